@@ -1,0 +1,150 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace fe {
+
+float WrapDegrees(float a) {
+  float r = std::fmod(a, 360.f);
+  if (r < 0) r += 360.f;
+  if (r >= 360.f || r == 0.f) r = 0.f;  // also turns -0 into 0
+  // Values a hair under 360 from float noise read as 0.
+  if (r > 359.9999f) r = 0.f;
+  return r;
+}
+
+glm::quat EulerToQuat(const glm::vec3& e) {
+  const glm::vec3 r = glm::radians(e);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // glm is column-major: m[col][row]. M = Ry * Rx * Rz.
+  auto at = [&](int row, int col) { return m[col][row]; };
+  const float s = glm::clamp(-at(1, 2), -1.f, 1.f);
+  float x = std::asin(s), y, z;
+  if (std::abs(s) < 0.99999f) {
+    y = std::atan2(at(0, 2), at(2, 2));
+    z = std::atan2(at(1, 0), at(1, 1));
+  } else {  // gimbal lock: put all the yaw in y
+    y = std::atan2(-at(2, 0), at(0, 0));
+    z = 0.f;
+  }
+  return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  glm::vec3 f = glm::length(forward) > 1e-6f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  if (glm::length(r) < 1e-6f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::markDirty() {
+  if (dirty_) return;  // children are dirty already
+  dirty_ = true;
+  for (auto* c : owner_->childrenView()) c->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(EulerToQuat(e)); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+
+const glm::mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    const Transform* p = parent();
+    world_ = p ? p->localToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  const Transform* par = parent();
+  setLocalPosition(par ? glm::vec3(par->worldToLocal() * glm::vec4(p, 1.f)) : p);
+}
+
+void Transform::setRotation(const glm::quat& q) {
+  const Transform* par = parent();
+  setLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
+}
+
+void Transform::setEulerAngles(const glm::vec3& e) { setRotation(EulerToQuat(e)); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorld() * glm::vec4(p, 1.f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocal() * glm::vec4(p, 1.f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  const glm::vec3 d = target - position();
+  if (glm::length(d) < 1e-6f) return;
+  setRotation(LookRotation(d, worldUp));
+}
+
+void Transform::rebaseTo(const Transform* newParent) {
+  const glm::mat4 world = localToWorld();
+  const glm::mat4 local = newParent ? glm::inverse(newParent->localToWorld()) * world : world;
+  glm::vec3 c0(local[0]), c1(local[1]), c2(local[2]);
+  glm::vec3 s(glm::length(c0), glm::length(c1), glm::length(c2));
+  // A mirrored placement shows as a negative determinant: give the sign to x.
+  if (glm::determinant(glm::mat3(c0, c1, c2)) < 0) {
+    s.x = -s.x;
+  }
+  if (s.x != 0) c0 /= s.x;
+  if (s.y != 0) c1 /= s.y;
+  if (s.z != 0) c2 /= s.z;
+  localPosition_ = glm::vec3(local[3]);
+  localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0, c1, c2)));
+  localScale_ = s;
+  dirty_ = false;
+  markDirty();
+}
+
+}  // namespace fe

@@ -1,0 +1,71 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace fe {
+
+class SceneObject;
+
+// Placement of a SceneObject. Space: x right, y up, z forward (an object's
+// forward is its +z). Euler angles are degrees applied z, then x, then y
+// (R = Ry * Rx * Rz): positive x pitches the forward axis down, positive y
+// turns it right. Angles read back in [0, 360).
+class Transform {
+ public:
+  explicit Transform(SceneObject* owner) : owner_(owner) {}
+
+  SceneObject* object() const { return owner_; }
+  Transform* parent() const;
+
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalPosition(const glm::vec3& p);
+  void setLocalRotation(const glm::quat& q);
+  void setLocalScale(const glm::vec3& s);
+  void setLocalEulerAngles(const glm::vec3& e);
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 eulerAngles() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& p);
+  void setRotation(const glm::quat& q);
+  void setEulerAngles(const glm::vec3& e);
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+  const glm::mat4& localToWorld() const;
+  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+
+  // Rotates so that forward points at `target` (world up).
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+  // Recomputes the local placement so the world placement stays as it is
+  // under `newParent` (used by SceneObject::SetParent with keepWorld).
+  void rebaseTo(const Transform* newParent);
+
+  void markDirty();
+
+ private:
+  SceneObject* owner_;
+  glm::vec3 localPosition_{0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+  mutable glm::mat4 world_{1.f};
+  mutable bool dirty_ = true;
+};
+
+// Euler helpers shared by Transform, tweens and the scene loader.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+float WrapDegrees(float a);  // into [0, 360)
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+
+}  // namespace fe

@@ -1,0 +1,378 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/MessageQueue.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+
+namespace fe {
+namespace {
+World* g_current = nullptr;
+
+std::vector<SystemFactory>& factories() {
+  static std::vector<SystemFactory> f;
+  return f;
+}
+
+void collectActive(SceneObject* o, std::vector<SceneObject*>& out) {
+  if (o->isDestroyed() || !o->activeSelf()) return;
+  out.push_back(o);
+  for (auto* c : o->childrenView()) collectActive(c, out);
+}
+void collectAll(SceneObject* o, std::vector<SceneObject*>& out) {
+  out.push_back(o);
+  for (auto* c : o->childrenView()) collectAll(c, out);
+}
+}  // namespace
+
+bool RegisterSystemFactory(SystemFactory f) {
+  factories().push_back(std::move(f));
+  return true;
+}
+
+World::World(WorldOptions opts) : opts_(std::move(opts)) {
+  previous_ = g_current;
+  g_current = this;
+  time_.fixedStep = opts_.fixedStep;
+  time_.realClock = opts_.realClock;
+  random_.Seed(opts_.seed);
+  Random::Engine().Seed(opts_.seed);
+  tweens_ = std::make_unique<TweenManager>();
+  messages_ = std::make_unique<MessageQueue>();
+  host_ = std::make_shared<NullHostBridge>();
+  scenes_ = std::make_unique<SceneManager>(*this, opts_.contentDir.empty() ? FITGAME_CONTENT_DIR : opts_.contentDir);
+  activeScene_ = std::make_unique<Scene>("Untitled");
+  activeScene_->active_ = true;
+  for (auto& f : factories())
+    if (auto s = f(*this)) systems_.push_back(std::move(s));
+}
+
+World::~World() {
+  // Tear the scene down with its OnDestroy steps so static registrations
+  // (event lists, singletons) are released while the world still exists.
+  if (activeScene_) {
+    std::vector<SceneObject*> roots;
+    for (auto& r : activeScene_->roots_)
+      if (!r->isDestroyed()) roots.push_back(r.get());
+    runDestroyHooks(roots);
+  }
+  tweens_->Clear();
+  activeScene_.reset();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  systems_.clear();
+  scenes_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+World& World::Get() { return *g_current; }
+World* World::Current() { return g_current; }
+
+void World::setHost(std::shared_ptr<HostBridge> h) { host_ = h ? std::move(h) : std::make_shared<NullHostBridge>(); }
+
+void World::AddSystem(std::unique_ptr<WorldSystem> s) { systems_.push_back(std::move(s)); }
+
+SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
+  if (parent) {
+    auto obj = std::make_unique<SceneObject>(name);
+    SceneObject* raw = obj.get();
+    obj->parent_ = parent;
+    obj->setSceneRecursive(parent->scene_);
+    parent->children_.push_back(std::move(obj));
+    raw->transform().markDirty();
+    if (raw->scene_ && raw->scene_->isActive() && raw->activeInHierarchy()) runActivation(raw);
+    return raw;
+  }
+  SceneObject* raw = activeScene_->CreateRoot(name);
+  runActivation(raw);
+  return raw;
+}
+
+// ---- lifecycle ----
+
+void World::onComponentLive(Component* c) {
+  if (c->type_ && c->type_->hasUpdate) updateList_.push_back(c);
+  if (c->type_ && c->type_->hasGUI) guiList_.push_back(c);
+  if (!c->started_) pendingStart_.push_back(c);
+}
+
+void World::onComponentDead(Component* c) {
+  auto drop = [c](std::vector<Component*>& v) {
+    for (auto& e : v)
+      if (e == c) e = nullptr;
+  };
+  drop(updateList_);
+  drop(guiList_);
+  drop(pendingStart_);
+  listsDirty_ = true;
+}
+
+void World::runActivation(SceneObject* root) {
+  std::vector<SceneObject*> objs;
+  // Only the part of the subtree that is now active in the hierarchy.
+  if (!root->activeInHierarchy()) return;
+  collectActive(root, objs);
+  for (auto* o : objs) {
+    // Copy: Awake may add components.
+    std::vector<Component*> comps;
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (auto* c : comps) {
+      if (c->destroyed_ || o->isDestroyed() || !o->activeInHierarchy()) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->destroyed_ || !c->enabled_ || c->live_ || !o->activeInHierarchy()) continue;
+      c->live_ = true;
+      c->enableFrame_ = time_.frameCount;
+      onComponentLive(c);
+      c->OnEnable();
+    }
+  }
+}
+
+void World::runDeactivation(SceneObject* root, bool /*includeSelfState*/) {
+  std::vector<SceneObject*> objs;
+  collectAll(root, objs);
+  for (auto* o : objs) {
+    for (auto& c : o->components_) {
+      if (!c->live_) continue;
+      c->live_ = false;
+      onComponentDead(c.get());
+      c->OnDisable();
+    }
+  }
+}
+
+void World::runDestroyHooks(SceneObject* root) { runDestroyHooks(std::vector<SceneObject*>{root}); }
+
+void World::runDestroyHooks(const std::vector<SceneObject*>& roots) {
+  std::vector<SceneObject*> objs;
+  for (auto* r : roots) collectAll(r, objs);
+  for (auto* o : objs) {
+    for (auto& c : o->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        onComponentDead(c.get());
+        c->OnDisable();
+      }
+    }
+  }
+  for (auto* o : objs) {
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      if (c->awoken_) c->OnDestroy();
+      c->markDestroyed();
+    }
+    o->markDestroyed();
+  }
+}
+
+void World::runStarts(bool all) {
+  // Walk by index: Start may enable more components (they wait a frame).
+  const size_t n = pendingStart_.size();
+  for (size_t i = 0; i < n && i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || !c->live_) continue;
+    if (!all && c->enableFrame_ >= time_.frameCount) continue;
+    c->started_ = true;
+    pendingStart_[i] = nullptr;
+    c->Start();
+  }
+  listsDirty_ = true;
+}
+
+void World::bury(std::unique_ptr<SceneObject> obj) {
+  if (obj) graveyard_.push_back(std::move(obj));
+}
+
+void World::DestroyNow(SceneObject* obj) {
+  if (!obj || obj->isDestroyed()) return;
+  runDestroyHooks(obj);
+  bury(obj->detach());
+}
+
+void World::Destroy(SceneObject* obj, float delay) {
+  if (!obj || obj->isDestroyed()) return;
+  if (delay > 0)
+    delayedDestroys_.push_back({Ref<SceneObject>(obj), time_.time + delay});
+  else
+    endOfFrameDestroys_.emplace_back(obj);
+}
+
+void World::DestroyNow(Component* c) {
+  if (!c || c->destroyed_) return;
+  if (c->live_) {
+    c->live_ = false;
+    onComponentDead(c);
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  c->markDestroyed();
+  auto& comps = c->object_->components_;
+  for (auto it = comps.begin(); it != comps.end(); ++it) {
+    if (it->get() == c) {
+      componentGraveyard_.push_back(std::move(*it));
+      comps.erase(it);
+      break;
+    }
+  }
+}
+
+void World::Destroy(Component* c) {
+  if (c && !c->destroyed_) endOfFrameComponentDestroys_.emplace_back(c);
+}
+
+void World::flushDestroys() {
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (!delayedDestroys_[i].obj) {
+      delayedDestroys_.erase(delayedDestroys_.begin() + i);
+    } else if (delayedDestroys_[i].at <= time_.time + 1e-9) {
+      endOfFrameDestroys_.push_back(delayedDestroys_[i].obj);
+      delayedDestroys_.erase(delayedDestroys_.begin() + i);
+    } else {
+      ++i;
+    }
+  }
+  // OnDestroy may queue more destroys; keep going until none are left.
+  while (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()) {
+    auto objs = std::move(endOfFrameDestroys_);
+    endOfFrameDestroys_.clear();
+    for (auto& r : objs) DestroyNow(r.get());
+    auto comps = std::move(endOfFrameComponentDestroys_);
+    endOfFrameComponentDestroys_.clear();
+    for (auto& r : comps) DestroyNow(r.get());
+  }
+}
+
+void World::compactLists() {
+  if (!listsDirty_) return;
+  auto compact = [](std::vector<Component*>& v) { std::erase(v, nullptr); };
+  compact(updateList_);
+  compact(guiList_);
+  compact(pendingStart_);
+  listsDirty_ = false;
+}
+
+void World::ActivateScene(std::unique_ptr<Scene> scene) {
+  if (activeScene_) {
+    std::vector<SceneObject*> roots;
+    for (auto& r : activeScene_->roots_)
+      if (!r->isDestroyed()) roots.push_back(r.get());
+    runDestroyHooks(roots);
+    activeScene_->active_ = false;
+    for (auto& r : activeScene_->roots_) graveyard_.push_back(std::move(r));
+    activeScene_->roots_.clear();
+    // The old Scene object itself must outlive the objects that point at it.
+    auto old = std::move(activeScene_);
+    retiredScenes_.push_back(std::move(old));
+  }
+  activeScene_ = std::move(scene);
+  activeScene_->active_ = true;
+  for (auto& s : systems_) s->OnSceneChanged(*this);
+  std::vector<SceneObject*> roots;
+  for (auto& r : activeScene_->roots_) roots.push_back(r.get());
+  for (auto* r : roots) runActivation(r);
+  runStarts(true);
+}
+
+// ---- the frame ----
+
+void World::Step() {
+  inStep_ = true;
+  // 1. clocks
+  float dt = static_cast<float>(time_.fixedStep);
+  if (time_.realClock) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    dt = lastRealTime_ > 0 ? static_cast<float>(now - lastRealTime_) : static_cast<float>(time_.fixedStep);
+    lastRealTime_ = now;
+    dt = std::clamp(dt, 1e-4f, 0.25f);
+  }
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+
+  // 2. input
+  input_.BeginFrame();
+  // 3. host messages
+  messages_->Deliver(*this);
+  // 4. first frames and background loads
+  scenes_->AdvanceAsync();
+  runStarts(false);
+  // 5. updates (index walk over the list as it stood; additions wait)
+  const size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->live_ && c->started_) c->Update();
+  }
+  // 6. tweens and delayed calls
+  tweens_->Advance(time_.deltaTime);
+  // 7. physics and triggers
+  for (auto& s : systems_) s->OnPhysics(*this);
+  // 8. GUI
+  for (auto& s : systems_) s->BeginGUI(*this);
+  const size_t g = guiList_.size();
+  for (size_t i = 0; i < g; ++i) {
+    Component* c = guiList_[i];
+    if (c && c->live_ && c->started_) c->OnGUI();
+  }
+  for (auto& s : systems_) s->EndGUI(*this);
+  // 9. scene swap
+  scenes_->ProcessPending();
+  // 10. destruction
+  flushDestroys();
+  compactLists();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  retiredScenes_.clear();
+  inStep_ = false;
+}
+
+void World::RunFrames(int n) {
+  for (int i = 0; i < n && !app_.quitRequested; ++i) Step();
+}
+
+void World::RunSeconds(double s) {
+  const double end = time_.time + s - 1e-9;
+  while (time_.time < end && !app_.quitRequested) Step();
+}
+
+void Destroy(SceneObject* obj, float delay) { World::Get().Destroy(obj, delay); }
+void DestroyImmediate(SceneObject* obj) { World::Get().DestroyNow(obj); }
+
+// ---- facades ----
+
+float Time::time() { return static_cast<float>(World::Get().time().time); }
+double Time::timeAsDouble() { return World::Get().time().time; }
+float Time::deltaTime() { return World::Get().time().deltaTime; }
+float Time::unscaledDeltaTime() { return World::Get().time().unscaledDeltaTime; }
+float Time::timeScale() { return World::Get().time().timeScale; }
+void Time::setTimeScale(float s) { World::Get().time().timeScale = s < 0 ? 0 : s; }
+long Time::frameCount() { return World::Get().time().frameCount; }
+
+Input& Input::Get() { return World::Get().input(); }
+Application& Application::Get() { return World::Get().app(); }
+
+void Input::SetAxis(const std::string& axis, float v) { axes_[axis] = std::clamp(v, -1.f, 1.f); }
+float Input::GetAxis(const std::string& axis) const {
+  auto it = axes_.find(axis);
+  return it == axes_.end() ? 0.f : it->second;
+}
+
+void Application::Quit() {
+  if (!quitRequested) log::Line("application: quit requested");
+  quitRequested = true;
+}
+void Application::Unload() {
+  if (!unloadRequested) log::Line("application: unload requested");
+  unloadRequested = true;
+}
+
+}  // namespace fe

@@ -1,0 +1,156 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace fe {
+
+class TweenManager;
+class SceneManager;
+class MessageQueue;
+class HostBridge;
+class World;
+
+// An engine part that joins the frame loop (physics, GUI backend, drawing).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void OnPhysics(World&) {}       // phase 7
+  virtual void BeginGUI(World&) {}        // phase 8, before OnGUI steps
+  virtual void EndGUI(World&) {}          // phase 8, after OnGUI steps
+  virtual void OnSceneChanged(World&) {}  // after a scene became active
+};
+
+// Systems every World gets, added by the engine parts that provide them.
+using SystemFactory = std::function<std::unique_ptr<WorldSystem>(World&)>;
+bool RegisterSystemFactory(SystemFactory f);
+
+struct WorldOptions {
+  double fixedStep = 1.0 / 60.0;
+  bool realClock = false;
+  uint64_t seed = 1;
+  std::string contentDir;  // empty: the build's content folder
+};
+
+// The engine: one per game (tests make one each). Game code reaches it through
+// World::Get() and the static facades (Time, Input, SceneManager, ...).
+//
+// One Step is one frame, phases in this order:
+//   1. clocks          frame count and frame time
+//   2. input           keys queued since the last frame become "down"
+//   3. host messages   queued messages delivered in arrival order
+//   4. first frames    Start of components enabled in an earlier frame;
+//                      background scene loads advance
+//   5. updates         Update of every started component; objects created
+//                      here first update next frame
+//   6. tweens          tweens, sequences and delayed calls, on game time
+//   7. physics         colliders synced, triggers reported
+//   8. GUI             OnGUI steps between the GUI backend's begin and end
+//   9. scene swap      a requested load replaces the scene
+//  10. destruction     end-of-frame and due delayed destroys, then memory is
+//                      freed; deletions come last so every phase before sees
+//                      a stable tree
+class World {
+ public:
+  explicit World(WorldOptions opts = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Get();
+  static World* Current();
+
+  void Step();
+  void RunFrames(int n);
+  void RunSeconds(double s);
+
+  TimeState& time() { return time_; }
+  Input& input() { return input_; }
+  Application& app() { return app_; }
+  Random& random() { return random_; }
+  TweenManager& tweens() { return *tweens_; }
+  SceneManager& scenes() { return *scenes_; }
+  MessageQueue& messages() { return *messages_; }
+  HostBridge& host() { return *host_; }
+  void setHost(std::shared_ptr<HostBridge> h);
+  std::shared_ptr<HostBridge> hostPtr() const { return host_; }
+
+  Scene& activeScene() { return *activeScene_; }
+  // Makes `scene` the active one at once (old scene's OnDestroy first).
+  void ActivateScene(std::unique_ptr<Scene> scene);
+
+  SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+
+  // Destroy at once, at the end of this frame, or after `delay` seconds of
+  // game time.
+  void DestroyNow(SceneObject* obj);
+  void Destroy(SceneObject* obj, float delay = 0.f);
+  void DestroyNow(Component* c);
+  void Destroy(Component* c);
+
+  void AddSystem(std::unique_ptr<WorldSystem> s);
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  bool inStep() const { return inStep_; }
+
+  // Lifecycle plumbing used by SceneObject; not for game code.
+  void onComponentLive(Component* c);
+  void onComponentDead(Component* c);
+  void runActivation(SceneObject* root);
+  void runDeactivation(SceneObject* root, bool includeSelfState);
+  void bury(std::unique_ptr<SceneObject> obj);
+  void runStarts(bool all);
+
+ private:
+  void runDestroyHooks(SceneObject* root);
+  void runDestroyHooks(const std::vector<SceneObject*>& roots);
+  void flushDestroys();
+  void compactLists();
+
+  WorldOptions opts_;
+  World* previous_ = nullptr;
+  TimeState time_;
+  Input input_;
+  Application app_;
+  Random random_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<MessageQueue> messages_;
+  std::shared_ptr<HostBridge> host_;
+  std::unique_ptr<Scene> activeScene_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+  std::vector<Component*> updateList_, guiList_, pendingStart_;
+  bool listsDirty_ = false;
+  std::vector<Ref<SceneObject>> endOfFrameDestroys_;
+  std::vector<Ref<Component>> endOfFrameComponentDestroys_;
+  struct Delayed {
+    Ref<SceneObject> obj;
+    double at;
+  };
+  std::vector<Delayed> delayedDestroys_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<std::unique_ptr<Scene>> retiredScenes_;
+  bool inStep_ = false;
+  double lastRealTime_ = 0;
+
+  friend class SceneObject;
+};
+
+// Unity-style free helpers for game code.
+void Destroy(SceneObject* obj, float delay = 0.f);
+void DestroyImmediate(SceneObject* obj);
+
+}  // namespace fe

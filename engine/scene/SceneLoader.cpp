@@ -1,0 +1,245 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+
+namespace fe {
+
+SceneError::SceneError(const std::string& f, const std::string& o, const std::string& r)
+    : std::runtime_error(f + (o.empty() ? "" : ": " + o) + ": " + r), file(f), objectPath(o), reason(r) {}
+
+namespace {
+
+using json = nlohmann::json;
+
+struct PendingLink {
+  std::string path;
+  int base;  // index into the prefab roots; -1: the scene's roots
+  std::string file, owner;
+  std::function<void(SceneObject*, Component*)> apply;
+};
+
+class Builder : public LoadContext {
+ public:
+  Builder(Scene& scene, const SceneLoader& loader) : scene_(scene), loader_(loader) {}
+
+  void deferLink(const std::string& path, std::function<void(SceneObject*, Component*)> apply) override {
+    links_.push_back({path, base_, file_, owner_, std::move(apply)});
+  }
+
+  std::unique_ptr<SceneObject> Object(const json& j, const std::string& parentPath, int depth) {
+    if (depth > 64) throw SceneError(file_, parentPath, "objects nested deeper than 64");
+    if (!j.is_object()) throw SceneError(file_, parentPath, "an object entry must be a JSON object");
+    std::unique_ptr<SceneObject> obj;
+    std::string name = j.value("name", std::string());
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (j.contains("prefab")) {
+      obj = Prefab(j, path, depth);
+      if (!name.empty()) obj->setName(name);
+    } else {
+      if (name.empty()) throw SceneError(file_, parentPath, "object without a name");
+      obj = std::make_unique<SceneObject>(name);
+      Components(*obj, j, path);
+      if (j.contains("children")) {
+        if (!j["children"].is_array()) throw SceneError(file_, path, "children must be a list");
+        for (auto& c : j["children"]) obj->adoptChild(Object(c, path, depth + 1));
+      }
+    }
+    Placement(*obj, j, path);
+    return obj;
+  }
+
+  void ResolveLinks() {
+    for (auto& l : links_) {
+      std::string objPath = l.path, compName;
+      if (auto hash = objPath.find('#'); hash != std::string::npos) {
+        compName = objPath.substr(hash + 1);
+        objPath = objPath.substr(0, hash);
+      }
+      SceneObject* target = nullptr;
+      bool absolute = !objPath.empty() && objPath[0] == '/';
+      SceneObject* base = l.base >= 0 ? bases_[l.base] : nullptr;
+      if (base && !absolute) {
+        target = (objPath.empty() || objPath == ".") ? base : base->Find(objPath);
+      } else {
+        target = scene_.FindPath(absolute ? objPath.substr(1) : objPath);
+      }
+      if (!target) throw SceneError(l.file, l.owner, "link to a missing path: " + l.path);
+      Component* comp = nullptr;
+      if (!compName.empty()) {
+        comp = target->GetComponentByTypeName(compName);
+        if (!comp) throw SceneError(l.file, l.owner, "link " + l.path + ": no component " + compName);
+      }
+      try {
+        l.apply(target, comp);
+      } catch (const FieldError& e) {
+        throw SceneError(l.file, l.owner, e.what());
+      }
+    }
+  }
+
+  std::string file_;
+  int base_ = -1;
+  std::vector<SceneObject*> bases_;
+
+ private:
+  void Placement(SceneObject& obj, const json& j, const std::string& path) {
+    auto vec = [&](const char* key, glm::vec3& out) {
+      if (!j.contains(key)) return false;
+      LoadContext& self = *this;
+      try {
+        FieldTraits<glm::vec3>::load(out, j[key], self);
+      } catch (const FieldError& e) {
+        throw SceneError(file_, path, std::string(key) + ": " + e.what());
+      }
+      return true;
+    };
+    glm::vec3 v;
+    if (vec("position", v)) obj.transform().setLocalPosition(v);
+    if (vec("rotation", v)) obj.transform().setLocalEulerAngles(v);
+    if (vec("scale", v)) obj.transform().setLocalScale(v);
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) throw SceneError(file_, path, "active must be true or false");
+      obj.SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) throw SceneError(file_, path, "tag must be a text");
+      obj.setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_number_integer()) throw SceneError(file_, path, "layer must be an integer");
+      obj.setLayer(j["layer"].get<int>());
+    }
+    static const std::set<std::string> known = {"name",  "active", "tag",      "layer",     "position", "rotation",
+                                                "scale", "prefab", "overrides", "components", "children", "comment"};
+    for (auto& [k, val] : j.items())
+      if (!known.count(k)) throw SceneError(file_, path, "unknown key \"" + k + "\"");
+  }
+
+  void Fields(Component& c, const json& fields, const std::string& path, bool skipType) {
+    const TypeInfo& type = c.type();
+    owner_ = path;
+    for (auto& [key, val] : fields.items()) {
+      if (skipType && (key == "type" || key == "enabled")) continue;
+      const FieldInfo* f = type.field(key);
+      if (!f) throw SceneError(file_, path, "component " + type.name + " has no field \"" + key + "\"");
+      try {
+        f->load(c, val, *this);
+      } catch (const FieldError& e) {
+        throw SceneError(file_, path, type.name + "." + key + ": " + e.what());
+      }
+    }
+    if (fields.contains("enabled")) {
+      if (!fields["enabled"].is_boolean()) throw SceneError(file_, path, "enabled must be true or false");
+      c.setEnabled(fields["enabled"].get<bool>());
+    }
+  }
+
+  void Components(SceneObject& obj, const json& j, const std::string& path) {
+    if (!j.contains("components")) return;
+    if (!j["components"].is_array()) throw SceneError(file_, path, "components must be a list");
+    for (auto& cj : j["components"]) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        throw SceneError(file_, path, "a component needs a \"type\"");
+      const std::string tn = cj["type"].get<std::string>();
+      const TypeInfo* type = Registry::Get().Find(tn);
+      if (!type || !type->create) throw SceneError(file_, path, "unknown component type " + tn);
+      Component* c = obj.AddComponentByType(*type);
+      Fields(*c, cj, path, true);
+    }
+  }
+
+  std::unique_ptr<SceneObject> Prefab(const json& j, const std::string& path, int depth) {
+    if (!j["prefab"].is_string()) throw SceneError(file_, path, "prefab must be a name");
+    const std::string name = j["prefab"].get<std::string>();
+    if (name.find("..") != std::string::npos || name.find('/') != std::string::npos)
+      throw SceneError(file_, path, "prefab name " + name + " is not a plain name");
+    if (prefabDepth_ > 8) throw SceneError(file_, path, "prefabs nested deeper than 8");
+    const std::string pfile = loader_.contentDir() + "/prefabs/" + name + ".json";
+    json doc;
+    try {
+      doc = SceneLoader::ParseFile(pfile);
+    } catch (const SceneError& e) {
+      throw SceneError(file_, path, "prefab " + name + ": " + e.reason);
+    }
+    const std::string savedFile = file_;
+    const int savedBase = base_;
+    file_ = pfile;
+    ++prefabDepth_;
+    // The prefab's own links resolve below its root, known once it is built.
+    base_ = static_cast<int>(bases_.size());
+    bases_.push_back(nullptr);
+    const int mine = base_;
+    auto root = Object(doc, "", depth);
+    bases_[mine] = root.get();
+    --prefabDepth_;
+    file_ = savedFile;
+    base_ = savedBase;
+    if (j.contains("overrides")) Overrides(*root, j["overrides"], path);
+    return root;
+  }
+
+  void Overrides(SceneObject& root, const json& ov, const std::string& path) {
+    if (!ov.is_object()) throw SceneError(file_, path, "overrides must be an object");
+    for (auto& [key, val] : ov.items()) {
+      std::string objPath = key, compName;
+      if (auto h = objPath.find('#'); h != std::string::npos) {
+        compName = objPath.substr(h + 1);
+        objPath = objPath.substr(0, h);
+      }
+      SceneObject* target = (objPath.empty() || objPath == ".") ? &root : root.Find(objPath);
+      const std::string where = path + (objPath.empty() ? "" : "/" + objPath);
+      if (!target) throw SceneError(file_, path, "override of a missing path: " + key);
+      if (!val.is_object()) throw SceneError(file_, where, "an override must be an object");
+      if (compName.empty()) {
+        json placement = val;
+        Placement(*target, placement, where);
+        continue;
+      }
+      Component* c = target->GetComponentByTypeName(compName);
+      if (!c) throw SceneError(file_, where, "override of a missing component " + compName);
+      Fields(*c, val, where, false);
+    }
+  }
+
+  Scene& scene_;
+  const SceneLoader& loader_;
+  std::vector<PendingLink> links_;
+  std::string owner_;
+  int prefabDepth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::Load(const json& doc, const std::string& file) const {
+  if (!doc.is_object()) throw SceneError(file, "", "a scene file must hold a JSON object");
+  if (!doc.contains("name") || !doc["name"].is_string()) throw SceneError(file, "", "a scene needs a \"name\"");
+  auto scene = std::make_unique<Scene>(doc["name"].get<std::string>());
+  Builder b(*scene, *this);
+  b.file_ = file;
+  if (doc.contains("objects")) {
+    if (!doc["objects"].is_array()) throw SceneError(file, "", "objects must be a list");
+    for (auto& o : doc["objects"]) scene->AddRoot(b.Object(o, "", 0));
+  }
+  b.ResolveLinks();
+  return scene;
+}
+
+json SceneLoader::ParseFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(path, "", "cannot open the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  json doc = json::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded()) throw SceneError(path, "", "not valid JSON");
+  return doc;
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& path) const { return Load(ParseFile(path), path); }
+
+}  // namespace fe

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+
+namespace fe {
+
+// A scene or prefab file that is wrong: which file, which object, why.
+struct SceneError : std::runtime_error {
+  SceneError(const std::string& file, const std::string& objectPath, const std::string& reason);
+  std::string file, objectPath, reason;
+};
+
+// Scene files (JSON):
+//   { "name": "S1", "objects": [ OBJECT, ... ] }
+//   OBJECT = { "name": "...", "active": true, "tag": "MainCamera", "layer": 2,
+//              "position": [x,y,z], "rotation": [ex,ey,ez], "scale": [x,y,z],
+//              "components": [ { "type": "Text", FIELD: VALUE, ... } ],
+//              "children": [ OBJECT, ... ] }
+//   or a prefab use: { "prefab": "WorkoutCanvas", "name": ..., placement,
+//              "active": ..., "overrides": { "PATH#Type": { FIELD: VALUE },
+//                                            "PATH": { "active": false } } }
+// Placement is local. Links are object paths, optionally "path#Type"; in a
+// scene file they start at the scene's roots, in a prefab file at the
+// prefab's root ("." is the root itself). Overrides are written in the scene,
+// so their links are scene paths. Prefabs live in <content>/prefabs/NAME.json
+// and hold one OBJECT.
+class SceneLoader {
+ public:
+  explicit SceneLoader(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+  // Builds a scene that is not active yet (no lifecycle step has run).
+  std::unique_ptr<Scene> Load(const nlohmann::json& doc, const std::string& file) const;
+  std::unique_ptr<Scene> LoadFile(const std::string& path) const;
+  static nlohmann::json ParseFile(const std::string& path);
+
+  const std::string& contentDir() const { return contentDir_; }
+
+ private:
+  std::string contentDir_;
+};
+
+}  // namespace fe

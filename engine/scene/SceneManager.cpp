@@ -1,0 +1,169 @@
+#include "engine/scene/SceneManager.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace fe {
+
+SceneManager::SceneManager(World& world, std::string contentDir) : world_(world), loader_(std::move(contentDir)) {}
+
+SceneManager::~SceneManager() {
+  for (auto& op : async_)
+    if (op->worker.joinable()) op->worker.join();
+}
+
+SceneManager& SceneManager::Get() { return World::Get().scenes(); }
+
+const std::vector<std::string>& SceneManager::buildList() {
+  if (!buildRead_) {
+    buildRead_ = true;
+    const std::string file = contentDir() + "/build.json";
+    try {
+      auto doc = SceneLoader::ParseFile(file);
+      if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw SceneError(file, "", "expected { \"scenes\": [ names ] }");
+      for (auto& s : doc["scenes"]) {
+        if (!s.is_string()) throw SceneError(file, "", "scene names must be texts");
+        build_.push_back(s.get<std::string>());
+      }
+    } catch (const SceneError& e) {
+      log::Line(std::string("build list: ") + e.what());
+    }
+  }
+  return build_;
+}
+
+int SceneManager::IndexOf(const std::string& name) {
+  auto& b = buildList();
+  for (size_t i = 0; i < b.size(); ++i)
+    if (b[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string SceneManager::FileOf(const std::string& name) const {
+  if (name.size() > 5 && name.ends_with(".json")) return name;
+  return contentDir() + "/scenes/" + name + ".json";
+}
+
+std::string SceneManager::activeSceneName() const { return world_.activeScene().name(); }
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
+  try {
+    auto s = loader_.LoadFile(FileOf(name));
+    s->setBuildIndex(index);
+    return s;
+  } catch (const SceneError& e) {
+    log::Line(std::string("scene refused: ") + e.what());
+    return nullptr;
+  }
+}
+
+bool SceneManager::activate(std::unique_ptr<Scene> s) {
+  if (!s) return false;
+  world_.ActivateScene(std::move(s));
+  log::Line("scene " + world_.activeScene().name() + " active");
+  return true;
+}
+
+bool SceneManager::LoadScene(int index) {
+  auto& b = buildList();
+  if (index < 0 || index >= static_cast<int>(b.size())) {
+    log::Linef("LoadScene: no scene with build index {}", index);
+    return false;
+  }
+  pending_ = std::make_pair(b[index], index);
+  if (!world_.inStep()) ProcessPending();
+  return true;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+  pending_ = std::make_pair(name, IndexOf(name));
+  if (!world_.inStep()) ProcessPending();
+  return true;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+  const bool isFile = name.ends_with(".json");
+  return activate(build(name, isFile ? -1 : IndexOf(name)));
+}
+
+bool SceneManager::LoadSceneNow(int index) {
+  auto& b = buildList();
+  if (index < 0 || index >= static_cast<int>(b.size())) {
+    log::Linef("LoadScene: no scene with build index {}", index);
+    return false;
+  }
+  return activate(build(b[index], index));
+}
+
+void SceneManager::ProcessPending() {
+  if (pending_) {
+    auto [name, index] = *pending_;
+    pending_.reset();
+    activate(build(name, index));
+  }
+  for (auto& op : async_) {
+    if (op->done_ || op->failed_ || op->progress_ < 0.9f || !op->allowSceneActivation) continue;
+    if (op->worker.joinable()) op->worker.join();
+    if (op->error && !op->error->empty()) {
+      log::Line("scene refused: " + *op->error);
+      op->failed_ = true;
+      continue;
+    }
+    std::unique_ptr<Scene> s;
+    try {
+      s = loader_.Load(**op->parsed, op->file);
+      s->setBuildIndex(op->buildIndex);
+    } catch (const SceneError& e) {
+      log::Line(std::string("scene refused: ") + e.what());
+      op->failed_ = true;
+      continue;
+    }
+    op->progress_ = 1.f;
+    op->done_ = true;
+    activate(std::move(s));
+  }
+  std::erase_if(async_, [](auto& op) { return op->done_ || op->failed_; });
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
+  auto op = std::make_shared<AsyncOperation>();
+  auto& b = buildList();
+  if (index < 0 || index >= static_cast<int>(b.size())) {
+    log::Linef("LoadSceneAsync: no scene with build index {}", index);
+    op->failed_ = true;
+    return op;
+  }
+  op->buildIndex = index;
+  op->file = FileOf(b[index]);
+  op->parsed = std::make_shared<std::optional<nlohmann::json>>();
+  op->error = std::make_shared<std::string>();
+  op->ready = std::make_shared<std::atomic<bool>>(false);
+  // Parsing is the slow part and touches no engine state: do it off the main
+  // thread. Objects are built and activated on the main thread.
+  op->worker = std::thread([file = op->file, parsed = op->parsed, error = op->error, ready = op->ready] {
+    try {
+      *parsed = SceneLoader::ParseFile(file);
+    } catch (const SceneError& e) {
+      *error = e.what();
+    }
+    ready->store(true);
+  });
+  async_.push_back(op);
+  return op;
+}
+
+void SceneManager::AdvanceAsync() {
+  // Fixed steps per frame so that runs repeat exactly: 0, 0.3, 0.6, 0.9.
+  for (auto& op : async_) {
+    if (op->done_ || op->failed_) continue;
+    if (op->progress_ < 0.9f) {
+      op->progress_ = std::min(0.9f, op->progress_ + 0.3f);
+      if (op->progress_ >= 0.9f && op->worker.joinable()) op->worker.join();
+    }
+  }
+}
+
+}  // namespace fe
