@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "game/host/Records.h"
+
+// Process-wide shared state of a workout. Records are shared by reference:
+// the receiver stores the decoded record itself and readers that keep one
+// hold the same object.
+struct PlayerData {
+  enum class GameMode : int { OldLoopMode = 0, InfiniteLoopMode = 1 };
+
+  static fe::Event<> backToMainApp;
+  static fe::Event<bool> allRobotRun;
+  static std::shared_ptr<UserData> userData;
+  static std::shared_ptr<StageBean> stageBean;
+  static std::shared_ptr<ControlData> controlData;
+  static std::shared_ptr<SceneInfo> sceneInfo;
+  static GameMode gameMode;
+  static bool isIndulgeModel;
+
+  // Sets InfiniteLoopMode when the active scene's name contains one of the
+  // endless-mode markers; otherwise leaves the mode as it was.
+  static void InitGameMode();
+
+  // Back to the values at process start (tests run many games in one process).
+  static void ResetForTests();
+};

@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/host/Records.h"
+
+class MiniMap;
+class RankPage;
+
+// The workout screen: live readings, machine controls, the ways a workout
+// ends, and the host calls other actors make through it.
+class MainUI : public fe::Component {
+ public:
+  // One machine control: a root with "Add", "Cut" and "BG/TextValue" below.
+  struct SettingPanel {
+    SettingPanel() = default;
+    explicit SettingPanel(fe::SceneObject* root);
+    fe::Ref<fe::SceneObject> go;
+    fe::Ref<fe::Button> buttonUP;
+    fe::Ref<fe::Button> buttonDown;
+    fe::Ref<fe::Text> textValue;
+  };
+
+  static fe::Ref<MainUI> _this;
+
+  fe::Ref<fe::Text> TextTime;
+  fe::Ref<fe::Text> TextSpeed;
+  fe::Ref<fe::Text> TextSlope;
+  fe::Ref<fe::Text> TextDistance;
+  fe::Ref<fe::SceneObject> dialogExit;
+  fe::Ref<fe::SceneObject> dialogExitRank;
+  fe::Ref<fe::Button> buttonExitRank;
+  fe::Ref<fe::Button> buttonBack;
+  fe::Ref<fe::Button> buttonPause;
+  fe::Ref<fe::Button> buttonStart;
+  fe::Ref<fe::Button> buttonExit;
+  fe::Ref<fe::Button> buttonClose;
+  fe::Ref<fe::Button> buttonTest;
+  SettingPanel SpeedSettingPanel;
+  SettingPanel poDuSettingPanel;
+  SettingPanel resistancePanel;
+  fe::Ref<fe::SceneObject> speedSetting;
+  fe::Ref<fe::SceneObject> poDuSetting;
+  fe::Ref<fe::SceneObject> resistanceSetting;
+  fe::Ref<fe::SceneObject> countdown;
+  fe::Ref<MiniMap> miniMap;
+  fe::Ref<RankPage> rankPage;
+  bool isReadyRun = false;
+
+  // Display (live readings). Returns false when elapsedTime does not parse:
+  // the record is kept but no label changes.
+  bool SetData(std::shared_ptr<StageBean> stageBean);
+  void ShowUIByMachine();
+
+  // Host calls: each one guarded call on the host bridge class.
+  void requestUserInfo();
+  void requestReceiveSceneInfo();
+  void requestBluetoothInfo();
+  void startMachine();
+  void pauseMachine();
+  void stopMachine();
+  void uploadScore();
+  void setSpeed(const std::string& speed);
+  void setSlope(const std::string& slope);
+  void setResistance(const std::string& resistance);
+  void setIndulgeModel(const std::string& indulgeState);
+  void showHostMainWindow();
+  void testFunc();
+
+  // Ends of a workout.
+  void Checkout();
+  void closeAndCheckout();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Read-only views for tests and the debug inspector.
+  bool running() const { return isRuning; }
+  const std::shared_ptr<StageBean>& heldReading() const { return stageBean; }
+
+ private:
+  bool isRuning = false;
+  std::shared_ptr<StageBean> stageBean;
+};
