@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace fe {
+
+class World;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  std::string title = "fitgame";
+  bool vsync = true;
+};
+
+// The window backend: an SDL2 window with an OpenGL 3.3 core context that
+// draws the active scene and its UI through ImGui, and feeds input devices
+// into the World. Only the app creates one; tests and the headless game run
+// without it.
+class Window {
+ public:
+  virtual ~Window() = default;
+  // Pumps window and input events into the world (keys, axes, pointer, quit).
+  virtual void PollEvents(World& world) = 0;
+  // Draws the world's active scene and UI, then presents the frame, honouring
+  // the application's target frame rate.
+  virtual void Render(World& world) = 0;
+  // PNG of the last rendered frame.
+  virtual bool Screenshot(const std::string& path) = 0;
+  virtual bool closeRequested() const = 0;
+};
+
+// Null when the build has no window backend or no display can be opened (the
+// reason is logged in one line); the game then runs headless.
+std::unique_ptr<Window> CreateWindow(const WindowOptions& opts);
+
+}  // namespace fe

@@ -1,0 +1,15 @@
+#include "game/host/HostCalls.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+
+void CallHost(const std::string& method, const std::optional<std::string>& arg) {
+  fe::World* w = fe::World::Current();
+  if (!w) return;
+  try {
+    w->host().Call(kHostClass, kHostInstanceField, method, arg);
+  } catch (const std::exception&) {
+    // The game goes on as if the call had succeeded; nothing is reported.
+  }
+}
