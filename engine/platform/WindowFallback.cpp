@@ -1,13 +1,11 @@
-// Builds without the SDL2/OpenGL backend still link CreateWindow.
+// Headless builds link this CreateWindow; the SDL2/OpenGL backend
+// (engine/platform/backend) defines a strong one that replaces it.
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
-#include "engine/core/Log.h"
-
 namespace fe {
-#ifndef FITGAME_HAS_WINDOW
-std::unique_ptr<Window> CreateWindow(const WindowOptions&) {
+__attribute__((weak)) std::unique_ptr<Window> CreateWindow(const WindowOptions&) {
   log::Line("window: this build has no window backend; running headless");
   return nullptr;
 }
-#endif
 }  // namespace fe
