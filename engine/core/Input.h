@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Event.h"
+
 namespace fe {
 
 // Keys pressed this frame and named axes. Devices (the window) and the line
@@ -17,9 +19,26 @@ class Input {
   bool BackKeyDown() const { return GetKeyDown("Escape"); }
   float GetAxis(const std::string& axis) const;
 
+  // The pointer (mouse or touch) in canvas pixels from the top left. Devices
+  // and the line protocol set it; UI elements read it. Down/up edges show
+  // for the one frame after the change.
+  void SetPointer(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+  }
+  void SetPointerDown(bool down) { pointerQueued_ = down; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerPressedThisFrame() const { return pointerPressed_; }
+  bool pointerReleasedThisFrame() const { return pointerReleased_; }
+  float pointerX() const { return pointerX_; }
+  float pointerY() const { return pointerY_; }
+
   void BeginFrame() {
     down_ = std::move(queued_);
     queued_.clear();
+    pointerPressed_ = pointerQueued_ && !pointerHeld_;
+    pointerReleased_ = !pointerQueued_ && pointerHeld_;
+    pointerHeld_ = pointerQueued_;
   }
 
   static Input& Get();
@@ -27,6 +46,8 @@ class Input {
  private:
   std::set<std::string> queued_, down_;
   std::map<std::string, float> axes_;
+  float pointerX_ = 0, pointerY_ = 0;
+  bool pointerQueued_ = false, pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
 };
 
 enum class Platform { Desktop, Android };
@@ -42,8 +63,12 @@ struct Application {
   bool quitRequested = false;
   bool unloadRequested = false;
 
+  // Requests are logged once and announced through the events (the line
+  // protocol's "event quit" / "event unload"); the frame loop stops on quit.
   void Quit();
   void Unload();
+  Event<> onQuit;
+  Event<> onUnload;
   bool isAndroid() const { return platform == Platform::Android; }
 
   static Application& Get();

@@ -1,5 +1,9 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
+#include "engine/core/World.h"
+
 namespace fe {
 namespace {
 uint64_t splitmix(uint64_t& x) {
@@ -43,11 +47,17 @@ float Random::Value() {
   return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  const float v = min + (max - min) * Value();
+  // Rounding in the sum may step a hair past an end.
+  return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
+}
 
 Random& Random::Engine() {
-  static Random r(1);
-  return r;
+  // The current World's generator, so there is one stream per game.
+  if (World* w = World::Current()) return w->random();
+  static Random fallback(1);
+  return fallback;
 }
 
 }  // namespace fe

@@ -18,7 +18,8 @@ class Random {
   // Uniform in [0, 1].
   float Value();
 
-  // The engine's generator, seeded from the command line.
+  // The current World's generator (seeded from WorldOptions::seed, which
+  // the command line sets); a fallback when no World exists.
   static Random& Engine();
 
  private:

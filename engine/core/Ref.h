@@ -52,6 +52,8 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool has_value() const { return get() != nullptr; }
+  // The target; only when has_value() (a service slot's value()).
+  T& value() const { return *get(); }
 
   // True when set to something, alive or not (the link was made in the scene).
   bool wasSet() const { return ptr_ != nullptr; }

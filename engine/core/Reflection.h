@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -103,7 +105,17 @@ struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_
   static constexpr FieldKind kind = FieldKind::Number;
   static void load(V& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number");
-    v = j.get<V>();
+    if constexpr (std::is_integral_v<V>) {
+      // get<int>() would truncate 2.5 and wrap 1e20 or -1 silently.
+      const double d = j.get<double>();
+      if (d != std::floor(d)) throw FieldError("expected a whole number");
+      const double top = std::ldexp(1.0, std::numeric_limits<V>::digits);  // max + 1, exact
+      if (d >= top || d < (std::is_signed_v<V> ? -top : 0.0))
+        throw FieldError("number out of range");
+      v = j.is_number_float() ? static_cast<V>(d) : j.get<V>();
+    } else {
+      v = j.get<V>();
+    }
   }
   static nlohmann::json dump(const V& v) { return v; }
 };
@@ -113,7 +125,10 @@ struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
   static constexpr FieldKind kind = FieldKind::Number;
   static void load(V& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
-    v = static_cast<V>(j.get<int>());
+    const auto i = j.get<long long>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+      throw FieldError("number out of range");
+    v = static_cast<V>(static_cast<int>(i));
   }
   static nlohmann::json dump(const V& v) { return static_cast<int>(v); }
 };

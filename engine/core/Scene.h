@@ -19,6 +19,9 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   void setBuildIndex(int i) { buildIndex_ = i; }
   bool isActive() const { return active_; }
+  // Active and not being torn down: only objects of a live scene run
+  // lifecycle steps (objects made by OnDestroy during a swap never wake).
+  bool isLive() const { return active_ && !closing_; }
 
   SceneObject* CreateRoot(std::string name);
   void AddRoot(std::unique_ptr<SceneObject> obj);
@@ -38,6 +41,7 @@ class Scene {
   std::string name_;
   int buildIndex_ = -1;
   bool active_ = false;
+  bool closing_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

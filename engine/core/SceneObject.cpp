@@ -11,16 +11,16 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_ || o->destroyed_) return false;
+    if (!o->activeSelf_ || o->destroyed_ || o->dying_) return false;
   return true;
 }
 
 namespace {
-bool inLiveScene(const SceneObject* o) { return o->scene() && o->scene()->isActive() && World::Current(); }
+bool inLiveScene(const SceneObject* o) { return o->scene() && o->scene()->isLive() && World::Current(); }
 }  // namespace
 
 void SceneObject::SetActive(bool active) {
-  if (destroyed_ || activeSelf_ == active) return;
+  if (isDestroying() || activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
   const bool nowActive = activeInHierarchy();
@@ -62,7 +62,11 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
-  if (newParent == parent_ || newParent == this || destroyed_) return;
+  if (newParent == parent_ || newParent == this || isDestroying()) return;
+  if (newParent && newParent->isDestroying()) {
+    log::Line("SetParent: refused, the new parent of " + name_ + " is destroyed");
+    return;
+  }
   for (auto* p = newParent; p; p = p->parent_)
     if (p == this) {
       log::Line("SetParent: refused, " + name_ + " would become its own ancestor");

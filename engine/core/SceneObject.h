@@ -69,6 +69,9 @@ class SceneObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool isDestroyed() const { return destroyed_; }
+  // Destroyed, or inside a destruction whose OnDisable/OnDestroy steps are
+  // running: it no longer activates, takes new children or moves.
+  bool isDestroying() const { return destroyed_ || dying_; }
 
  private:
   friend class Scene;
@@ -81,6 +84,7 @@ class SceneObject : public Object {
   int layer_ = kDefaultLayer;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool dying_ = false;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   Transform transform_;

@@ -133,15 +133,16 @@ void Transform::rebaseTo(const Transform* newParent) {
   const glm::mat4 local = newParent ? glm::inverse(newParent->localToWorld()) * world : world;
   glm::vec3 c0(local[0]), c1(local[1]), c2(local[2]);
   glm::vec3 s(glm::length(c0), glm::length(c1), glm::length(c2));
-  // A mirrored placement shows as a negative determinant: give the sign to x.
-  if (glm::determinant(glm::mat3(c0, c1, c2)) < 0) {
-    s.x = -s.x;
-  }
-  if (s.x != 0) c0 /= s.x;
-  if (s.y != 0) c1 /= s.y;
-  if (s.z != 0) c2 /= s.z;
   localPosition_ = glm::vec3(local[3]);
-  localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0, c1, c2)));
+  if (s.x > 1e-12f && s.y > 1e-12f && s.z > 1e-12f) {
+    // A matrix fixes the scale's signs only up to a rotation; keep the signs
+    // the object had where they fit, so a mirrored axis stays the same axis.
+    glm::vec3 sign(localScale_.x < 0 ? -1.f : 1.f, localScale_.y < 0 ? -1.f : 1.f, localScale_.z < 0 ? -1.f : 1.f);
+    const bool mirrored = glm::determinant(glm::mat3(c0, c1, c2)) < 0;
+    if (mirrored != (sign.x * sign.y * sign.z < 0)) sign.x = -sign.x;
+    s *= sign;
+    localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
+  }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
   dirty_ = false;
   markDirty();

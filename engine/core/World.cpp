@@ -40,7 +40,6 @@ World::World(WorldOptions opts) : opts_(std::move(opts)) {
   time_.fixedStep = opts_.fixedStep;
   time_.realClock = opts_.realClock;
   random_.Seed(opts_.seed);
-  Random::Engine().Seed(opts_.seed);
   tweens_ = std::make_unique<TweenManager>();
   messages_ = std::make_unique<MessageQueue>();
   host_ = std::make_shared<NullHostBridge>();
@@ -54,16 +53,12 @@ World::World(WorldOptions opts) : opts_(std::move(opts)) {
 World::~World() {
   // Tear the scene down with its OnDestroy steps so static registrations
   // (event lists, singletons) are released while the world still exists.
-  if (activeScene_) {
-    std::vector<SceneObject*> roots;
-    for (auto& r : activeScene_->roots_)
-      if (!r->isDestroyed()) roots.push_back(r.get());
-    runDestroyHooks(roots);
-  }
+  closeActiveScene();
   tweens_->Clear();
   activeScene_.reset();
   graveyard_.clear();
   componentGraveyard_.clear();
+  retiredScenes_.clear();
   systems_.clear();
   scenes_.reset();
   if (g_current == this) g_current = previous_;
@@ -80,15 +75,18 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
   if (parent) {
     auto obj = std::make_unique<SceneObject>(name);
     SceneObject* raw = obj.get();
-    obj->parent_ = parent;
-    obj->setSceneRecursive(parent->scene_);
-    parent->children_.push_back(std::move(obj));
-    raw->transform().markDirty();
-    if (raw->scene_ && raw->scene_->isActive() && raw->activeInHierarchy()) runActivation(raw);
+    parent->adoptChild(std::move(obj));
+    if (parent->isDestroyed()) {
+      // Its memory goes with the parent at the end of the frame.
+      log::Line("CreateObject: parent of " + name + " is destroyed; the object is born destroyed");
+      sweep(raw);
+    } else if (raw->scene_ && raw->scene_->isLive() && raw->activeInHierarchy()) {
+      runActivation(raw);
+    }
     return raw;
   }
   SceneObject* raw = activeScene_->CreateRoot(name);
-  runActivation(raw);
+  if (activeScene_->isLive()) runActivation(raw);
   return raw;
 }
 
@@ -135,14 +133,24 @@ void World::runActivation(SceneObject* root) {
   }
 }
 
+namespace {
+// Steps may add or destroy components: walk a copy.
+std::vector<Component*> componentsOf(SceneObject* o) {
+  std::vector<Component*> v;
+  v.reserve(o->components().size());
+  for (auto& c : o->components()) v.push_back(c.get());
+  return v;
+}
+}  // namespace
+
 void World::runDeactivation(SceneObject* root, bool /*includeSelfState*/) {
   std::vector<SceneObject*> objs;
   collectAll(root, objs);
   for (auto* o : objs) {
-    for (auto& c : o->components_) {
-      if (!c->live_) continue;
+    for (auto* c : componentsOf(o)) {
+      if (!c->live_ || c->destroyed_) continue;
       c->live_ = false;
-      onComponentDead(c.get());
+      onComponentDead(c);
       c->OnDisable();
     }
   }
@@ -153,23 +161,55 @@ void World::runDestroyHooks(SceneObject* root) { runDestroyHooks(std::vector<Sce
 void World::runDestroyHooks(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> objs;
   for (auto* r : roots) collectAll(r, objs);
+  // Dying first: nothing in the tree may wake or move while its steps run.
+  for (auto* o : objs) o->dying_ = true;
   for (auto* o : objs) {
-    for (auto& c : o->components_) {
-      if (c->live_) {
-        c->live_ = false;
-        onComponentDead(c.get());
-        c->OnDisable();
-      }
+    for (auto* c : componentsOf(o)) {
+      if (!c->live_ || c->destroyed_) continue;
+      c->live_ = false;
+      onComponentDead(c);
+      c->OnDisable();
     }
   }
   for (auto* o : objs) {
-    for (auto& c : o->components_) {
+    for (auto* c : componentsOf(o)) {
       if (c->destroyed_) continue;
       if (c->awoken_) c->OnDestroy();
       c->markDestroyed();
     }
     o->markDestroyed();
   }
+  // Children or components added by those steps never woke.
+  for (auto* r : roots) sweep(r);
+}
+
+void World::sweep(SceneObject* root) {
+  root->dying_ = true;
+  for (auto& c : root->components_) {
+    if (c->destroyed_) continue;
+    if (c->live_) {
+      c->live_ = false;
+      onComponentDead(c.get());
+    }
+    c->markDestroyed();
+  }
+  if (!root->destroyed_) root->markDestroyed();
+  for (auto& ch : root->children_) sweep(ch.get());
+}
+
+void World::closeActiveScene() {
+  if (!activeScene_) return;
+  Scene& old = *activeScene_;
+  old.closing_ = true;
+  std::vector<SceneObject*> roots;
+  for (auto& r : old.roots_)
+    if (!r->isDestroying()) roots.push_back(r.get());
+  runDestroyHooks(roots);
+  // Roots made by OnDestroy steps during the teardown.
+  for (auto& r : old.roots_) sweep(r.get());
+  old.active_ = false;
+  for (auto& r : old.roots_) graveyard_.push_back(std::move(r));
+  old.roots_.clear();
 }
 
 void World::runStarts(bool all) {
@@ -191,13 +231,13 @@ void World::bury(std::unique_ptr<SceneObject> obj) {
 }
 
 void World::DestroyNow(SceneObject* obj) {
-  if (!obj || obj->isDestroyed()) return;
+  if (!obj || obj->isDestroying()) return;
   runDestroyHooks(obj);
   bury(obj->detach());
 }
 
 void World::Destroy(SceneObject* obj, float delay) {
-  if (!obj || obj->isDestroyed()) return;
+  if (!obj || obj->isDestroying()) return;
   if (delay > 0)
     delayedDestroys_.push_back({Ref<SceneObject>(obj), time_.time + delay});
   else
@@ -210,8 +250,10 @@ void World::DestroyNow(Component* c) {
     c->live_ = false;
     onComponentDead(c);
     c->OnDisable();
+    if (c->destroyed_) return;  // OnDisable destroyed it
   }
   if (c->awoken_) c->OnDestroy();
+  if (c->destroyed_) return;
   c->markDestroyed();
   auto& comps = c->object_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -223,21 +265,36 @@ void World::DestroyNow(Component* c) {
   }
 }
 
-void World::Destroy(Component* c) {
-  if (c && !c->destroyed_) endOfFrameComponentDestroys_.emplace_back(c);
+void World::Destroy(Component* c, float delay) {
+  if (!c || c->destroyed_) return;
+  if (delay > 0)
+    delayedComponentDestroys_.push_back({Ref<Component>(c), time_.time + delay});
+  else
+    endOfFrameComponentDestroys_.emplace_back(c);
 }
 
+namespace {
+// Moves the due entries of a delayed list to the end-of-frame list.
+template <class Entry, class Ready>
+void takeDue(std::vector<Entry>& delayed, double now, Ready& ready) {
+  std::erase_if(delayed, [&](Entry& e) {
+    auto& target = [&]() -> auto& {
+      if constexpr (requires { e.obj; })
+        return e.obj;
+      else
+        return e.comp;
+    }();
+    if (!target) return true;
+    if (e.at > now + 1e-9) return false;
+    ready.push_back(target);
+    return true;
+  });
+}
+}  // namespace
+
 void World::flushDestroys() {
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    if (!delayedDestroys_[i].obj) {
-      delayedDestroys_.erase(delayedDestroys_.begin() + i);
-    } else if (delayedDestroys_[i].at <= time_.time + 1e-9) {
-      endOfFrameDestroys_.push_back(delayedDestroys_[i].obj);
-      delayedDestroys_.erase(delayedDestroys_.begin() + i);
-    } else {
-      ++i;
-    }
-  }
+  takeDue(delayedDestroys_, time_.time, endOfFrameDestroys_);
+  takeDue(delayedComponentDestroys_, time_.time, endOfFrameComponentDestroys_);
   // OnDestroy may queue more destroys; keep going until none are left.
   while (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()) {
     auto objs = std::move(endOfFrameDestroys_);
@@ -259,20 +316,15 @@ void World::compactLists() {
 }
 
 void World::ActivateScene(std::unique_ptr<Scene> scene) {
+  if (!scene) return;
   if (activeScene_) {
-    std::vector<SceneObject*> roots;
-    for (auto& r : activeScene_->roots_)
-      if (!r->isDestroyed()) roots.push_back(r.get());
-    runDestroyHooks(roots);
-    activeScene_->active_ = false;
-    for (auto& r : activeScene_->roots_) graveyard_.push_back(std::move(r));
-    activeScene_->roots_.clear();
+    closeActiveScene();
     // The old Scene object itself must outlive the objects that point at it.
-    auto old = std::move(activeScene_);
-    retiredScenes_.push_back(std::move(old));
+    retiredScenes_.push_back(std::move(activeScene_));
   }
   activeScene_ = std::move(scene);
   activeScene_->active_ = true;
+  activeScene_->closing_ = false;
   for (auto& s : systems_) s->OnSceneChanged(*this);
   std::vector<SceneObject*> roots;
   for (auto& r : activeScene_->roots_) roots.push_back(r.get());
@@ -284,20 +336,20 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
 
 void World::Step() {
   inStep_ = true;
-  // 1. clocks
-  float dt = static_cast<float>(time_.fixedStep);
+  // 1. clocks (game time summed in double so fixed steps add up exactly)
+  double dt = time_.fixedStep;
   if (time_.realClock) {
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    dt = lastRealTime_ > 0 ? static_cast<float>(now - lastRealTime_) : static_cast<float>(time_.fixedStep);
+    dt = lastRealTime_ > 0 ? now - lastRealTime_ : time_.fixedStep;
     lastRealTime_ = now;
-    dt = std::clamp(dt, 1e-4f, 0.25f);
+    dt = std::clamp(dt, 1e-4, 0.25);
   }
   time_.frameCount++;
-  time_.unscaledDeltaTime = dt;
-  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledDeltaTime = static_cast<float>(dt);
+  time_.deltaTime = static_cast<float>(dt * time_.timeScale);
   time_.unscaledTime += dt;
-  time_.time += time_.deltaTime;
+  time_.time += dt * time_.timeScale;
 
   // 2. input
   input_.BeginFrame();
@@ -313,7 +365,7 @@ void World::Step() {
     if (c && c->live_ && c->started_) c->Update();
   }
   // 6. tweens and delayed calls
-  tweens_->Advance(time_.deltaTime);
+  tweens_->Advance(time_.deltaTime, time_.frameCount);
   // 7. physics and triggers
   for (auto& s : systems_) s->OnPhysics(*this);
   // 8. GUI
@@ -340,12 +392,20 @@ void World::RunFrames(int n) {
 }
 
 void World::RunSeconds(double s) {
+  // Game time; while the time scale is 0 game time stands still, so the run
+  // then ends on unscaled time instead of hanging.
   const double end = time_.time + s - 1e-9;
-  while (time_.time < end && !app_.quitRequested) Step();
+  const double unscaledEnd = time_.unscaledTime + s - 1e-9;
+  while (time_.time < end && !app_.quitRequested) {
+    if (time_.timeScale <= 0 && time_.unscaledTime >= unscaledEnd) break;
+    Step();
+  }
 }
 
 void Destroy(SceneObject* obj, float delay) { World::Get().Destroy(obj, delay); }
 void DestroyImmediate(SceneObject* obj) { World::Get().DestroyNow(obj); }
+void Destroy(Component* c, float delay) { World::Get().Destroy(c, delay); }
+void DestroyImmediate(Component* c) { World::Get().DestroyNow(c); }
 
 // ---- facades ----
 
@@ -367,12 +427,16 @@ float Input::GetAxis(const std::string& axis) const {
 }
 
 void Application::Quit() {
-  if (!quitRequested) log::Line("application: quit requested");
+  if (quitRequested) return;
   quitRequested = true;
+  log::Line("application: quit requested");
+  onQuit.Invoke();
 }
 void Application::Unload() {
-  if (!unloadRequested) log::Line("application: unload requested");
+  if (unloadRequested) return;
   unloadRequested = true;
+  log::Line("application: unload requested");
+  onUnload.Invoke();
 }
 
 }  // namespace fe

@@ -93,7 +93,7 @@ class World {
   void DestroyNow(SceneObject* obj);
   void Destroy(SceneObject* obj, float delay = 0.f);
   void DestroyNow(Component* c);
-  void Destroy(Component* c);
+  void Destroy(Component* c, float delay = 0.f);
 
   void AddSystem(std::unique_ptr<WorldSystem> s);
   template <class T>
@@ -115,6 +115,10 @@ class World {
  private:
   void runDestroyHooks(SceneObject* root);
   void runDestroyHooks(const std::vector<SceneObject*>& roots);
+  // Marks a subtree destroyed without steps: what joined a dying tree or a
+  // closing scene never woke, but its Refs must read absent.
+  void sweep(SceneObject* root);
+  void closeActiveScene();
   void flushDestroys();
   void compactLists();
 
@@ -140,6 +144,11 @@ class World {
     double at;
   };
   std::vector<Delayed> delayedDestroys_;
+  struct DelayedComponent {
+    Ref<Component> comp;
+    double at;
+  };
+  std::vector<DelayedComponent> delayedComponentDestroys_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;
@@ -149,8 +158,10 @@ class World {
   friend class SceneObject;
 };
 
-// Unity-style free helpers for game code.
+// Free helpers for game code, on the current World.
 void Destroy(SceneObject* obj, float delay = 0.f);
 void DestroyImmediate(SceneObject* obj);
+void Destroy(Component* c, float delay = 0.f);
+void DestroyImmediate(Component* c);
 
 }  // namespace fe

@@ -21,6 +21,7 @@ struct PendingLink {
   std::string path;
   int base;  // index into the prefab roots; -1: the scene's roots
   std::string file, owner;
+  std::pair<const Component*, const FieldInfo*> field;  // whose value asked for it
   std::function<void(SceneObject*, Component*)> apply;
 };
 
@@ -29,13 +30,14 @@ class Builder : public LoadContext {
   Builder(Scene& scene, const SceneLoader& loader) : scene_(scene), loader_(loader) {}
 
   void deferLink(const std::string& path, std::function<void(SceneObject*, Component*)> apply) override {
-    links_.push_back({path, base_, file_, owner_, std::move(apply)});
+    links_.push_back({path, base_, file_, owner_, loading_, std::move(apply)});
   }
 
   std::unique_ptr<SceneObject> Object(const json& j, const std::string& parentPath, int depth) {
     if (depth > 64) throw SceneError(file_, parentPath, "objects nested deeper than 64");
     if (!j.is_object()) throw SceneError(file_, parentPath, "an object entry must be a JSON object");
     std::unique_ptr<SceneObject> obj;
+    if (j.contains("name") && !j["name"].is_string()) throw SceneError(file_, parentPath, "name must be a text");
     std::string name = j.value("name", std::string());
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (j.contains("prefab")) {
@@ -128,6 +130,10 @@ class Builder : public LoadContext {
       if (skipType && (key == "type" || key == "enabled")) continue;
       const FieldInfo* f = type.field(key);
       if (!f) throw SceneError(file_, path, "component " + type.name + " has no field \"" + key + "\"");
+      // An override loads a field again: links its first value asked for
+      // point into storage the new value replaces.
+      loading_ = {&c, f};
+      std::erase_if(links_, [&](const PendingLink& l) { return l.field == loading_; });
       try {
         f->load(c, val, *this);
       } catch (const FieldError& e) {
@@ -197,8 +203,7 @@ class Builder : public LoadContext {
       if (!target) throw SceneError(file_, path, "override of a missing path: " + key);
       if (!val.is_object()) throw SceneError(file_, where, "an override must be an object");
       if (compName.empty()) {
-        json placement = val;
-        Placement(*target, placement, where);
+        Placement(*target, val, where);
         continue;
       }
       Component* c = target->GetComponentByTypeName(compName);
@@ -210,6 +215,7 @@ class Builder : public LoadContext {
   Scene& scene_;
   const SceneLoader& loader_;
   std::vector<PendingLink> links_;
+  std::pair<const Component*, const FieldInfo*> loading_{nullptr, nullptr};
   std::string owner_;
   int prefabDepth_ = 0;
 };
@@ -217,6 +223,15 @@ class Builder : public LoadContext {
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::Load(const json& doc, const std::string& file) const {
+  try {
+    return build(doc, file);
+  } catch (const json::exception& e) {
+    // A value of an unexpected kind that no check above caught.
+    throw SceneError(file, "", e.what());
+  }
+}
+
+std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& file) const {
   if (!doc.is_object()) throw SceneError(file, "", "a scene file must hold a JSON object");
   if (!doc.contains("name") || !doc["name"].is_string()) throw SceneError(file, "", "a scene needs a \"name\"");
   auto scene = std::make_unique<Scene>(doc["name"].get<std::string>());
@@ -235,9 +250,14 @@ json SceneLoader::ParseFile(const std::string& path) {
   if (!in) throw SceneError(path, "", "cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) throw SceneError(path, "", "not valid JSON");
-  return doc;
+  try {
+    return json::parse(ss.str());
+  } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    throw SceneError(path, "", "not valid JSON: " + what);
+  }
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& path) const { return Load(ParseFile(path), path); }

@@ -41,6 +41,7 @@ class SceneLoader {
   const std::string& contentDir() const { return contentDir_; }
 
  private:
+  std::unique_ptr<Scene> build(const nlohmann::json& doc, const std::string& file) const;
   std::string contentDir_;
 };
 

@@ -57,6 +57,10 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
   } catch (const SceneError& e) {
     log::Line(std::string("scene refused: ") + e.what());
     return nullptr;
+  } catch (const std::exception& e) {
+    // A component's constructor or a field setter that threw.
+    log::Line("scene refused: " + FileOf(name) + ": " + e.what());
+    return nullptr;
   }
 }
 
@@ -64,6 +68,7 @@ bool SceneManager::activate(std::unique_ptr<Scene> s) {
   if (!s) return false;
   world_.ActivateScene(std::move(s));
   log::Line("scene " + world_.activeScene().name() + " active");
+  onSceneActivated.Invoke(world_.activeScene().name());
   return true;
 }
 
@@ -116,7 +121,7 @@ void SceneManager::ProcessPending() {
     try {
       s = loader_.Load(**op->parsed, op->file);
       s->setBuildIndex(op->buildIndex);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {
       log::Line(std::string("scene refused: ") + e.what());
       op->failed_ = true;
       continue;
@@ -146,7 +151,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   op->worker = std::thread([file = op->file, parsed = op->parsed, error = op->error, ready = op->ready] {
     try {
       *parsed = SceneLoader::ParseFile(file);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {
       *error = e.what();
     }
     ready->store(true);

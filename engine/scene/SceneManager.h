@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace fe {
@@ -67,6 +68,10 @@ class SceneManager {
   void ProcessPending();
 
   const SceneLoader& loader() const { return loader_; }
+
+  // After a scene became the active one (its Start steps have run), with
+  // its name: the line protocol's "event scene NAME".
+  Event<const std::string&> onSceneActivated;
 
   static SceneManager& Get();
 

@@ -32,17 +32,45 @@ Tween& Tween::SetEase(Ease e) {
 
 namespace {
 
+void addToWorld(const std::shared_ptr<TweenState>& s) {
+  if (World* w = World::Current()) {
+    w->tweens().Add(s);
+  } else {
+    s->killed = true;  // no frame loop will ever run it
+  }
+}
+
 struct SequenceState : TweenState {
-  std::vector<std::function<void()>> callbacks;
+  struct Step {
+    float at;
+    std::function<void()> call;
+    bool done = false;
+  };
+  std::vector<Step> steps;
   bool Apply(float) override { return true; }
+  void Reached(double elapsed) override {
+    for (auto& s : steps) {
+      if (!active()) return;  // a callback killed the sequence
+      if (s.done || s.at > elapsed + 1e-6f) continue;
+      s.done = true;
+      if (s.call) s.call();
+    }
+  }
 };
 
 template <class V>
 struct PropertyTween : TweenState {
   Ref<SceneObject> target;
-  V from, to;
+  V from{}, to{};
+  std::function<void(PropertyTween&, SceneObject&)> begin;  // captures from (and a look-at's to)
   std::function<V(const V&, const V&, float)> mix;
   std::function<void(SceneObject&, const V&)> set;
+  bool Begin() override {
+    SceneObject* o = target.get();
+    if (!o) return false;
+    begin(*this, *o);
+    return true;
+  }
   bool Apply(float k) override {
     SceneObject* o = target.get();
     if (!o) return false;
@@ -59,18 +87,26 @@ glm::quat slerpShort(const glm::quat& a, const glm::quat& b, float k) {
 }
 
 template <class V>
-Tween start(SceneObject* obj, V from, V to, float duration, std::function<V(const V&, const V&, float)> mix,
-            std::function<void(SceneObject&, const V&)> set) {
+Tween start(SceneObject* obj, V to, float duration, std::function<void(PropertyTween<V>&, SceneObject&)> begin,
+            std::function<V(const V&, const V&, float)> mix, std::function<void(SceneObject&, const V&)> set) {
   auto s = std::make_shared<PropertyTween<V>>();
   s->target.reset(obj);
-  s->from = from;
   s->to = to;
   s->duration = duration;
+  s->begin = std::move(begin);
   s->mix = std::move(mix);
   s->set = std::move(set);
-  if (!obj) s->finished = true;
-  World::Get().tweens().Add(s);
+  if (!s->target) s->killed = true;
+  addToWorld(s);
   return Tween(s);
+}
+
+template <class V>
+Tween startFrom(SceneObject* obj, V to, float duration, V (*read)(const Transform&),
+                std::function<V(const V&, const V&, float)> mix, std::function<void(SceneObject&, const V&)> set) {
+  return start<V>(
+      obj, to, duration, [read](PropertyTween<V>& t, SceneObject& o) { t.from = read(o.transform()); },
+      std::move(mix), std::move(set));
 }
 
 }  // namespace
@@ -78,45 +114,56 @@ Tween start(SceneObject* obj, V from, V to, float duration, std::function<V(cons
 Sequence::Sequence() {
   auto s = std::make_shared<SequenceState>();
   state_ = s;
-  World::Get().tweens().Add(s);
+  addToWorld(s);
 }
 Sequence& Sequence::AppendInterval(float seconds) {
-  state_->duration += seconds > 0 ? seconds : 0;
+  if (state_) state_->duration += seconds > 0 ? seconds : 0;
   return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> f) {
-  static_cast<SequenceState*>(state_.get())->callbacks.push_back(std::move(f));
+  if (state_) static_cast<SequenceState*>(state_.get())->steps.push_back({state_->duration, std::move(f)});
   return *this;
 }
 Sequence& Sequence::OnComplete(std::function<void()> f) {
-  state_->onComplete = std::move(f);
+  if (state_) state_->onComplete = std::move(f);
   return *this;
 }
 void Sequence::Kill() {
-  if (state_->active()) state_->killed = true;
+  if (state_ && state_->active()) state_->killed = true;
 }
-bool Sequence::IsActive() const { return state_->active(); }
-Tween Sequence::handle() const { return Tween(state_); }
+bool Sequence::IsActive() const { return state_ && state_->active(); }
+bool Sequence::IsComplete() const { return state_ && state_->finished; }
 
-void TweenManager::Advance(float dt) {
+void TweenManager::Add(std::shared_ptr<TweenState> s) {
+  World* w = World::Current();
+  s->bornFrame = (w && w->inStep()) ? w->time().frameCount : -1;
+  tweens_.push_back(std::move(s));
+}
+
+void TweenManager::Advance(float dt, long frame) {
   // Walk the tweens as they stood: callbacks may start new ones (next frame).
   const size_t n = tweens_.size();
   for (size_t i = 0; i < n; ++i) {
     auto s = tweens_[i];  // keep alive through its callback
-    if (!s->active()) continue;
+    if (!s->active() || s->bornFrame == frame) continue;
+    if (!s->begun) {
+      s->begun = true;
+      if (!s->Begin()) {
+        s->killed = true;
+        continue;
+      }
+    }
     s->elapsed += dt;
-    const float t = s->duration <= 0 ? 1.f : std::min(1.f, s->elapsed / s->duration);
+    float t = s->duration <= 0 ? 1.f : static_cast<float>(s->elapsed / s->duration);
+    if (t >= 1.f - 1e-6f) t = 1.f;  // float sums of frame times land a hair short
     if (!s->Apply(Evaluate(s->ease, t))) {
       s->killed = true;  // target gone: end without touching anything
       continue;
     }
-    if (t >= 1.f) {
-      s->finished = true;
-      if (auto* seq = dynamic_cast<SequenceState*>(s.get()))
-        for (auto& cb : seq->callbacks)
-          if (cb) cb();
-      if (s->onComplete) s->onComplete();
-    }
+    s->Reached(t >= 1.f ? s->duration : s->elapsed);
+    if (!s->active() || t < 1.f) continue;
+    s->finished = true;
+    if (s->onComplete) s->onComplete();
   }
   std::erase_if(tweens_, [](auto& s) { return !s->active(); });
 }
@@ -130,27 +177,35 @@ size_t TweenManager::activeCount() const {
 namespace tween {
 
 Tween Move(SceneObject* obj, const glm::vec3& to, float d) {
-  return start<glm::vec3>(obj, obj ? obj->transform().position() : to, to, d, lerp3,
-                          [](SceneObject& o, const glm::vec3& v) { o.transform().setPosition(v); });
+  return startFrom<glm::vec3>(
+      obj, to, d, [](const Transform& t) { return t.position(); }, lerp3,
+      [](SceneObject& o, const glm::vec3& v) { o.transform().setPosition(v); });
 }
 Tween LocalMove(SceneObject* obj, const glm::vec3& to, float d) {
-  return start<glm::vec3>(obj, obj ? obj->transform().localPosition() : to, to, d, lerp3,
-                          [](SceneObject& o, const glm::vec3& v) { o.transform().setLocalPosition(v); });
+  return startFrom<glm::vec3>(
+      obj, to, d, [](const Transform& t) { return t.localPosition(); }, lerp3,
+      [](SceneObject& o, const glm::vec3& v) { o.transform().setLocalPosition(v); });
 }
 Tween LocalRotateQuat(SceneObject* obj, const glm::quat& to, float d) {
-  return start<glm::quat>(obj, obj ? obj->transform().localRotation() : to, to, d, slerpShort,
-                          [](SceneObject& o, const glm::quat& q) { o.transform().setLocalRotation(q); });
+  return startFrom<glm::quat>(
+      obj, to, d, [](const Transform& t) { return t.localRotation(); }, slerpShort,
+      [](SceneObject& o, const glm::quat& q) { o.transform().setLocalRotation(q); });
 }
 Tween LocalRotate(SceneObject* obj, const glm::vec3& e, float d) { return LocalRotateQuat(obj, EulerToQuat(e), d); }
 Tween Scale(SceneObject* obj, const glm::vec3& to, float d) {
-  return start<glm::vec3>(obj, obj ? obj->transform().localScale() : to, to, d, lerp3,
-                          [](SceneObject& o, const glm::vec3& v) { o.transform().setLocalScale(v); });
+  return startFrom<glm::vec3>(
+      obj, to, d, [](const Transform& t) { return t.localScale(); }, lerp3,
+      [](SceneObject& o, const glm::vec3& v) { o.transform().setLocalScale(v); });
 }
 Tween LookAt(SceneObject* obj, const glm::vec3& p, float d) {
-  glm::quat from = obj ? obj->transform().rotation() : glm::quat(1, 0, 0, 0);
-  glm::quat to = obj ? LookRotation(p - obj->transform().position()) : from;
-  return start<glm::quat>(obj, from, to, d, slerpShort,
-                          [](SceneObject& o, const glm::quat& q) { o.transform().setRotation(q); });
+  return start<glm::quat>(
+      obj, glm::quat(1, 0, 0, 0), d,
+      [p](PropertyTween<glm::quat>& t, SceneObject& o) {
+        t.from = o.transform().rotation();
+        const glm::vec3 dir = p - o.transform().position();
+        t.to = glm::length(dir) > 1e-6f ? LookRotation(dir) : t.from;
+      },
+      slerpShort, [](SceneObject& o, const glm::quat& q) { o.transform().setRotation(q); });
 }
 
 Tween Float(const Ref<Object>& owner, float from, float to, float duration, std::function<void(float)> set) {
@@ -158,6 +213,7 @@ Tween Float(const Ref<Object>& owner, float from, float to, float duration, std:
     Ref<Object> owner;
     float from, to;
     std::function<void(float)> set;
+    bool Begin() override { return static_cast<bool>(owner); }
     bool Apply(float k) override {
       if (!owner) return false;
       set(from + (to - from) * k);
@@ -170,7 +226,7 @@ Tween Float(const Ref<Object>& owner, float from, float to, float duration, std:
   s->to = to;
   s->duration = duration;
   s->set = std::move(set);
-  World::Get().tweens().Add(s);
+  addToWorld(s);
   return Tween(s);
 }
 
