@@ -1,6 +1,20 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
+
+namespace fe {
+void MeshRenderer::Awake() {
+  std::string error;
+  if (!mesh::IsKnownShape(mesh)) {
+    error = "unknown mesh \"" + mesh + "\"; drawing a box";
+  } else if (mesh == "custom") {
+    mesh::Custom(vertices, indices, &error);
+  }
+  if (!error.empty()) log::Linef("MeshRenderer on {}: {}", gameObject().path(), error);
+}
+}  // namespace fe
 
 using fe::AudioSource;
 using fe::MeshRenderer;
@@ -9,11 +23,19 @@ FE_REGISTER(MeshRenderer) {
       .Field("size", &MeshRenderer::size)
       .Field("color", &MeshRenderer::color)
       .Field("visible", &MeshRenderer::visible)
-      .Field("unlit", &MeshRenderer::unlit);
+      .Field("unlit", &MeshRenderer::unlit)
+      .Field("points", &MeshRenderer::points)
+      .Field("width", &MeshRenderer::width)
+      .Field("loop", &MeshRenderer::loop)
+      .Field("vertices", &MeshRenderer::vertices)
+      .Field("indices", &MeshRenderer::indices);
 }
 FE_REGISTER(AudioSource) {
   t.Field("clip", &AudioSource::clip)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("loop", &AudioSource::loop)
-      .Field("volume", &AudioSource::volume);
+      .Field("volume", &AudioSource::volume)
+      .Method("Play", &AudioSource::Play)
+      .Method("Pause", &AudioSource::Pause)
+      .Method("Stop", &AudioSource::Stop);
 }

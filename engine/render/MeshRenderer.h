@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -8,9 +9,14 @@
 
 namespace fe {
 
-// A generated mesh drawn at its object's placement. `mesh` names the shape:
-// "box", "sphere", "cylinder", "capsule", "plane"; `size` scales the unit
-// shape. `visible` switches the drawing off without touching the object.
+// A mesh drawn at its object's placement. `mesh` names the shape:
+//   "box", "sphere", "cylinder", "capsule", "plane"  generated shapes that fit
+//       a unit cube (the plane lies flat, facing up); `size` scales them.
+//   "ribbon"  a flat strip of `width` along `points` (object space), closed
+//       into a ring when `loop` is set: a track or a road.
+//   "custom"  triangles from `vertices` and `indices` (three per triangle).
+// `visible` switches the drawing off without touching the object. `color` is
+// the material colour; code may set it at any time.
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
@@ -18,6 +24,17 @@ class MeshRenderer : public Component {
   Color color = Color::White();
   bool visible = true;
   bool unlit = false;
+
+  std::vector<glm::vec3> points;
+  float width = 1;
+  bool loop = false;
+
+  std::vector<glm::vec3> vertices;
+  std::vector<int> indices;
+
+  void SetColor(const Color& c) { color = c; }
+  // Reports an unknown shape or bad triangles of a custom mesh once.
+  void Awake() override;
 };
 
 // Plays sound; the window's audio backend honours play and pause.

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace fe {
+
+class MeshRenderer;
+
+// Triangles with one normal per corner. Generated shapes are flat shaded
+// (each face has its own corners) for the low-poly look. Winding: for every
+// triangle, cross(b - a, c - a) points along its normal.
+struct MeshData {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<uint32_t> indices;
+  bool empty() const { return indices.empty(); }
+};
+
+namespace mesh {
+// Shapes inside the unit cube centred at the origin.
+MeshData Box();
+MeshData Plane();  // at y = 0, facing +y
+MeshData Sphere(int segments = 18, int rings = 10);
+MeshData Cylinder(int segments = 18);  // axis along y
+// Axis along y, radius 0.5, total height `height` (at least 1: two caps).
+MeshData Capsule(float height, int segments = 14, int capRings = 4);
+// A strip `width` wide along `points`, facing up; closed when `loop`.
+// Repeated points are skipped; fewer than two distinct points give nothing.
+MeshData Ribbon(const std::vector<glm::vec3>& points, float width, bool loop);
+// Raw triangles; triangles with an index out of range are dropped and
+// reported in `error`.
+MeshData Custom(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices, std::string* error);
+
+bool IsKnownShape(const std::string& name);
+}  // namespace mesh
+
+// What a MeshRenderer draws: meshes with equal keys are equal, so the drawing
+// backend builds and uploads each one once. `scale` is applied on top of the
+// object's placement.
+struct MeshRequest {
+  std::string key;
+  glm::vec3 scale{1, 1, 1};
+  bool doubleSided = false;  // open shapes are seen from both sides
+};
+MeshRequest RequestFor(const MeshRenderer& r);
+MeshData BuildMesh(const MeshRenderer& r, std::string* error);
+
+}  // namespace fe

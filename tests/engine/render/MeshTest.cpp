@@ -1,0 +1,143 @@
+// Generated and data-built meshes: closed shapes face outward and fit the
+// unit cube; ribbons follow their path at their width; bad data is reported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/TestWorld.h"
+
+namespace fe {
+namespace {
+
+void expectConsistentWinding(const MeshData& m) {
+  ASSERT_EQ(m.positions.size(), m.normals.size());
+  ASSERT_EQ(m.indices.size() % 3, 0u);
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    ASSERT_LT(m.indices[t + 2], m.positions.size());
+    const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                    c = m.positions[m.indices[t + 2]];
+    const glm::vec3 face = glm::cross(b - a, c - a);
+    EXPECT_GT(glm::dot(face, m.normals[m.indices[t]]), 0) << "triangle " << t / 3;
+    EXPECT_NEAR(glm::length(m.normals[m.indices[t]]), 1, 1e-4);
+  }
+}
+
+struct ShapeCase {
+  const char* name;
+  MeshData (*make)();
+  glm::vec3 extent;  // half size of the bounds
+};
+
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTest, FitsTheUnitCubeAndFacesOutward) {
+  const MeshData m = GetParam().make();
+  ASSERT_FALSE(m.empty());
+  expectConsistentWinding(m);
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  for (auto& p : m.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const glm::vec3 e = GetParam().extent;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(hi[k], e[k], 0.02f) << "axis " << k;
+    EXPECT_NEAR(lo[k], -e[k], 0.02f) << "axis " << k;
+  }
+  if (e.y > 0) {  // closed shapes: every face looks away from the centre
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const glm::vec3 centre =
+          (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.f;
+      EXPECT_GT(glm::dot(m.normals[m.indices[t]], centre), 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(ShapeCase{"box", [] { return mesh::Box(); }, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{"plane", [] { return mesh::Plane(); }, {0.5f, 0, 0.5f}},
+                      ShapeCase{"sphere", [] { return mesh::Sphere(); }, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{"cylinder", [] { return mesh::Cylinder(); }, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{"capsule", [] { return mesh::Capsule(2); }, {0.5f, 1, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RibbonTest, StripFollowsThePathAtItsWidthFacingUp) {
+  // An L-shaped path: forward 10, then right 10.
+  const MeshData m = mesh::Ribbon({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, 2, false);
+  ASSERT_EQ(m.indices.size(), 2u * 2u * 3u);
+  expectConsistentWinding(m);
+  for (auto& n : m.normals) EXPECT_GT(n.y, 0.99f);
+  // The first edge spans x = -1..1 at the start (right of forward is +x).
+  bool left = false, right = false;
+  for (auto& p : m.positions)
+    if (p.z == 0) {
+      left |= std::abs(p.x + 1) < 1e-4f;
+      right |= std::abs(p.x - 1) < 1e-4f;
+    }
+  EXPECT_TRUE(left && right);
+}
+
+TEST(RibbonTest, LoopClosesAndDegeneratePathsGiveNothing) {
+  const std::vector<glm::vec3> square{{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
+  EXPECT_EQ(mesh::Ribbon(square, 1, true).indices.size(), 4u * 6u);
+  EXPECT_EQ(mesh::Ribbon(square, 1, false).indices.size(), 3u * 6u);
+  EXPECT_TRUE(mesh::Ribbon({}, 1, false).empty());
+  EXPECT_TRUE(mesh::Ribbon({{1, 2, 3}, {1, 2, 3}}, 1, true).empty());
+}
+
+TEST(CustomMeshTest, BadTrianglesAreDroppedAndReported) {
+  std::string error;
+  const MeshData good = mesh::Custom({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}, &error);
+  EXPECT_EQ(good.indices.size(), 3u);
+  EXPECT_TRUE(error.empty());
+  expectConsistentWinding(good);
+  const MeshData bad = mesh::Custom({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 1, 7, -1, 0, 1, 2}, &error);
+  EXPECT_EQ(bad.indices.size(), 3u);
+  EXPECT_NE(error.find("3 of 4"), std::string::npos) << error;
+}
+
+TEST(MeshRequestTest, KeysTellMeshesApart) {
+  MeshRenderer a, b;
+  a.mesh = b.mesh = "ribbon";
+  a.points = b.points = {{0, 0, 0}, {0, 0, 5}};
+  EXPECT_EQ(RequestFor(a).key, RequestFor(b).key);
+  b.points.push_back({3, 0, 8});
+  EXPECT_NE(RequestFor(a).key, RequestFor(b).key);
+  b.points = a.points;
+  b.width = 3;
+  EXPECT_NE(RequestFor(a).key, RequestFor(b).key);
+
+  // Shapes share one unit mesh and scale it, except the capsule, whose caps
+  // must stay round.
+  MeshRenderer box, tall;
+  box.size = {2, 3, 4};
+  EXPECT_EQ(RequestFor(box).key, "box");
+  EXPECT_EQ(RequestFor(box).scale, glm::vec3(2, 3, 4));
+  tall.mesh = "capsule";
+  tall.size = {1, 3, 1};
+  EXPECT_EQ(RequestFor(tall).scale, glm::vec3(1, 1, 1));
+  glm::vec3 hi(-1e9f);
+  for (auto& p : BuildMesh(tall, nullptr).positions) hi = glm::max(hi, p);
+  EXPECT_NEAR(hi.y, 1.5f, 1e-3f);
+}
+
+TEST(MeshRendererTest, LoadsDataFieldsAndReportsUnknownShapes) {
+  test::TestWorld tw;
+  tw.LoadJson(R"({"name":"T","objects":[
+    {"name":"Track","components":[{"type":"MeshRenderer","mesh":"ribbon","width":4,"loop":true,
+       "points":[[0,0,0],[0,0,50],[30,0,50]]}]},
+    {"name":"Odd","components":[{"type":"MeshRenderer","mesh":"teapot"}]}]})");
+  auto* track = tw.Find("Track")->GetComponent<MeshRenderer>();
+  ASSERT_EQ(track->points.size(), 3u);
+  EXPECT_EQ(track->width, 4);
+  EXPECT_TRUE(track->loop);
+  EXPECT_FALSE(BuildMesh(*track, nullptr).empty());
+  EXPECT_TRUE(tw.Logged("Odd: unknown mesh \"teapot\""));
+  EXPECT_FALSE(tw.Logged("Track"));
+}
+
+}  // namespace
+}  // namespace fe
