@@ -1,0 +1,46 @@
+#include "game/host/PlayerData.h"
+
+#include <string_view>
+
+#include "engine/scene/SceneManager.h"
+
+namespace {
+std::shared_ptr<UserData> InitialUser() {
+  auto u = std::make_shared<UserData>();
+  u->userName = "小明";
+  u->sex = "1";
+  u->machineTypeIndex = "1";
+  return u;
+}
+}  // namespace
+
+fe::Event<> PlayerData::backToMainApp;
+fe::Event<bool> PlayerData::allRobotRun;
+std::shared_ptr<UserData> PlayerData::userData = InitialUser();
+std::shared_ptr<StageBean> PlayerData::stageBean = std::make_shared<StageBean>();
+std::shared_ptr<ControlData> PlayerData::controlData = std::make_shared<ControlData>();
+std::shared_ptr<SceneInfo> PlayerData::sceneInfo = std::make_shared<SceneInfo>();
+PlayerData::GameMode PlayerData::gameMode = PlayerData::GameMode::OldLoopMode;
+bool PlayerData::isIndulgeModel = false;
+
+void PlayerData::InitGameMode() {
+  const std::string name = fe::SceneManager::Get().activeSceneName();
+  static constexpr std::string_view kEndlessMarkers[] = {"S7", "S8", "S9", "S10", "S11", "S12", "S13"};
+  for (std::string_view marker : kEndlessMarkers) {
+    if (name.find(marker) != std::string::npos) {
+      gameMode = GameMode::InfiniteLoopMode;
+      return;
+    }
+  }
+}
+
+void PlayerData::ResetForTests() {
+  backToMainApp.Clear();
+  allRobotRun.Clear();
+  userData = InitialUser();
+  stageBean = std::make_shared<StageBean>();
+  controlData = std::make_shared<ControlData>();
+  sceneInfo = std::make_shared<SceneInfo>();
+  gameMode = GameMode::OldLoopMode;
+  isIndulgeModel = false;
+}
