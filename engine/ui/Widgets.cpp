@@ -108,9 +108,11 @@ std::string Text::PlainText() const {
   return s;
 }
 
-void PointerHandler::PointerDown() {
+bool PointerHandler::PointerDown() {
+  if (pressed_ || !isActiveAndEnabled()) return false;
   pressed_ = true;
   onPointerDown.Invoke();
+  return true;
 }
 
 void PointerHandler::PointerUp() {

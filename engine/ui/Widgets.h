@@ -75,13 +75,17 @@ class Image : public Component {
 
 // Pointer down/up on an element. UI input (the window, the line protocol's
 // @press/@release, tests) calls PointerDown/PointerUp on the element's object.
+// A hidden or disabled element takes no press; one hidden while held is let go
+// (onPointerUp runs), so a hold never outlives its element's visibility.
 class PointerHandler : public Component {
  public:
   Event<> onPointerDown;
   Event<> onPointerUp;
   bool isPressed() const { return pressed_; }
-  void PointerDown();
+  // Returns true when the press was taken.
+  bool PointerDown();
   void PointerUp();
+  void OnDisable() override { PointerUp(); }
 
  private:
   bool pressed_ = false;
@@ -130,7 +134,10 @@ class Dropdown : public Component {
   void RefreshShownValue();
   void ClearOptions() { options.clear(); }
   void AddOptions(const std::vector<std::string>& o) { options.insert(options.end(), o.begin(), o.end()); }
+  // A person's choice: changes value and notifies only for a new, valid index.
   void Select(int index);
+  // A loaded dropdown shows the choice its scene gave it.
+  void Awake() override { RefreshShownValue(); }
 
  private:
   std::string caption_;
