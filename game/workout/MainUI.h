@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ class RankPage;
 class MainUI : public fe::Component {
  public:
   // One machine control: a root with "Add", "Cut" and "BG/TextValue" below.
+  // A missing root or child is logged and left absent (its buttons stay
+  // unwired, its value unshown).
   struct SettingPanel {
     SettingPanel() = default;
     explicit SettingPanel(fe::SceneObject* root);
@@ -87,4 +90,21 @@ class MainUI : public fe::Component {
  private:
   bool isRuning = false;
   std::shared_ptr<StageBean> stageBean;
+
+  // How far the held reading says the user got, for the 500 m rules.
+  enum class Covered { NoReading, Unreadable, Short, Enough };
+  Covered covered() const;
+
+  // Adds `act` to the button's click event; it runs only while this screen
+  // is alive.
+  void Wire(const fe::Ref<fe::Button>& button, std::function<void(MainUI&)> act);
+  void OnBack();
+  void OnStart();
+  void OnPause();
+  void OnExit();
+  void StepSpeed(float delta);
+  void StepSlope(int delta);
+  void StepResistance(int delta);
+  // Stop the machine and quit one second of game time from now.
+  void StopAndQuitLater();
 };

@@ -1,0 +1,311 @@
+#include "game/workout/MainUI.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "game/host/HostCalls.h"
+#include "game/host/PlayerData.h"
+#include "game/host/WaitFunc.h"
+#include "game/workout/ReadingFormat.h"
+
+fe::Ref<MainUI> MainUI::_this;
+
+namespace {
+
+// Below this many whole metres a workout is too short to upload.
+constexpr int kUploadDistance = 500;
+
+template <class T>
+fe::Ref<T> ChildComponent(fe::SceneObject* root, const char* path) {
+  fe::SceneObject* child = root->Find(path);
+  T* c = child ? child->GetComponent<T>() : nullptr;
+  if (!c)
+    fe::log::Linef("MainUI: setting panel {} has no {} with a {}", root->path(), path,
+                   fe::TypeInfo::Of<T>().name);
+  return fe::Ref<T>(c);
+}
+
+void SetText(const fe::Ref<fe::Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+void SetShown(const fe::Ref<fe::SceneObject>& obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+void SetShown(const fe::Ref<fe::Button>& button, bool shown) {
+  if (button) button->gameObject().SetActive(shown);
+}
+
+bool IsOldLoop() { return PlayerData::gameMode == PlayerData::GameMode::OldLoopMode; }
+
+std::string MachineType() { return PlayerData::userData ? TextOf(PlayerData::userData->machineTypeIndex) : ""; }
+
+void QuitGame() { fe::Application::Get().Quit(); }
+
+// The stepped value is computed in 64 bits so that a reading at the edge of
+// the 32-bit range is sent as the true sum, not a wrapped one.
+std::optional<std::string> Stepped(const OptText& held, int delta) {
+  const auto n = ParseInt(held);
+  if (!n) return std::nullopt;
+  return std::to_string(static_cast<long long>(*n) + delta);
+}
+
+}  // namespace
+
+MainUI::SettingPanel::SettingPanel(fe::SceneObject* root) : go(root) {
+  if (!root) {
+    fe::log::Line("MainUI: a setting panel has no root object");
+    return;
+  }
+  buttonUP = ChildComponent<fe::Button>(root, "Add");
+  buttonDown = ChildComponent<fe::Button>(root, "Cut");
+  textValue = ChildComponent<fe::Text>(root, "BG/TextValue");
+}
+
+// ---- display ----
+
+bool MainUI::SetData(std::shared_ptr<StageBean> reading) {
+  stageBean = std::move(reading);
+  if (!stageBean) return false;
+  const StageBean& r = *stageBean;
+  const auto t = ParseInt(r.elapsedTime);
+  if (!t) return false;
+  SetText(TextTime, FormatElapsed(*t));
+  SetText(TextSpeed, "速度：" + FormatOneDecimal(r.speed) + "km/h");
+  SetText(TextSlope, "燃脂：" + TextOf(r.expendedEnergy) + "卡");
+  SetText(TextDistance, "路程：" + TextOf(r.distance) + "m");
+  SetText(SpeedSettingPanel.textValue, FormatOneDecimal(r.speed));
+  SetText(poDuSettingPanel.textValue, TextOf(r.slop));
+  SetText(resistancePanel.textValue, TextOf(r.resistance));
+  return true;
+}
+
+void MainUI::ShowUIByMachine() {
+  if (!IsOldLoop()) return;
+  const std::string type = MachineType();
+  if (type != "1" && type != "2") return;
+  const bool speedAndSlope = type == "1";
+  SetShown(speedSetting, speedAndSlope);
+  SetShown(poDuSetting, speedAndSlope);
+  SetShown(resistanceSetting, !speedAndSlope);
+}
+
+void MainUI::Update() {
+  if (fe::Application::Get().isAndroid() && fe::Input::Get().BackKeyDown()) {
+    const Covered c = covered();
+    if (c == Covered::NoReading || c == Covered::Short) SetShown(dialogExit, true);
+  }
+  // Outside the course mode the scene owns the start and pause buttons.
+  if (!IsOldLoop()) return;
+  // Later rules override earlier ones; the buttons change once, at the end,
+  // so they do not flicker on and off within a frame.
+  bool showStart = !isRuning;
+  bool showPause = isRuning;
+  if (isReadyRun) {
+    showStart = true;
+    showPause = false;
+  }
+  // A running machine that reports speed 0 (stopped on the machine itself)
+  // offers the start button again, every tenth frame.
+  if (stageBean && fe::Time::frameCount() % 10 == 0 && stageBean->speed == 0) {
+    showStart = true;
+    showPause = false;
+  }
+  if (MachineType() == "2") {
+    showStart = fe::SceneManager::Get().activeSceneName().find("Free") != std::string::npos;
+    showPause = false;
+  }
+  SetShown(buttonStart, showStart);
+  SetShown(buttonPause, showPause);
+}
+
+// ---- first frame and wiring ----
+
+void MainUI::Awake() { _this = this; }
+
+void MainUI::OnDestroy() {
+  if (_this == this) _this.reset();
+}
+
+void MainUI::Start() {
+  PlayerData::stageBean = std::make_shared<StageBean>();
+  SpeedSettingPanel = SettingPanel(speedSetting.get());
+  poDuSettingPanel = SettingPanel(poDuSetting.get());
+  resistancePanel = SettingPanel(resistanceSetting.get());
+  fe::Application::Get().targetFrameRate = -1;
+
+  PlayerData::backToMainApp.Clear();
+  // Only engine objects are touched: the handler may run after this screen is gone.
+  PlayerData::backToMainApp.Add([] {
+    fe::Application::Get().targetFrameRate = 1;
+    if (fe::Camera* cam = fe::Camera::main())
+      if (auto* audio = cam->GetComponent<fe::AudioSource>()) audio->Pause();
+  });
+
+  Wire(buttonBack, [](MainUI& ui) { ui.OnBack(); });
+  if (IsOldLoop()) SetShown(buttonBack, true);
+  Wire(buttonStart, [](MainUI& ui) { ui.OnStart(); });
+  Wire(buttonPause, [](MainUI& ui) { ui.OnPause(); });
+  requestUserInfo();
+  Wire(buttonClose, [](MainUI& ui) { SetShown(ui.dialogExit, false); });
+  Wire(buttonExit, [](MainUI& ui) { ui.OnExit(); });
+  Wire(buttonExitRank, [](MainUI& ui) { ui.Checkout(); });
+  Wire(buttonTest, [](MainUI& ui) { ui.testFunc(); });
+  Wire(SpeedSettingPanel.buttonUP, [](MainUI& ui) { ui.StepSpeed(1.0f); });
+  Wire(SpeedSettingPanel.buttonDown, [](MainUI& ui) { ui.StepSpeed(-1.0f); });
+  Wire(poDuSettingPanel.buttonUP, [](MainUI& ui) { ui.StepSlope(1); });
+  Wire(poDuSettingPanel.buttonDown, [](MainUI& ui) { ui.StepSlope(-1); });
+  Wire(resistancePanel.buttonUP, [](MainUI& ui) { ui.StepResistance(10); });
+  Wire(resistancePanel.buttonDown, [](MainUI& ui) { ui.StepResistance(-10); });
+}
+
+void MainUI::Wire(const fe::Ref<fe::Button>& button, std::function<void(MainUI&)> act) {
+  if (!button) return;
+  button->onClick.Add([self = fe::Ref<MainUI>(this), act = std::move(act)] {
+    if (self) act(*self);
+  });
+}
+
+// ---- button handlers ----
+
+MainUI::Covered MainUI::covered() const {
+  if (!stageBean) return Covered::NoReading;
+  const auto d = ParseInt(stageBean->distance);
+  if (!d) return Covered::Unreadable;
+  return *d >= kUploadDistance ? Covered::Enough : Covered::Short;
+}
+
+void MainUI::OnBack() {
+  switch (covered()) {
+    case Covered::Enough:
+      Checkout();
+      break;
+    case Covered::NoReading:
+    case Covered::Short:
+      SetShown(dialogExit, true);
+      break;
+    case Covered::Unreadable:
+      break;
+  }
+}
+
+void MainUI::OnStart() {
+  isReadyRun = true;
+  isRuning = true;
+  startMachine();
+  requestBluetoothInfo();
+}
+
+void MainUI::OnPause() {
+  isRuning = false;
+  pauseMachine();
+}
+
+void MainUI::OnExit() {
+  stopMachine();
+  QuitGame();
+}
+
+void MainUI::StepSpeed(float delta) {
+  const float v = (PlayerData::stageBean ? PlayerData::stageBean->speed : 0.f) + delta;
+  if (!std::isfinite(v)) {
+    fe::log::Line("MainUI: the held speed is not a finite number; no new speed sent");
+    return;
+  }
+  setSpeed(FormatPlain(v));
+}
+
+
+void MainUI::StepSlope(int delta) {
+  if (!PlayerData::stageBean) return;
+  if (auto v = Stepped(PlayerData::stageBean->slop, delta)) setSlope(*v);
+}
+
+void MainUI::StepResistance(int delta) {
+  if (!PlayerData::stageBean) return;
+  if (auto v = Stepped(PlayerData::stageBean->resistance, delta)) setResistance(*v);
+}
+
+// ---- ends of a workout ----
+
+void MainUI::StopAndQuitLater() {
+  WaitFunc::Wait(1.0f, [self = fe::Ref<MainUI>(this)] {
+    if (!self) return;
+    self->stopMachine();
+    QuitGame();
+  });
+}
+
+void MainUI::Checkout() {
+  uploadScore();
+  StopAndQuitLater();
+}
+
+void MainUI::closeAndCheckout() {
+  const Covered c = covered();
+  if (c == Covered::Unreadable) return;
+  if (c == Covered::Enough) uploadScore();
+  StopAndQuitLater();
+}
+
+// ---- host calls ----
+
+void MainUI::requestUserInfo() { CallHost("requestUserInfo"); }
+void MainUI::requestReceiveSceneInfo() { CallHost("requestReceiveSceneInfo"); }
+void MainUI::requestBluetoothInfo() { CallHost("requestBluetoothInfo"); }
+void MainUI::startMachine() { CallHost("startMachine"); }
+void MainUI::pauseMachine() { CallHost("pauseMachine"); }
+void MainUI::stopMachine() { CallHost("stopMachine"); }
+void MainUI::uploadScore() { CallHost("uploadScore"); }
+void MainUI::setSpeed(const std::string& speed) { CallHost("setSpeed", speed); }
+void MainUI::setSlope(const std::string& slope) { CallHost("setSlope", slope); }
+void MainUI::setResistance(const std::string& resistance) { CallHost("setResistance", resistance); }
+void MainUI::setIndulgeModel(const std::string& indulgeState) { CallHost("setIndulgeModel", indulgeState); }
+void MainUI::showHostMainWindow() { CallHost("showMainActivity", "blue"); }
+void MainUI::testFunc() { CallHost("testFunc", "CloseAndCheckout"); }
+
+// miniMap and rankPage join the field list once their types are complete.
+FE_REGISTER(MainUI) {
+  t.Field("TextTime", &MainUI::TextTime)
+      .Field("TextSpeed", &MainUI::TextSpeed)
+      .Field("TextSlope", &MainUI::TextSlope)
+      .Field("TextDistance", &MainUI::TextDistance)
+      .Field("dialogExit", &MainUI::dialogExit)
+      .Field("dialogExitRank", &MainUI::dialogExitRank)
+      .Field("buttonExitRank", &MainUI::buttonExitRank)
+      .Field("buttonBack", &MainUI::buttonBack)
+      .Field("buttonPause", &MainUI::buttonPause)
+      .Field("buttonStart", &MainUI::buttonStart)
+      .Field("buttonExit", &MainUI::buttonExit)
+      .Field("buttonClose", &MainUI::buttonClose)
+      .Field("buttonTest", &MainUI::buttonTest)
+      .Field("speedSetting", &MainUI::speedSetting)
+      .Field("poDuSetting", &MainUI::poDuSetting)
+      .Field("resistanceSetting", &MainUI::resistanceSetting)
+      .Field("countdown", &MainUI::countdown)
+      .Field("isReadyRun", &MainUI::isReadyRun)
+      .Method("ShowUIByMachine", &MainUI::ShowUIByMachine)
+      .Method("requestUserInfo", &MainUI::requestUserInfo)
+      .Method("requestReceiveSceneInfo", &MainUI::requestReceiveSceneInfo)
+      .Method("requestBluetoothInfo", &MainUI::requestBluetoothInfo)
+      .Method("startMachine", &MainUI::startMachine)
+      .Method("pauseMachine", &MainUI::pauseMachine)
+      .Method("stopMachine", &MainUI::stopMachine)
+      .Method("uploadScore", &MainUI::uploadScore)
+      .Method("setSpeed", &MainUI::setSpeed)
+      .Method("setSlope", &MainUI::setSlope)
+      .Method("setResistance", &MainUI::setResistance)
+      .Method("setIndulgeModel", &MainUI::setIndulgeModel)
+      .Method("showHostMainWindow", &MainUI::showHostMainWindow)
+      .Method("testFunc", &MainUI::testFunc)
+      .Method("Checkout", &MainUI::Checkout)
+      .Method("closeAndCheckout", &MainUI::closeAndCheckout);
+}
