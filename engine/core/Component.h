@@ -79,3 +79,6 @@ class Component : public Object {
 };
 
 }  // namespace fe
+
+// GetComponent's body needs the whole SceneObject.
+#include "engine/core/SceneObject.h"

@@ -259,8 +259,12 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class V>
-  TypeBuilder& Field(const std::string& name, V T::*member) {
+  // `member` may be declared in a base class of T (fields shared by a family
+  // of components).
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(const std::string& name, V B::*inBase) {
+    V T::*member = inBase;
     FieldInfo f;
     f.name = name;
     f.kind = FieldTraits<V>::kind;

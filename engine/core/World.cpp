@@ -285,7 +285,7 @@ void takeDue(std::vector<Entry>& delayed, double now, Ready& ready) {
         return e.comp;
     }();
     if (!target) return true;
-    if (e.at > now + 1e-9) return false;
+    if (e.at > now + 1e-6) return false;  // delays are floats: 0.1f is a hair over 0.1
     ready.push_back(target);
     return true;
   });
