@@ -1,0 +1,331 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderMesh.h"
+
+namespace fe {
+namespace {
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Never pair two static colliders (the plain world would, every update).
+struct SkipStaticPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+    if (oa && ob && oa->isStaticObject() && ob->isStaticObject()) return false;
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+  }
+};
+
+int LayerBit(int layer) { return (layer >= 0 && layer < 31) ? (1 << layer) : 1; }
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+  struct Body {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    bool inWorld = false;
+    bool synced = false;
+    // What the shape was built from.
+    glm::vec3 builtScale{0}, builtSize{-1};
+    float builtRadius = -1;
+    int builtVersion = -1;
+    glm::mat4 lastMatrix{0};
+    glm::vec3 lastCenter{0};
+    int layer = -1;
+    bool trigger = false;
+    std::vector<uint64_t> touching;  // triggers: last frame's overlaps
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  SkipStaticPairs filter;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::unordered_map<uint64_t, Body*> byId;
+  uint64_t nextId = 1;
+
+  Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+  ~Impl() {
+    for (auto& b : bodies)
+      if (b->inWorld) world.removeCollisionObject(b->object.get());
+  }
+
+  Body* Find(const btCollisionObject* o) const {
+    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+  }
+
+  bool BuildShape(Body& b, const glm::vec3& scale) {
+    Collider* c = b.collider;
+    const glm::vec3 s = glm::abs(scale);
+    b.mesh.reset();
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      const glm::vec3 half = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(1e-4f));
+      b.shape = std::make_unique<btBoxShape>(Bt(half));
+      b.builtSize = box->size;
+    } else if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
+      const float r = std::max(std::abs(sph->radius) * std::max({s.x, s.y, s.z}), 1e-4f);
+      b.shape = std::make_unique<btSphereShape>(r);
+      b.builtRadius = sph->radius;
+    } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
+      if (mc->vertices.empty()) MeshFromRenderer(*mc, mc->vertices, mc->indices);
+      auto tm = std::make_unique<btTriangleMesh>();
+      const auto& v = mc->vertices;
+      const auto& ix = mc->indices;
+      int tris = 0;
+      for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+        const int a = ix[i], bb = ix[i + 1], cc = ix[i + 2];
+        const int n = static_cast<int>(v.size());
+        if (a < 0 || bb < 0 || cc < 0 || a >= n || bb >= n || cc >= n) continue;
+        tm->addTriangle(Bt(v[a] * scale), Bt(v[bb] * scale), Bt(v[cc] * scale));
+        ++tris;
+      }
+      if (tris == 0) {
+        log::Linef("MeshCollider {}: no triangles; the collider stays out of the world", c->gameObject().path());
+        b.shape.reset();
+        b.builtVersion = mc->version_;
+        b.builtScale = scale;
+        return false;
+      }
+      b.shape = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true);
+      b.mesh = std::move(tm);
+      b.builtVersion = mc->version_;
+    }
+    b.builtScale = scale;
+    return b.shape != nullptr;
+  }
+
+  bool NeedsRebuild(const Body& b, const glm::vec3& scale) const {
+    if (!b.shape) {
+      if (auto* mc = dynamic_cast<MeshCollider*>(b.collider)) return mc->version_ != b.builtVersion || scale != b.builtScale;
+      return true;
+    }
+    if (scale != b.builtScale) return true;
+    if (auto* box = dynamic_cast<BoxCollider*>(b.collider)) return box->size != b.builtSize;
+    if (auto* sph = dynamic_cast<SphereCollider*>(b.collider)) return sph->radius != b.builtRadius;
+    if (auto* mc = dynamic_cast<MeshCollider*>(b.collider)) return mc->version_ != b.builtVersion;
+    return false;
+  }
+
+  void SyncBody(Body& b) {
+    Collider* c = b.collider;
+    const Transform& tr = c->transform();
+    const glm::mat4& m = tr.localToWorld();
+    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    const int layer = c->gameObject().layer();
+    bool reinsert = false;
+    if (NeedsRebuild(b, scale)) {
+      if (b.inWorld) {
+        world.removeCollisionObject(b.object.get());
+        b.inWorld = false;
+      }
+      if (!BuildShape(b, scale)) return;
+      b.object->setCollisionShape(b.shape.get());
+      reinsert = true;
+    }
+    if (!b.inWorld && b.shape) reinsert = true;
+    const bool placed = m != b.lastMatrix || c->center != b.lastCenter;
+    if (placed || reinsert) {
+      if (b.synced && m != b.lastMatrix) c->moved_ = true;
+      glm::mat3 basis(glm::vec3(m[0]) / std::max(scale.x, 1e-12f), glm::vec3(m[1]) / std::max(scale.y, 1e-12f),
+                      glm::vec3(m[2]) / std::max(scale.z, 1e-12f));
+      btTransform t;
+      t.setBasis(btMatrix3x3(basis[0][0], basis[1][0], basis[2][0], basis[0][1], basis[1][1], basis[2][1], basis[0][2],
+                             basis[1][2], basis[2][2]));
+      // Meshes carry their scale in the vertices; box and sphere centres scale here.
+      t.setOrigin(Bt(glm::vec3(m * glm::vec4(c->center, 1.f))));
+      b.object->setWorldTransform(t);
+      b.lastMatrix = m;
+      b.lastCenter = c->center;
+    }
+    int flags = b.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (!c->moved_) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.object->setCollisionFlags(flags);
+    b.trigger = c->isTrigger;
+    if (reinsert) {
+      world.addCollisionObject(b.object.get(), LayerBit(layer), -1);
+      b.inWorld = true;
+      b.layer = layer;
+    } else {
+      if (layer != b.layer && b.object->getBroadphaseHandle()) {
+        b.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+        b.layer = layer;
+      }
+      if (placed) world.updateSingleAabb(b.object.get());
+    }
+    b.synced = true;
+  }
+
+  // Far enough to leave every collider behind, from any origin.
+  float ReachFrom(const glm::vec3& origin) const {
+    btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    bool any = false;
+    for (auto& b : bodies) {
+      if (!b->inWorld) continue;
+      btVector3 a0, a1;
+      b->object->getCollisionShape()->getAabb(b->object->getWorldTransform(), a0, a1);
+      lo.setMin(a0);
+      hi.setMax(a1);
+      any = true;
+    }
+    if (!any) return 0;
+    float far = 0;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+      far = std::max(far, glm::length(corner - origin));
+    }
+    return far + 1.f;
+  }
+
+  // Ids of the colliders overlapping `obj` (penetrating, not just touching).
+  std::vector<uint64_t> Overlaps(btCollisionObject* obj, const Body* self) {
+    struct Cb : btCollisionWorld::ContactResultCallback {
+      const Impl* impl;
+      const btCollisionObject* probe;
+      std::vector<uint64_t> ids;
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                               const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() >= 0) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        if (auto* body = impl->Find(other)) ids.push_back(body->id);
+        return 0;
+      }
+    } cb;
+    cb.impl = this;
+    cb.probe = obj;
+    world.contactTest(obj, cb);
+    std::sort(cb.ids.begin(), cb.ids.end());
+    cb.ids.erase(std::unique(cb.ids.begin(), cb.ids.end()), cb.ids.end());
+    if (self) std::erase(cb.ids, self->id);
+    return cb.ids;
+  }
+};
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::~PhysicsSystem() {
+  for (auto& b : impl_->bodies)
+    if (b->collider) b->collider->system_ = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Of(World* w) { return w ? w->system<PhysicsSystem>() : nullptr; }
+
+size_t PhysicsSystem::colliderCount() const { return impl_->bodies.size(); }
+
+void PhysicsSystem::Add(Collider* c) {
+  if (!c || c->system_ == this) return;
+  auto b = std::make_unique<Impl::Body>();
+  b->collider = c;
+  b->id = impl_->nextId++;
+  b->object = std::make_unique<btCollisionObject>();
+  b->object->setUserPointer(b.get());
+  impl_->byId[b->id] = b.get();
+  c->system_ = this;
+  impl_->bodies.push_back(std::move(b));
+}
+
+void PhysicsSystem::Remove(Collider* c) {
+  auto& v = impl_->bodies;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if ((*it)->collider != c) continue;
+    if ((*it)->inWorld) impl_->world.removeCollisionObject((*it)->object.get());
+    impl_->byId.erase((*it)->id);
+    v.erase(it);
+    break;
+  }
+  c->system_ = nullptr;
+}
+
+void PhysicsSystem::Sync() {
+  for (auto& b : impl_->bodies) impl_->SyncBody(*b);
+}
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                            int layerMask) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !std::isfinite(len) || !std::isfinite(origin.x + origin.y + origin.z) || !(maxDistance > 0))
+    return false;
+  Sync();
+  const glm::vec3 dir = direction / len;
+  float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin);
+  if (reach <= 0) return false;
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  cb.m_collisionFilterMask = layerMask;
+  cb.m_collisionFilterGroup = -1;
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  auto* body = impl_->Find(cb.m_collisionObject);
+  if (!body) return false;
+  hit.point = Glm(cb.m_hitPointWorld);
+  hit.normal = Glm(cb.m_hitNormalWorld);
+  hit.distance = cb.m_closestHitFraction * reach;
+  hit.collider = body->collider;
+  return true;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius) {
+  std::vector<Collider*> out;
+  if (!(radius > 0) || !std::isfinite(radius)) return out;
+  Sync();
+  btSphereShape shape(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(Bt(center));
+  probe.setWorldTransform(t);
+  for (uint64_t id : impl_->Overlaps(&probe, nullptr))
+    if (auto it = impl_->byId.find(id); it != impl_->byId.end()) out.push_back(it->second->collider);
+  return out;
+}
+
+void PhysicsSystem::OnPhysics(World&) {
+  Sync();
+  struct Entry {
+    Ref<Collider> trigger, other;
+  };
+  std::vector<Entry> entries;
+  for (auto& b : impl_->bodies) {
+    if (!b->trigger || !b->inWorld) continue;
+    std::vector<uint64_t> now = impl_->Overlaps(b->object.get(), b.get());
+    std::erase_if(now, [&](uint64_t id) {
+      auto it = impl_->byId.find(id);
+      return it == impl_->byId.end() || (!b->collider->moved_ && !it->second->collider->moved_);
+    });
+    for (uint64_t id : now)
+      if (!std::binary_search(b->touching.begin(), b->touching.end(), id))
+        entries.push_back({Ref<Collider>(b->collider), Ref<Collider>(impl_->byId[id]->collider)});
+    b->touching = std::move(now);
+  }
+  // Handlers may move, add or destroy colliders: deliver after the walk.
+  for (auto& e : entries) {
+    if (!e.trigger || !e.other) continue;
+    std::vector<Ref<Component>> receivers;
+    for (auto& comp : e.trigger->gameObject().components()) receivers.emplace_back(comp.get());
+    for (auto& r : receivers)
+      if (r && r->isActiveAndEnabled() && e.other) r->OnTriggerEnter(e.other.get());
+  }
+}
+
+namespace {
+[[maybe_unused]] const bool registered =
+    RegisterSystemFactory([](World&) -> std::unique_ptr<WorldSystem> { return std::make_unique<PhysicsSystem>(); });
+}
+
+}  // namespace fe

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/TestWorld.h"
+
+namespace fe {
+// Counts trigger entries on its object, by the entering object's name.
+class TriggerLog : public Component {
+ public:
+  std::vector<std::string> entered;
+  void OnTriggerEnter(Collider* other) override { entered.push_back(other->gameObject().name()); }
+};
+}  // namespace fe
+
+namespace {
+
+using fe::BoxCollider;
+using fe::Physics::OverlapSphere;
+using fe::Physics::Raycast;
+using fe::RaycastHit;
+using fe::SceneObject;
+using fe::SphereCollider;
+using fe::test::TestWorld;
+
+SceneObject* Box(TestWorld& tw, const char* name, glm::vec3 pos, glm::vec3 size, int layer = 0, bool trigger = false) {
+  auto* o = tw.world.CreateObject(name);
+  o->setLayer(layer);
+  o->transform().setLocalPosition(pos);
+  auto* c = o->AddComponent<BoxCollider>();
+  c->size = size;
+  c->isTrigger = trigger;
+  return o;
+}
+
+const char* HitName(const glm::vec3& from, const glm::vec3& dir) {
+  static std::string name;
+  RaycastHit hit;
+  if (!Raycast(from, dir, hit)) return "none";
+  name = hit.collider->gameObject().name();
+  return name.c_str();
+}
+
+TEST(PhysicsRaycast, SkipsOnlyTheIgnoreLayerAndSeesTriggers) {
+  TestWorld tw;
+  Box(tw, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Box(tw, "Feet", {0, 0.5f, 0}, {1, 1, 1}, fe::kIgnoreRaycastLayer);
+  Box(tw, "Gate", {5, 1, 0}, {1, 2, 1}, 0, true);
+  Box(tw, "HiddenGate", {-5, 1, 0}, {1, 2, 1}, fe::kIgnoreRaycastLayer, true);
+  Box(tw, "UI", {0, 0.5f, 5}, {1, 1, 1}, fe::kUILayer);
+  struct Case {
+    glm::vec3 from;
+    const char* expect;
+  } cases[] = {{{0, 5, 0}, "Ground"}, {{5, 5, 0}, "Gate"}, {{-5, 5, 0}, "Ground"}, {{0, 5, 5}, "UI"}, {{50, 5, 0}, "none"}};
+  for (auto& c : cases) EXPECT_STREQ(HitName(c.from, {0, -1, 0}), c.expect) << c.from.x << "," << c.from.z;
+
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({0, 5, 0}, {0, -2, 0}, hit)) << "the direction need not be unit length";
+  EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
+  EXPECT_NEAR(hit.distance, 5.f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+  EXPECT_FALSE(Raycast({0, 5, 0}, {0, -1, 0}, hit, 4.f)) << "a finite length stops short";
+  EXPECT_FALSE(Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction, no hit";
+}
+
+TEST(PhysicsRaycast, HasNoLengthLimitAndSeesMovesMadeEarlierInTheFrame) {
+  TestWorld tw;
+  auto* far = Box(tw, "Far", {0, -0.5f, 0}, {2, 1, 2});
+  far->transform().setLocalPosition({0, -250000, 0});
+  EXPECT_STREQ(HitName({0, 10, 0}, {0, -1, 0}), "Far");
+  far->transform().setLocalPosition({30, 0, 0});
+  EXPECT_STREQ(HitName({0, 10, 0}, {0, -1, 0}), "none") << "moved away without a frame in between";
+  EXPECT_STREQ(HitName({30, 10, 0}, {0, -1, 0}), "Far");
+  far->SetActive(false);
+  EXPECT_STREQ(HitName({30, 10, 0}, {0, -1, 0}), "none") << "inactive objects leave the world";
+  far->SetActive(true);
+  far->transform().setLocalScale({1, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({30, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.f, 1e-3f) << "the object's scale applies";
+  far->GetComponent<BoxCollider>()->size = {2, 2, 2};
+  ASSERT_TRUE(Raycast({30, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 4.f, 1e-3f) << "a changed size applies";
+}
+
+TEST(PhysicsRaycast, MeshColliderTakesTheRibbonItsRendererDraws) {
+  TestWorld tw;
+  auto* o = tw.world.CreateObject("Road");
+  o->transform().setLocalPosition({0, 2, 0});
+  auto* mr = o->AddComponent<fe::MeshRenderer>();
+  mr->mesh = "ribbon";
+  mr->points = {{0, 0, 0}, {0, 0, 10}, {0, 1, 20}};
+  mr->width = 4;
+  o->AddComponent<fe::MeshCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({1.5f, 10, 5}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.f, 1e-3f);
+  ASSERT_TRUE(Raycast({0, 10, 15}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f) << "follows the rising strip";
+  EXPECT_FALSE(Raycast({2.5f, 10, 5}, {0, -1, 0}, hit)) << "beyond the strip's half width";
+}
+
+TEST(PhysicsOverlap, SphereSeesEveryLayerAndTriggers) {
+  TestWorld tw;
+  Box(tw, "A", {0, 0, 0}, {1, 1, 1});
+  Box(tw, "Ignored", {1.2f, 0, 0}, {1, 1, 1}, fe::kIgnoreRaycastLayer);
+  Box(tw, "Trigger", {0, 1.2f, 0}, {1, 1, 1}, 0, true);
+  Box(tw, "Far", {10, 0, 0}, {1, 1, 1});
+  auto* s = tw.world.CreateObject("Ball");
+  s->transform().setLocalPosition({0, 0, -1.2f});
+  s->AddComponent<SphereCollider>()->radius = 0.3f;
+  std::vector<std::string> names;
+  for (auto* c : OverlapSphere({0, 0, 0}, 1.0f)) names.push_back(c->gameObject().name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "Ball", "Ignored", "Trigger"}));
+  EXPECT_TRUE(OverlapSphere({5, 0, 0}, 0.5f).empty());
+  EXPECT_TRUE(OverlapSphere({0, 0, 0}, -1.f).empty());
+}
+
+class TriggerTest : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  fe::TriggerLog* log = nullptr;
+  SceneObject* ball = nullptr;
+  void SetUp() override {
+    auto* zone = Box(tw, "Zone", {0, 0, 0}, {2, 2, 2}, fe::kIgnoreRaycastLayer, true);
+    log = zone->AddComponent<fe::TriggerLog>();
+    ball = tw.world.CreateObject("Ball");
+    ball->transform().setLocalPosition({-5, 0, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.25f;
+    tw.Frames(1);
+  }
+  void MoveTo(float x) {
+    ball->transform().setLocalPosition({x, 0, 0});
+    tw.Frames(1);
+  }
+};
+
+TEST_F(TriggerTest, EntryIsReportedOncePerNewOverlap) {
+  for (float x = -5; x <= 5; x += 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"}) << "crossing once reports once";
+  for (float x = 5; x >= 0; x -= 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered.size(), 2u) << "coming back in is a new entry";
+  tw.Frames(30);
+  EXPECT_EQ(log->entered.size(), 2u) << "staying inside reports nothing more";
+  ball->SetActive(false);
+  tw.Frames(1);
+  ball->SetActive(true);
+  tw.Frames(1);
+  EXPECT_EQ(log->entered.size(), 3u) << "leaving the world and coming back in place is an entry";
+}
+
+TEST_F(TriggerTest, EntryIsReportedInTheFrameOfTheOverlapAndNotForStaticPairs) {
+  MoveTo(-0.5f);
+  EXPECT_EQ(log->entered.size(), 1u) << "the frame that moved it in";
+  // Two colliders that never move: no report, however long they overlap.
+  auto* still = tw.world.CreateObject("Still");
+  still->transform().setLocalPosition({0.5f, 0, 0});
+  still->AddComponent<SphereCollider>()->radius = 0.25f;
+  tw.Frames(10);
+  EXPECT_EQ(log->entered.size(), 1u);
+}
+
+TEST_F(TriggerTest, HandlerMayDestroyWhatEntered) {
+  struct Killer : fe::Component {
+    void OnTriggerEnter(fe::Collider* other) override { fe::DestroyImmediate(&other->gameObject()); }
+  };
+  log->gameObject().AddComponent<Killer>();
+  MoveTo(0);
+  EXPECT_EQ(log->entered.size(), 1u);
+  tw.Frames(3);
+  EXPECT_TRUE(OverlapSphere({0, 0, 0}, 0.1f).size() == 1u) << "only the zone is left";
+}
+
+}  // namespace
