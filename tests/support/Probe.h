@@ -11,10 +11,12 @@ namespace fe::test {
 
 // Records its lifecycle steps as "label.Step" into the running Trace, and
 // runs an optional hook on a step, so a test can act from inside any step.
-// Registered as "Probe" with fields label, other (a link) and others.
+// Registered as "Probe" with fields label, count, other (a link) and others
+// (a list of links).
 class Probe : public Component {
  public:
   std::string label = "p";
+  int count = 0;
   Ref<SceneObject> other;
   std::vector<Ref<Probe>> others;
 

@@ -1,0 +1,223 @@
+// Scene files with prefabs and overrides, the build list, loading now, at the
+// end of the frame and in the background, and refusing wrong files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/Probe.h"
+#include "support/TestWorld.h"
+
+namespace fe {
+namespace {
+
+using test::Probe;
+using Steps = std::vector<std::string>;
+
+WorldOptions FixtureContent() {
+  WorldOptions o;
+  o.contentDir = FITGAME_TEST_FIXTURES "/scenes";
+  return o;
+}
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(tw.Load("Alpha")) << (tw.logs.empty() ? "" : tw.logs.back()); }
+  test::TestWorld tw{FixtureContent()};
+  SceneManager& scenes() { return tw.world.scenes(); }
+};
+
+TEST_F(SceneManagerTest, BuildListAndActiveScene) {
+  EXPECT_EQ(scenes().sceneCountInBuild(), 9);
+  EXPECT_EQ(scenes().IndexOf("Beta"), 2);
+  EXPECT_EQ(scenes().IndexOf("Gamma"), -1);
+  EXPECT_EQ(scenes().activeSceneName(), "Alpha");
+  EXPECT_EQ(tw.world.activeScene().buildIndex(), 1);
+}
+
+TEST_F(SceneManagerTest, PrefabsWithOverridesAndLinks) {
+  SceneObject* p1 = tw.Find("Panel1");
+  SceneObject* p2 = tw.Find("Panel2");
+  ASSERT_TRUE(p1 && p2);
+  EXPECT_EQ(p1->transform().localPosition(), glm::vec3(1, 0, 0));
+  // The prefab's own links resolve inside each instance.
+  EXPECT_EQ(p1->GetComponent<Probe>()->other.get(), p1->Find("Label"));
+  EXPECT_EQ(p2->GetComponent<Probe>()->other.get(), p2->Find("Label"));
+  EXPECT_EQ(p2->Find("Label")->GetComponent<Probe>()->other.get(), p2) << "\".\" is the prefab's root";
+  // Overrides change one instance only; their links are scene paths.
+  auto* label1 = p1->Find("Label")->GetComponent<Probe>();
+  EXPECT_EQ(label1->label, "overridden");
+  ASSERT_EQ(label1->others.size(), 2u);
+  EXPECT_EQ(label1->others[0].get(), tw.Find("A")->GetComponent<Probe>());
+  EXPECT_EQ(label1->others[1].get(), p2->Find("Label")->GetComponent<Probe>()) << "into another instance";
+  EXPECT_EQ(p2->Find("Label")->GetComponent<Probe>()->label, "label");
+  EXPECT_TRUE(p1->Find("Hidden")->activeSelf());
+  EXPECT_EQ(p1->Find("Hidden")->transform().localPosition(), glm::vec3(0, 2, 0));
+  EXPECT_FALSE(p2->Find("Hidden")->activeSelf());
+}
+
+TEST_F(SceneManagerTest, LoadByIndexSwapsAtTheEndOfTheFrame) {
+  test::Trace trace;
+  std::vector<std::string> announced;
+  scenes().onSceneActivated += [&](const std::string& n) { announced.push_back(n); };
+  std::string nameAfterCall;
+  Probe* a = tw.Find("A")->GetComponent<Probe>();
+  a->hook = [&](Probe& self, const std::string& step) {
+    if (step != "Update") return;
+    self.hook = nullptr;
+    EXPECT_TRUE(SceneManager::Get().LoadScene(2));
+    nameAfterCall = SceneManager::Get().activeSceneName();
+  };
+  trace.steps.clear();
+  tw.Frames(1);
+  EXPECT_EQ(nameAfterCall, "Alpha") << "the swap waits for the end of the frame";
+  Steps got = trace.take();
+  // This frame's updates finish in Alpha, then the old scene goes, then Beta comes.
+  const Steps firstPart(got.begin(), got.begin() + 5);
+  EXPECT_EQ(firstPart, (Steps{"alpha.Update", "panel.Update", "overridden.Update", "panel.Update", "label.Update"}));
+  const Steps lastPart(got.end() - 3, got.end());
+  EXPECT_EQ(lastPart, (Steps{"beta.Awake", "beta.OnEnable", "beta.Start"}));
+  EXPECT_EQ(std::count(got.begin(), got.end(), "alpha.OnDestroy"), 1);
+  EXPECT_LT(std::find(got.begin(), got.end(), "alpha.OnDestroy") - got.begin(), static_cast<long>(got.size()) - 3);
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+  EXPECT_EQ(announced, Steps{"Beta"});
+  tw.Frames(1);
+  EXPECT_EQ(trace.take(), Steps{"beta.Update"});
+}
+
+TEST_F(SceneManagerTest, BadIndexIsLoggedAndTheSceneStays) {
+  for (int index : {-1, 9, 1000}) {
+    EXPECT_FALSE(scenes().LoadScene(index));
+    EXPECT_FALSE(scenes().LoadSceneAsync(index)->isDone());
+  }
+  tw.Frames(2);
+  EXPECT_EQ(scenes().activeSceneName(), "Alpha");
+  EXPECT_TRUE(tw.Logged("no scene with build index 9"));
+}
+
+// A wrong file is refused with its file, object path and reason, and the
+// game goes on in the scene it had.
+TEST_F(SceneManagerTest, WrongSceneFilesAreRefused) {
+  struct Case {
+    int index;
+    std::string file, objectPath, reason;
+  };
+  const Case cases[] = {
+      {3, "BadJson.json", "", "not valid JSON: parse error at line 2"},
+      {4, "UnknownType.json", "Root/Kid", "unknown component type NoSuchComponent"},
+      {5, "UnknownField.json", "Root/Kid", "component Probe has no field \"labl\""},
+      {6, "MissingLink.json", "Root/Kid", "link to a missing path: Root/Nowhere"},
+      {7, "BadPrefabField.json", "P/Label", "Probe.count: expected a whole number"},
+      {8, "NoFile.json", "", "cannot open the file"},
+  };
+  Ref<SceneObject> a(tw.Find("A"));
+  for (const auto& c : cases) {
+    for (bool background : {false, true}) {
+      SCOPED_TRACE(c.file + (background ? " in the background" : " at once"));
+      tw.logs.clear();
+      std::shared_ptr<AsyncOperation> op;
+      if (background)
+        op = scenes().LoadSceneAsync(c.index);
+      else
+        scenes().LoadScene(c.index);
+      tw.Frames(5);
+      EXPECT_EQ(scenes().activeSceneName(), "Alpha");
+      EXPECT_TRUE(a) << "the old scene's objects live on";
+      if (op) {
+        EXPECT_TRUE(op->failed() && !op->isDone());
+      }
+      ASSERT_EQ(tw.logs.size(), 1u);
+      const std::string& line = tw.logs[0];
+      EXPECT_NE(line.find("scene refused"), std::string::npos) << line;
+      EXPECT_NE(line.find(c.file), std::string::npos) << line;
+      if (!c.objectPath.empty()) {
+        EXPECT_NE(line.find(": " + c.objectPath + ": "), std::string::npos) << line;
+      }
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(SceneManagerTest, FieldValuesOfTheWrongKindAreRefused) {
+  struct Case {
+    const char* value;
+    const char* reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"3", ""},
+      {"3.0", ""},
+      {"-2147483648", ""},
+      {"2.5", "expected a whole number"},
+      {"1e20", "number out of range"},
+      {"2147483648", "number out of range"},
+      {"\"3\"", "expected a number"},
+      {"true", "expected a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string doc = std::string(R"({"name":"F","objects":[{"name":"O","components":[{"type":"Probe","count":)") +
+                            c.value + "}]}]}";
+    try {
+      auto scene = scenes().loader().Load(nlohmann::json::parse(doc), "f.json");
+      EXPECT_STREQ(c.reason, "");
+      EXPECT_EQ(scene->FindPath("O")->GetComponent<Probe>()->count, static_cast<int>(std::stod(c.value)));
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.reason, std::string("Probe.count: ") + c.reason);
+      EXPECT_EQ(e.objectPath, "O");
+      EXPECT_EQ(e.file, "f.json");
+    }
+  }
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+  auto op = scenes().LoadSceneAsync(2);
+  op->allowSceneActivation = false;
+  std::vector<float> progress;
+  for (int i = 0; i < 5; ++i) {
+    tw.Frames(1);
+    progress.push_back(op->progress());
+    EXPECT_FALSE(op->isDone());
+  }
+  EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+  EXPECT_EQ(scenes().activeSceneName(), "Alpha") << "held: the old scene stays";
+  op->allowSceneActivation = true;
+  const long allowedAt = Time::frameCount();
+  tw.Frames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(op->progress(), 1.f);
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+  EXPECT_EQ(Time::frameCount(), allowedAt + 1) << "activated at the end of the next frame";
+}
+
+// The loading scene's pattern: poll once per frame from an Update and allow
+// activation once progress reads 0.9; under the fixed clock every run swaps
+// on the same frame.
+TEST(SceneManagerRuns, BackgroundLoadSwapsOnAPredictableFrame) {
+  auto run = [] {
+    test::TestWorld tw{FixtureContent()};
+    tw.Load("Boot");
+    std::shared_ptr<AsyncOperation> op;
+    std::vector<float> seen;
+    tw.world.activeScene().FindPath("B")->GetComponent<Probe>()->hook = [&](Probe&, const std::string& step) {
+      if (step != "Update") return;
+      if (!op) {
+        op = SceneManager::Get().LoadSceneAsync(1);
+        op->allowSceneActivation = false;
+      }
+      seen.push_back(op->progress());
+      if (op->progress() >= 0.9f) op->allowSceneActivation = true;
+    };
+    long swappedAt = -1;
+    tw.world.scenes().onSceneActivated += [&](const std::string&) { swappedAt = Time::frameCount(); };
+    tw.Frames(10);
+    EXPECT_TRUE(op && op->isDone());
+    EXPECT_EQ(tw.world.scenes().activeSceneName(), "Alpha");
+    return std::make_pair(swappedAt, seen);
+  };
+  const auto first = run();
+  EXPECT_EQ(first.first, 4);
+  EXPECT_EQ(first.second, (std::vector<float>{0.f, 0.3f, 0.6f, 0.9f}));
+  EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace fe
