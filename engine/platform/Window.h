@@ -11,6 +11,9 @@ struct WindowOptions {
   int height = 720;
   std::string title = "fitgame";
   bool vsync = true;
+  // With no display to show on (no DISPLAY or WAYLAND_DISPLAY), render into
+  // an offscreen surface instead of running headless: for screenshots.
+  bool offscreenWithoutDisplay = false;
 };
 
 // The window backend: an SDL2 window with an OpenGL 3.3 core context that
@@ -28,6 +31,8 @@ class Window {
   // PNG of the last rendered frame.
   virtual bool Screenshot(const std::string& path) = 0;
   virtual bool closeRequested() const = 0;
+  // The GL renderer's name and version, for logs and benchmarks.
+  virtual std::string rendererInfo() const { return {}; }
 };
 
 // Null when the build has no window backend or no display can be opened (the

@@ -1,0 +1,296 @@
+// The SDL2 window with an OpenGL 3.3 core context: draws the scene and its UI
+// and feeds keys, the "Horizontal" axis, mouse and touch into the world.
+#include <SDL.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <thread>
+
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/backend/SdlAudio.h"
+#include "engine/render/FrameSetup.h"
+#include "engine/render/backend/Gl.h"
+#include "engine/render/backend/GlRenderer.h"
+#include "engine/render/backend/ImGuiLayer.h"
+#include "engine/ui/Gui.h"
+
+#include <backends/imgui_impl_sdl.h>
+
+namespace fe {
+namespace {
+
+// GLES 3.0 builds change only this line.
+const char* kGlslVersion = "#version 330 core";
+
+std::string keyName(const SDL_Keysym& k) {
+  switch (k.scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:  // Android's back key
+      return "Escape";
+    default:
+      break;
+  }
+  const char* n = SDL_GetKeyName(k.sym);
+  return n ? n : "";
+}
+
+class SdlWindow : public Window {
+ public:
+  SdlWindow(SDL_Window* w, SDL_GLContext c, const WindowOptions& o) : win_(w), ctx_(c), opts_(o) {}
+  ~SdlWindow() override {
+    pointer_.reset();
+    audio_.reset();
+    ui_.reset();
+    renderer_.reset();
+    SDL_GL_DeleteContext(ctx_);
+    SDL_DestroyWindow(win_);
+    SDL_Quit();
+  }
+
+  bool init(std::string* error) {
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(kGlslVersion, error)) return false;
+    ui_ = std::make_unique<ImGuiLayer>();
+    if (!ui_->Init(win_, ctx_, kGlslVersion)) {
+      *error = "ImGui did not start";
+      return false;
+    }
+    audio_ = std::make_unique<SdlAudio>();
+    info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return true;
+  }
+
+  void PollEvents(World& world) override {
+    PointerInput& pointer = pointerFor(world);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      switch (e.type) {
+        case SDL_QUIT:
+          close_ = true;
+          break;
+        case SDL_KEYDOWN: {
+          if (e.key.repeat) break;
+          if (e.key.keysym.scancode == SDL_SCANCODE_F1) inspector_ = !inspector_;
+          if (e.key.keysym.scancode == SDL_SCANCODE_F2) showFps_ = !showFps_;
+          const std::string name = keyName(e.key.keysym);
+          if (!name.empty()) world.input().PressKey(name);
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          if (inspector_ && ui_->wantsMouse()) break;
+          pointer.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          pointer.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          pointer.Move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+          break;
+        // One finger drives the UI like the mouse; touch positions are 0..1.
+        case SDL_FINGERDOWN:
+          if (finger_ >= 0) break;
+          finger_ = e.tfinger.fingerId;
+          pointer.Down(touchPixels(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERMOTION:
+          if (e.tfinger.fingerId == finger_) pointer.Move(touchPixels(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERUP:
+          if (e.tfinger.fingerId != finger_) break;
+          finger_ = -1;
+          pointer.Up(touchPixels(e.tfinger.x, e.tfinger.y));
+          break;
+        default:
+          break;
+      }
+    }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const float axis = static_cast<float>((keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) -
+                                          (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]));
+    // Only changes are written, so an axis set by other means holds.
+    if (axis != lastAxis_) world.input().SetAxis("Horizontal", axis);
+    lastAxis_ = axis;
+  }
+
+  void Render(World& world) override {
+    SDL_GL_MakeCurrent(win_, ctx_);
+    PointerInput& pointer = pointerFor(world);
+    applySettings(world.app());
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(win_, &w, &h);
+    const glm::vec2 screen(static_cast<float>(w), static_cast<float>(h));
+    Scene& scene = world.activeScene();
+    ApplyScreenSize(scene, screen);
+    const FrameSetup frame = BuildFrame(scene, screen);
+    renderer_->Draw(frame, {w, h});
+
+    ui_->Prepare(world);
+    ui_->BeginFrame();
+    UiFrame ui = BuildUi(scene, screen, frame, pointer.state());
+    ui_->DrawUi(ui);
+    pointer.SetFrame(std::move(ui));
+    if (auto* gui = GuiSystem::Of(world)) ui_->DrawGui(gui->lastPass(), -1);
+    if (inspector_) ui_->DrawInspector(world, &inspector_);
+    if (showFps_) ui_->DrawFrameRate(fps_);
+    ui_->EndFrame();
+    audio_->Update(world);
+
+    SDL_GL_SwapWindow(win_);
+    pace(world.app().targetFrameRate);
+  }
+
+  bool Screenshot(const std::string& path) override {
+    SDL_GL_MakeCurrent(win_, ctx_);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(win_, &w, &h);
+    // The shown buffer is gone after the swap: draw the same frame again.
+    renderer_->Redraw();
+    ui_->Redraw();
+    glFinish();
+    std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+      log::Linef("window: could not write the screenshot {}", path);
+      return false;
+    }
+    return true;
+  }
+
+  bool closeRequested() const override { return close_; }
+  std::string rendererInfo() const override { return info_; }
+
+ private:
+  PointerInput& pointerFor(World& world) {
+    if (!pointer_ || pointerWorld_ != &world) {
+      pointer_ = std::make_unique<PointerInput>(world);
+      pointerWorld_ = &world;
+    }
+    return *pointer_;
+  }
+
+  glm::vec2 touchPixels(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win_, &w, &h);
+    return {x * static_cast<float>(w), y * static_cast<float>(h)};
+  }
+
+  void applySettings(const Application& app) {
+    if (app.targetFrameRate != appliedFrameRate_) {
+      appliedFrameRate_ = app.targetFrameRate;
+      // The platform default is vsync; a positive rate is paced by pace().
+      const bool vsync = opts_.vsync && app.targetFrameRate <= 0;
+      SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    }
+    if (app.sleepTimeout != appliedSleep_) {
+      appliedSleep_ = app.sleepTimeout;
+      if (app.sleepTimeout == Application::kNeverSleep) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    }
+  }
+
+  void pace(int targetFrameRate) {
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    if (targetFrameRate > 0) {
+      const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+      const auto due = lastPresent_ + period;
+      if (now < due) {
+        std::this_thread::sleep_until(due);
+        now = clock::now();
+      }
+    }
+    const double dt = std::chrono::duration<double>(now - lastPresent_).count();
+    if (dt > 0 && dt < 1) fps_ += (static_cast<float>(1 / dt) - fps_) * 0.1f;
+    lastPresent_ = now;
+  }
+
+  SDL_Window* win_;
+  SDL_GLContext ctx_;
+  WindowOptions opts_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<ImGuiLayer> ui_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<PointerInput> pointer_;
+  const World* pointerWorld_ = nullptr;
+  std::string info_;
+  bool close_ = false, inspector_ = false, showFps_ = false;
+  float lastAxis_ = 0, fps_ = 0;
+  SDL_FingerID finger_ = -1;
+  int appliedFrameRate_ = INT_MIN, appliedSleep_ = INT_MIN;
+  std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+};
+
+bool haveDisplay() {
+#ifdef __ANDROID__
+  return true;
+#else
+  auto set = [](const char* v) {
+    const char* s = std::getenv(v);
+    return s && *s;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
+  if (!haveDisplay()) {
+    if (!opts.offscreenWithoutDisplay) {
+      log::Line("window: no display (DISPLAY is not set); running headless");
+      return nullptr;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log::Linef("window: SDL could not start video ({}); running headless", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                   opts.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!w) {
+    log::Linef("window: no window ({}); running headless", SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    log::Linef("window: no OpenGL 3.3 core context ({}); running headless", SDL_GetError());
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w, ctx);
+  SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
+  auto win = std::make_unique<SdlWindow>(w, ctx, opts);
+  std::string error;
+  if (!win->init(&error)) {
+    log::Linef("window: drawing could not start ({}); running headless", error);
+    return nullptr;
+  }
+  log::Linef("window: {}x{} on the {} video driver, {}", opts.width, opts.height, SDL_GetCurrentVideoDriver(),
+             win->rendererInfo());
+  return win;
+}
+
+}  // namespace fe

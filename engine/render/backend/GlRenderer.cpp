@@ -1,0 +1,326 @@
+#include "engine/render/backend/GlRenderer.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/Log.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace fe {
+namespace {
+
+// Kept within GLSL ES 3.00 so that only the version line differs.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iUnlit;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vUnlit;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  mat3 r = mat3(m);
+  // Inverse-transpose for rotation and scale without computing an inverse.
+  vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
+  vNormal = r * (aNormal / max(s2, vec3(1e-8)));
+  vWorld = w.xyz;
+  vColor = iColor;
+  vUnlit = iUnlit;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float hemi = 0.5 + 0.5 * n.y;
+  vec3 ambient = mix(uAmbient * 0.8, uAmbient + uSkyColor * 0.2, hemi);
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse * 0.85);
+  vec3 c = mix(lit, vColor.rgb, vUnlit);
+  float d = distance(vWorld, uCamPos);
+  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+}
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCamPos);
+  float t = dir.y;
+  vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.55))
+                   : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const std::string& src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    if (error) *error = buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error) {
+  const std::string head = version + "\nprecision highp float;\n";
+  // Desktop GLSL ignores precision qualifiers only from 1.30 on; 330 is fine.
+  GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    if (error) *error = buf;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void uniform3(GLuint p, const char* n, const Color& c, float k = 1) {
+  glUniform3f(glGetUniformLocation(p, n), c.r * k, c.g * k, c.b * k);
+}
+void uniform3(GLuint p, const char* n, const glm::vec3& v) { glUniform3f(glGetUniformLocation(p, n), v.x, v.y, v.z); }
+void uniformMat(GLuint p, const char* n, const glm::mat4& m) {
+  glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, &m[0][0]);
+}
+
+constexpr int kInstanceFloats = 16 + 4 + 1;
+constexpr long kEvictAfterFrames = 600;
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  for (auto& [k, m] : meshes_) freeMesh(m);
+  if (program_) glDeleteProgram(program_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool GlRenderer::Init(const std::string& version, std::string* error) {
+  program_ = link(version, kMeshVs, kMeshFs, error);
+  if (!program_) return false;
+  skyProgram_ = link(version, kSkyVs, kSkyFs, error);
+  if (!skyProgram_) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  return true;
+}
+
+void GlRenderer::freeMesh(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+
+GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
+  auto it = meshes_.find(item.mesh.key);
+  if (it != meshes_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  std::string error;
+  MeshData data = BuildMesh(*item.renderer, &error);
+  if (!error.empty() && std::find(reported_.begin(), reported_.end(), item.mesh.key) == reported_.end()) {
+    reported_.push_back(item.mesh.key);
+    log::Linef("render: {}: {}", item.renderer->gameObject().path(), error);
+  }
+  GpuMesh m;
+  m.lastUsed = frame_;
+  m.count = static_cast<GLsizei>(data.indices.size());
+  std::vector<float> verts;
+  verts.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    const glm::vec3 &p = data.positions[i], &n = data.normals[i];
+    verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = 2; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return &meshes_.emplace(item.mesh.key, m).first->second;
+}
+
+void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
+  ++frame_;
+  last_.items.clear();
+  last_ = frame;
+  viewport_ = viewport;
+
+  // Sort by (transparent, mesh) so each mesh is one instanced draw; the
+  // transparent ones go last, blended.
+  std::vector<size_t> order(frame.items.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto transparent = [&](size_t i) { return frame.items[i].color.a < 0.999f; };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (transparent(a) != transparent(b)) return !transparent(a);
+    return frame.items[a].mesh.key < frame.items[b].mesh.key;
+  });
+  instances_.clear();
+  instances_.reserve(order.size() * kInstanceFloats);
+  batches_.clear();
+  for (size_t k = 0; k < order.size(); ++k) {
+    const DrawItem& d = frame.items[order[k]];
+    const float* m = &d.model[0][0];
+    instances_.insert(instances_.end(), m, m + 16);
+    instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
+    if (!batches_.empty() && frame.items[order[k - 1]].mesh.key == d.mesh.key &&
+        batches_.back().transparent == transparent(order[k])) {
+      ++batches_.back().count;
+    } else {
+      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k])});
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+  drawBatches();
+
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      freeMesh(it->second);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Redraw() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  drawBatches();
+}
+
+void GlRenderer::drawBatches() {
+  const FrameSetup& f = last_;
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const glm::mat4 vp = f.proj * f.view;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  uniformMat(skyProgram_, "uInvViewProj", glm::inverse(vp));
+  uniform3(skyProgram_, "uCamPos", f.cameraPosition);
+  uniform3(skyProgram_, "uTop", f.skyTop);
+  uniform3(skyProgram_, "uHorizon", f.skyHorizon);
+  uniform3(skyProgram_, "uGround", f.fogColor, 0.92f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
+  glCullFace(GL_BACK);
+  glUseProgram(program_);
+  uniformMat(program_, "uViewProj", vp);
+  uniform3(program_, "uLightDir", glm::normalize(f.lightDirection));
+  uniform3(program_, "uLightColor", f.lightColor, f.lightIntensity);
+  uniform3(program_, "uAmbient", f.ambient);
+  uniform3(program_, "uSkyColor", f.skyTop);
+  uniform3(program_, "uFogColor", f.fogColor);
+  uniform3(program_, "uCamPos", f.cameraPosition);
+  glUniform2f(glGetUniformLocation(program_, "uFog"), f.fogStart, f.fogEnd);
+
+  constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+  for (const Batch& b : batches_) {
+    if (!b.mesh || b.mesh->count == 0) continue;
+    if (b.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (b.transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    glBindVertexArray(b.mesh->vao);
+    const size_t base = b.first * stride;
+    for (GLuint a = 0; a < 4; ++a)
+      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace fe

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/FrameSetup.h"
+#include "engine/render/backend/Gl.h"
+
+namespace fe {
+
+// Draws a FrameSetup: the sky gradient, then the meshes, lit by one
+// directional light with ambient and distance fog. Meshes are instanced: one
+// draw call per distinct mesh.
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // `versionLine` is "#version 330 core" on the desktop, "#version 300 es"
+  // for GLES 3.0; the shader bodies are the same.
+  bool Init(const std::string& versionLine, std::string* error);
+  void Draw(const FrameSetup& frame, glm::ivec2 viewport);
+  // Draws the last frame again (a screenshot after the frame was shown).
+  void Redraw();
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    long lastUsed = 0;
+  };
+  struct Batch {
+    GpuMesh* mesh;
+    size_t first, count;
+    bool doubleSided, transparent;
+  };
+  GpuMesh* meshFor(const DrawItem& item);
+  void drawBatches();
+  void freeMesh(GpuMesh& m);
+
+  GLuint program_ = 0, skyProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  std::unordered_map<std::string, GpuMesh> meshes_;
+  std::vector<float> instances_;
+  std::vector<Batch> batches_;
+  FrameSetup last_;
+  glm::ivec2 viewport_{0};
+  long frame_ = 0;
+  std::vector<std::string> reported_;
+};
+
+}  // namespace fe

@@ -1,0 +1,302 @@
+#include "engine/render/backend/ImGuiLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace fe {
+namespace {
+
+// Glyphs are rasterised once at this size and scaled for other sizes.
+constexpr float kFontPixels = 36;
+
+ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+int horizontal(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int vertical(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middle, 2 lower
+
+// Splits runs into lines of (text, colour) pieces at '\n'.
+using Line = std::vector<Text::Run>;
+std::vector<Line> splitLines(const std::vector<Text::Run>& runs) {
+  std::vector<Line> lines(1);
+  for (auto& r : runs) {
+    size_t start = 0;
+    for (;;) {
+      const size_t nl = r.text.find('\n', start);
+      std::string piece = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!piece.empty()) lines.back().push_back({piece, r.color});
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      start = nl + 1;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+ImGuiLayer::~ImGuiLayer() {
+  if (!initialised_) return;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& glslVersion) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().WindowRounding = 6;
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(glslVersion.c_str())) {
+    log::Line("window: the ImGui backends did not start");
+    ImGui::DestroyContext();
+    return false;
+  }
+  initialised_ = true;
+  if (auto f = FindFont(CjkFontCandidates())) {
+    fontPath_ = f->path;
+    fontFace_ = f->face;
+  } else {
+    log::Line("ui: no CJK font found (run scripts/setup to install fonts-wqy-zenhei); using the default font, "
+              "Chinese text will not show");
+  }
+  AddGameGlyphs(glyphs_);
+  buildFont();
+  return true;
+}
+
+void ImGuiLayer::buildFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  font_ = nullptr;
+  if (!fontPath_.empty()) {
+    ImFontGlyphRangesBuilder b;
+    b.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    for (uint32_t cp : glyphs_)
+      if (cp <= 0xFFFF) b.AddChar(static_cast<ImWchar>(cp));
+    static ImVector<ImWchar> ranges;  // must outlive the atlas build
+    ranges.clear();
+    b.BuildRanges(&ranges);
+    ImFontConfig cfg;
+    cfg.FontNo = fontFace_;
+    cfg.OversampleH = 1;  // the atlas stays small; text is drawn near its size
+    font_ = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), kFontPixels, &cfg, ranges.Data);
+    if (!font_) {
+      log::Linef("ui: the font {} did not load; using the default font", fontPath_);
+      fontPath_.clear();
+    }
+  }
+  if (!font_) {
+    ImFontConfig cfg;
+    cfg.SizePixels = 13;
+    font_ = io.Fonts->AddFontDefault(&cfg);
+  }
+  io.Fonts->Build();
+  io.FontDefault = font_;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  built_ = glyphs_;
+}
+
+void ImGuiLayer::Prepare(const World& world) {
+  GlyphSet now;
+  if (!contentRead_) {
+    contentRead_ = true;
+    AddContentGlyphs(const_cast<World&>(world).scenes().contentDir(), now);
+  }
+  AddSceneGlyphs(const_cast<World&>(world).activeScene(), now);
+  if (auto* gui = const_cast<World&>(world).system<GuiSystem>())
+    for (auto& e : gui->lastPass()) AddGlyphs(e.text, now);
+  bool grew = false;
+  for (uint32_t cp : now) grew |= glyphs_.insert(cp).second;
+  if (grew && !fontPath_.empty()) buildFont();
+  if (!fontPath_.empty()) {
+    for (uint32_t cp : now)
+      if (cp <= 0xFFFF && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp)) && missingReported_.insert(cp).second)
+        log::Linef("ui: the font has no glyph for U+{:04X}", cp);
+  }
+}
+
+void ImGuiLayer::BeginFrame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+void ImGuiLayer::EndFrame() {
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::Redraw() {
+  if (ImDrawData* d = ImGui::GetDrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
+}
+
+bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
+
+void ImGuiLayer::text(const std::vector<Text::Run>& runs, glm::vec4 r, float px, TextAnchor align, bool bold) {
+  if (px < 1) return;
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  const auto lines = splitLines(runs);
+  const float lineH = px * 1.15f;
+  const float total = lineH * static_cast<float>(lines.size());
+  float y = r.y;
+  if (vertical(align) == 1) y = r.y + (r.w - total) / 2;
+  if (vertical(align) == 2) y = r.y + r.w - total;
+  for (auto& line : lines) {
+    float w = 0;
+    for (auto& piece : line) w += font_->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
+    float x = r.x;
+    if (horizontal(align) == 1) x = r.x + (r.z - w) / 2;
+    if (horizontal(align) == 2) x = r.x + r.z - w;
+    for (auto& piece : line) {
+      const ImU32 c = col(piece.color);
+      dl->AddText(font_, px, ImVec2(std::round(x), std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
+      if (bold) dl->AddText(font_, px, ImVec2(std::round(x) + 1, std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
+      x += font_->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
+    }
+    y += lineH;
+  }
+}
+
+void ImGuiLayer::DrawUi(const UiFrame& f) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  for (const UiItem& it : f.items) {
+    const ImVec2 a(it.px.x, it.px.y), b(it.px.x + it.px.z, it.px.y + it.px.w);
+    switch (it.kind) {
+      case UiItem::kRect:
+        dl->AddRectFilled(a, b, col(it.color), it.cornerPx);
+        break;
+      case UiItem::kText:
+        text(it.runs, it.px, it.fontPx, it.alignment, it.bold);
+        break;
+      case UiItem::kSlider: {
+        const float h = std::max(4.f, it.px.w * 0.35f), cy = it.px.y + it.px.w / 2;
+        const float fx = it.px.x + it.px.z * it.value;
+        dl->AddRectFilled(ImVec2(a.x, cy - h / 2), ImVec2(b.x, cy + h / 2), col({1, 1, 1, 0.35f}), h / 2);
+        dl->AddRectFilled(ImVec2(a.x, cy - h / 2), ImVec2(fx, cy + h / 2), col({0.2f, 0.7f, 1, 1}), h / 2);
+        dl->AddCircleFilled(ImVec2(fx, cy), it.px.w * 0.5f, col(it.color));
+        break;
+      }
+      case UiItem::kDropdown:
+      case UiItem::kDropdownOption: {
+        const bool chosen = it.kind == UiItem::kDropdownOption && it.value > 0;
+        dl->AddRectFilled(a, b, col(chosen ? Color{0.85f, 0.92f, 1, 1} : it.color), 4);
+        dl->AddRect(a, b, col({0.6f, 0.62f, 0.66f, 1}), 4);
+        const float pad = it.px.w * 0.25f;
+        text(it.runs, {it.px.x + pad, it.px.y, it.px.z - 2 * pad, it.px.w}, it.fontPx, it.alignment, false);
+        if (it.kind == UiItem::kDropdown) {
+          const float s = it.px.w * 0.18f, cx = b.x - it.px.w * 0.5f, cy = it.px.y + it.px.w / 2;
+          dl->AddTriangleFilled(ImVec2(cx - s, cy - s / 2), ImVec2(cx + s, cy - s / 2), ImVec2(cx, cy + s / 2),
+                                col({0.25f, 0.25f, 0.3f, 1}));
+        }
+        break;
+      }
+    }
+  }
+}
+
+void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pressedIndex) {
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const auto& e = elements[i];
+    const ImVec2 a(e.rect.x, e.rect.y), b(e.rect.x + e.rect.z, e.rect.y + e.rect.w);
+    const float px = e.style.fontSize > 0 ? static_cast<float>(e.style.fontSize) : 16.f;
+    if (e.kind == GuiSystem::Element::kButton) {
+      const bool hover = mouse.x >= a.x && mouse.y >= a.y && mouse.x < b.x && mouse.y < b.y;
+      Color bg = e.style.background;
+      if (static_cast<int>(i) == pressedIndex) bg = {bg.r * 0.6f, bg.g * 0.6f, bg.b * 0.6f, bg.a};
+      else if (hover) bg = {bg.r * 1.4f + 0.05f, bg.g * 1.4f + 0.05f, bg.b * 1.4f + 0.05f, bg.a};
+      dl->AddRectFilled(a, b, col(bg), 4);
+      dl->AddRect(a, b, col({0.55f, 0.58f, 0.64f, 0.9f}), 4);
+    } else if (e.style.background.a > 0) {
+      dl->AddRectFilled(a, b, col(e.style.background));
+    }
+    const auto lines = splitLines({{e.text, e.style.textColor}});
+    const float lineH = px * 1.15f, total = lineH * static_cast<float>(lines.size());
+    float y = a.y;
+    if (vertical(e.style.alignment) == 1) y = a.y + (e.rect.w - total) / 2;
+    if (vertical(e.style.alignment) == 2) y = b.y - total;
+    dl->PushClipRect(a, b, true);
+    for (auto& line : lines) {
+      std::string s;
+      for (auto& p : line) s += p.text;
+      const float w = font_->CalcTextSizeA(px, FLT_MAX, 0, s.c_str()).x;
+      float x = a.x;
+      if (horizontal(e.style.alignment) == 1) x = a.x + (e.rect.z - w) / 2;
+      if (horizontal(e.style.alignment) == 2) x = b.x - w;
+      dl->AddText(font_, px, ImVec2(std::round(x), std::round(y)), col(e.style.textColor), s.c_str());
+      y += lineH;
+    }
+    dl->PopClipRect();
+  }
+}
+
+namespace {
+void inspectObject(SceneObject* o) {
+  ImGui::PushID(o);
+  const bool active = o->activeInHierarchy();
+  if (!active) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1));
+  const bool open = ImGui::TreeNode("##obj", "%s", o->name().c_str());
+  if (!active) ImGui::PopStyleColor();
+  if (open) {
+    const glm::vec3 p = o->transform().localPosition(), e = o->transform().localEulerAngles(),
+                    s = o->transform().localScale();
+    ImGui::TextDisabled("position %.2f %.2f %.2f  rotation %.1f %.1f %.1f  scale %.2f %.2f %.2f", p.x, p.y, p.z, e.x,
+                        e.y, e.z, s.x, s.y, s.z);
+    for (auto& c : o->components()) {
+      if (!c->enabled()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1));
+      const bool copen = ImGui::TreeNode(c.get(), "[%s]", c->type().name.c_str());
+      if (!c->enabled()) ImGui::PopStyleColor();
+      if (copen) {
+        for (auto& f : c->type().fields) {
+          std::string v = f.dump ? f.dump(*c).dump() : "?";
+          if (v.size() > 200) v = v.substr(0, 200) + "...";
+          ImGui::TextWrapped("%s: %s", f.name.c_str(), v.c_str());
+        }
+        ImGui::TreePop();
+      }
+    }
+    for (auto* ch : o->childrenView()) inspectObject(ch);
+    ImGui::TreePop();
+  }
+  ImGui::PopID();
+}
+}  // namespace
+
+void ImGuiLayer::DrawInspector(World& world, bool* open) {
+  ImGui::SetNextWindowPos(ImVec2(20, 60), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(460, 560), ImGuiCond_FirstUseEver);
+  if (ImGui::Begin("Inspector (F1)", open)) {
+    Scene& s = world.activeScene();
+    ImGui::Text("Scene %s   frame %ld", s.name().c_str(), world.time().frameCount);
+    ImGui::Separator();
+    for (auto& r : s.roots())
+      if (!r->isDestroyed()) inspectObject(r.get());
+  }
+  ImGui::End();
+}
+
+void ImGuiLayer::DrawFrameRate(float fps) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f fps", fps);
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const ImVec2 size = font_->CalcTextSizeA(18, FLT_MAX, 0, buf);
+  const float x = ImGui::GetIO().DisplaySize.x - size.x - 16;
+  dl->AddRectFilled(ImVec2(x - 6, 8), ImVec2(x + size.x + 6, 12 + size.y), col({0, 0, 0, 0.55f}), 4);
+  dl->AddText(font_, 18, ImVec2(x, 10), col({1, 1, 1, 1}), buf);
+}
+
+}  // namespace fe

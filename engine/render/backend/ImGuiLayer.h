@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/GlyphSet.h"
+#include "engine/render/UiLayout.h"
+#include "engine/ui/Gui.h"
+
+struct SDL_Window;
+struct ImFont;
+
+namespace fe {
+
+class World;
+
+// Everything drawn through Dear ImGui: the canvases, the immediate-mode GUI
+// pass, the debug inspector and the frame-rate label.
+//
+// Frame contract: Prepare (may rebuild the font atlas, so it must come before
+// NewFrame) -> BeginFrame -> Draw* -> EndFrame (renders the draw data).
+class ImGuiLayer {
+ public:
+  ImGuiLayer() = default;
+  ~ImGuiLayer();
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  bool Init(SDL_Window* window, void* glContext, const std::string& glslVersion);
+  // Adds the scene's characters to the font; rebuilds it when new ones came.
+  void Prepare(const World& world);
+  void BeginFrame();
+  void DrawUi(const UiFrame& frame);
+  void DrawGui(const std::vector<GuiSystem::Element>& elements, int pressedIndex);
+  void DrawInspector(World& world, bool* open);
+  void DrawFrameRate(float fps);
+  void EndFrame();
+  // Renders the last frame's draw data again (screenshots).
+  void Redraw();
+  bool wantsMouse() const;
+
+ private:
+  void buildFont();
+  void text(const std::vector<Text::Run>& runs, glm::vec4 rect, float px, TextAnchor align, bool bold);
+
+  bool initialised_ = false;
+  ImFont* font_ = nullptr;
+  std::string fontPath_;
+  int fontFace_ = 0;
+  bool contentRead_ = false;
+  GlyphSet glyphs_, built_;
+  GlyphSet missingReported_;
+};
+
+}  // namespace fe

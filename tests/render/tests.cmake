@@ -1,0 +1,31 @@
+# Render tests: the real window under Xvfb (or SDL's offscreen driver when
+# xvfb-run is missing), a screenshot, pixel checks.
+if(TARGET fitengine_window)
+  add_executable(render_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderShot.cpp)
+  target_include_directories(render_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(render_shot fitgame_game fitengine fitengine_window)
+
+  find_program(XVFB_RUN xvfb-run)
+  set(shot_dir ${CMAKE_BINARY_DIR}/screenshots)
+  file(MAKE_DIRECTORY ${shot_dir})
+  if(XVFB_RUN)
+    set(render_prefix ${XVFB_RUN} -a -s "-screen 0 1280x720x24")
+  else()
+    set(render_prefix env DISPLAY= SDL_VIDEODRIVER=offscreen)
+  endif()
+
+  add_test(NAME render.labels_and_click
+           COMMAND ${render_prefix} $<TARGET_FILE:render_shot>
+                   --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 8
+                   --out ${shot_dir}/render_labels.png --click CanvasMain/ButtonStart)
+  add_test(NAME render.stadium_workout_screen
+           COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 30
+                   --out ${shot_dir}/stadium.png)
+  # Without any display, the offscreen driver still draws.
+  add_test(NAME render.offscreen_without_display
+           COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
+                   --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
+                   --out ${shot_dir}/labels_offscreen.png)
+  set_tests_properties(render.labels_and_click render.stadium_workout_screen render.offscreen_without_display
+                       PROPERTIES TIMEOUT 120 LABELS render)
+endif()
