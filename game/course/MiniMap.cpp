@@ -1,0 +1,110 @@
+#include "game/course/MiniMap.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/path/PathCart.h"
+#include "engine/path/PathTrack.h"
+#include "game/host/PlayerData.h"
+
+namespace {
+
+fe::SceneObject* ChildOf(const fe::Ref<fe::SceneObject>& go, const char* name) {
+  return go ? go->FindChild(name) : nullptr;
+}
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::string MachineType() {
+  const auto& user = PlayerData::userData;
+  if (!user || !user->machineTypeIndex || user->machineTypeIndex->empty()) return "1";
+  return *user->machineTypeIndex;
+}
+
+}  // namespace
+
+int MiniMap::MapIndexFor(const std::string& sceneName, const std::string& machineType) {
+  // Later matches win, as the course names overlap only by design.
+  int index = 0;
+  if (Contains(sceneName, "S1_OlympicStadium")) index = 0;
+  if (Contains(sceneName, "S2_Demo_Scene_Lake")) index = 1;
+  if (Contains(sceneName, "S4_LagoonDemo")) index = machineType == "1" ? 2 : 3;
+  if (Contains(sceneName, "S5_") || Contains(sceneName, "S6")) index = 4;
+  return index;
+}
+
+void MiniMap::Start() {
+  canvasMain = gameObject().parent();
+  auto& scene = fe::World::Get().activeScene();
+  scenePoints = scene.FindActive("Points");
+  sceneP1 = ChildOf(scenePoints, "P1");
+  sceneP2 = ChildOf(scenePoints, "P2");
+  if (!sceneP1 || !sceneP2) fe::log::Line("MiniMap: the scene has no Points/P1 and Points/P2; the marker stays put");
+  UpDateMap();
+}
+
+void MiniMap::UpDateMap() {
+  auto& scene = fe::World::Get().activeScene();
+  targetDollyCart = scene.FindActive("DollyCart1");
+  const std::string sceneName = scene.name();
+  const std::string machine = MachineType();
+
+  for (auto& m : maps)
+    if (m) m->SetActive(false);
+  const int index = MapIndexFor(sceneName, machine);
+  fe::SceneObject* chosen = index < static_cast<int>(maps.size()) ? maps[static_cast<size_t>(index)].get() : nullptr;
+
+  if (Contains(sceneName, "S4_LagoonDemo")) FollowTrack(machine == "1" ? "DollyTrack1" : "DollyTrack2");
+
+  mapP1.reset();
+  mapP2.reset();
+  if (!chosen) {
+    fe::log::Linef("MiniMap: no picture {} for scene {}", index, sceneName);
+    return;
+  }
+  chosen->SetActive(true);
+  mapP1 = chosen->FindChild("P1");
+  mapP2 = chosen->FindChild("P2");
+}
+
+void MiniMap::Update() {
+  if (!sceneP1 || !sceneP2 || !targetDollyCart || !mapP1 || !mapP2 || !UIPlayer1 || !canvasMain) return;
+  const glm::vec3 w1 = sceneP1->transform().position();
+  const glm::vec3 w2 = sceneP2->transform().position();
+  const glm::vec3 r = targetDollyCart->transform().position();
+  const float worldSpan = glm::length(w2 - w1);
+  const float canvasScale = canvasMain->transform().localScale().x;
+  if (worldSpan <= 0.f || canvasScale == 0.f) return;  // points on top of each other: no scale to take
+
+  const glm::vec3 v = r - w1;
+  const float len = glm::length(v);
+  const glm::vec3 u = len > 0.00001f ? v / len : glm::vec3(0);
+  const float ratio = len / worldSpan;
+  const float m =
+      glm::length(mapP2->transform().position() - mapP1->transform().position()) / canvasScale;
+  const float k = ratio * m;
+  const glm::vec3 p1 = mapP1->transform().localPosition();
+  UIPlayer1->transform().setLocalPosition({p1.x + u.x * k, p1.y + u.z * k, 0});
+}
+
+FE_REGISTER(MiniMap) {
+  t.Field("maps", &MiniMap::maps)
+      .Field("mapP1", &MiniMap::mapP1)
+      .Field("mapP2", &MiniMap::mapP2)
+      .Field("UIPlayer1", &MiniMap::UIPlayer1);
+  t.Method("UpDateMap", &MiniMap::UpDateMap);
+}
+
+void MiniMap::FollowTrack(const char* trackName) {
+  auto& scene = fe::World::Get().activeScene();
+  fe::SceneObject* trackObj = scene.FindActive(trackName);
+  fe::PathTrack* track = trackObj ? trackObj->GetComponent<fe::PathTrack>() : nullptr;
+  if (!track) {
+    fe::log::Linef("MiniMap: no track {} in scene {}", trackName, scene.name());
+    return;
+  }
+  if (targetDollyCart)
+    if (auto* cart = targetDollyCart->GetComponent<fe::PathCart>()) cart->SetTrack(track);
+}
