@@ -9,7 +9,8 @@ void CallHost(const std::string& method, const std::optional<std::string>& arg) 
   if (!w) return;
   try {
     w->host().Call(kHostClass, kHostInstanceField, method, arg);
-  } catch (const std::exception&) {
-    // The game goes on as if the call had succeeded; nothing is reported.
+  } catch (...) {
+    // Whatever the host raised, the game goes on as if the call had
+    // succeeded; nothing is reported.
   }
 }

@@ -252,6 +252,12 @@ std::shared_ptr<T> ExtString::J2o(std::string_view data, std::string& error) {
     error = "empty text";
     return nullptr;
   }
+  // The library's reader takes a NUL byte for the end of the input, so
+  // "{...}\0garbage" would pass; a raw NUL is never well-formed JSON.
+  if (const size_t nul = data.find('\0'); nul != std::string_view::npos) {
+    error = fmt::format("not well-formed JSON (a NUL byte at byte {})", nul);
+    return nullptr;
+  }
   RecordReader<T> reader;
   const bool ok = json::sax_parse(data.begin(), data.end(), &reader);
   if (!ok) {

@@ -12,7 +12,7 @@ namespace {
 
 struct StageCase {
   const char* what;
-  const char* json;
+  std::string json;
   bool ok;
   float speed;
   OptText distance;
@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"single quotes", "{'speed':1}", false, 0, none, none},
         StageCase{"invalid UTF-8 in a value", "{\"distance\":\"\xff\xfe\"}", false, 0, none, none},
         StageCase{"invalid UTF-8 in an unknown key", "{\"\xc3\x28\":1}", false, 0, none, none},
+        StageCase{"NUL byte after the object", std::string("{}\0{}", 5), false, 0, none, none},
         StageCase{"lone surrogate escape", R"({"distance":"\ud800"})", false, 0, none, none}),
     [](const testing::TestParamInfo<StageCase>& i) {
       std::string n = i.param.what;

@@ -1,0 +1,125 @@
+#include "game/host/ReceiveMobelData.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/SceneManager.h"
+#include "game/host/ExtString.h"
+#include "game/host/PlayerData.h"
+#include "game/workout/MainUI.h"
+
+int ReceiveMobelData::jumpToIndex = 0;
+fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
+fe::Event<> ReceiveMobelData::actReceiveControl;
+
+template <class T>
+std::shared_ptr<T> ReceiveMobelData::Decode(std::string_view operation, const std::string& str) {
+  std::string error;
+  auto record = ExtString::J2o<T>(str, error);
+  if (!record) fe::log::Line(fmt::format("{}: message dropped: {}", operation, error));
+  return record;
+}
+
+void ReceiveMobelData::ReceiveData(const std::string& str) {
+  if (!mainUI) return;
+  auto record = Decode<StageBean>("ReceiveData", str);
+  if (!record) return;
+  // SetData refuses a reading whose elapsedTime does not parse; then the
+  // runner, the ready flag and the stored reading stay as they were.
+  if (!mainUI->SetData(record)) {
+    fe::log::Line("ReceiveData: reading not applied: elapsedTime is absent or not a decimal integer");
+    return;
+  }
+  if (!freeRunnerTakesSpeed(record->speed)) runnerSetSpeed(record->speed);
+  mainUI->isReadyRun = false;
+  PlayerData::stageBean = record;
+}
+
+void ReceiveMobelData::ReceiveUserInfo(const std::string& str) {
+  if (!characterControl) return;
+  auto record = Decode<UserData>("ReceiveUserInfo", str);
+  if (!record) return;
+  if (TextOf(record->machineTypeIndex).empty()) record->machineTypeIndex = "1";
+  PlayerData::userData = record;
+  runnerSetUserData(record);
+  if (!mainUI) return;
+  mainUI->ShowUIByMachine();
+  miniMapUpDate();
+  if (mainUI) mainUI->requestReceiveSceneInfo();
+}
+
+void ReceiveMobelData::ReceiveSceneInfo(const std::string& str) {
+  if (!characterControl) return;
+  auto record = Decode<SceneInfo>("ReceiveSceneInfo", str);
+  if (!record) return;
+  PlayerData::sceneInfo = record;
+  actReceiveSceneInfo.Invoke();
+}
+
+void ReceiveMobelData::ReceiveControl(const std::string& str) {
+  if (!mainUI) return;
+  auto record = Decode<ControlData>("ReceiveControl", str);
+  if (!record) return;
+  PlayerData::controlData = record;
+  actReceiveControl.Invoke();
+}
+
+void ReceiveMobelData::LoadSceneByIndex(const std::string& index) {
+  const auto parsed = ParseInt(index);
+  if (!parsed) {
+    fe::log::Line("LoadSceneByIndex: message dropped: the scene index is not a decimal integer");
+    return;
+  }
+  jumpToIndex = *parsed;
+  // The loading scene (build index 0) loads jumpToIndex when it is not 0.
+  fe::SceneManager::Get().LoadScene(0);
+}
+
+void ReceiveMobelData::CloseAndCheckout(const std::string&) {
+  if (mainUI) mainUI->closeAndCheckout();
+}
+
+void ReceiveMobelData::PauseMachine(const std::string&) {
+  if (mainUI) mainUI->closeAndCheckout();
+}
+
+void ReceiveMobelData::Start() {
+  fe::Application::Get().sleepTimeout = fe::Application::kNeverSleep;
+  ControlData probe;
+  probe.command = "turnLeft";
+  fe::log::Line(ExtString::O2j(probe));
+}
+
+void ReceiveMobelData::OnDestroy() {
+  actReceiveSceneInfo.Clear();
+  actReceiveControl.Clear();
+}
+
+// ---- forwards to the course's actors ----
+// CharacterControl (the runner), RoleRun (the free runner) and the mini map
+// are not part of the game yet: no scene can link them, so characterControl
+// is always absent and these have nothing to call. Each becomes one call
+// here when its class exists: RoleRun::instance->SetSpeed(kmh),
+// characterControl->SetSpeed(kmh), characterControl->SetUserData(user),
+// mainUI->miniMap->UpDateMap().
+
+bool ReceiveMobelData::freeRunnerTakesSpeed(float) { return false; }
+
+void ReceiveMobelData::runnerSetSpeed(float) {}
+
+void ReceiveMobelData::runnerSetUserData(const std::shared_ptr<UserData>&) {}
+
+void ReceiveMobelData::miniMapUpDate() {}
+
+FE_REGISTER(ReceiveMobelData) {
+  t.Field("mainUI", &ReceiveMobelData::mainUI)
+      .Method("ReceiveData", &ReceiveMobelData::ReceiveData)
+      .Method("ReceiveUserInfo", &ReceiveMobelData::ReceiveUserInfo)
+      .Method("ReceiveSceneInfo", &ReceiveMobelData::ReceiveSceneInfo)
+      .Method("ReceiveControl", &ReceiveMobelData::ReceiveControl)
+      .Method("LoadSceneByIndex", &ReceiveMobelData::LoadSceneByIndex)
+      .Method("CloseAndCheckout", &ReceiveMobelData::CloseAndCheckout)
+      .Method("PauseMachine", &ReceiveMobelData::PauseMachine);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/host/Records.h"
+
+class MainUI;
+class CharacterControl;
+
+// The game's entry point for the host: seven operations, each taking one
+// text, reached by name through the engine's message delivery. It decodes the
+// host's records, stores them in PlayerData and forwards them to the workout
+// screen and the runner. A message that does not decode is dropped with one
+// log line naming the operation, and nothing changes.
+class ReceiveMobelData : public fe::Component {
+ public:
+  // The build index the loading scene loads next; survives scene changes.
+  static int jumpToIndex;
+  fe::Ref<MainUI> mainUI;
+  // The player's runner. Set in scenes that have one; while it is absent the
+  // user-info and scene-info messages are ignored whole.
+  fe::Ref<CharacterControl> characterControl;
+  // Fired after each scene-info and control message; subscribers read the
+  // new record from PlayerData. Emptied when the receiver is destroyed.
+  static fe::Event<> actReceiveSceneInfo;
+  static fe::Event<> actReceiveControl;
+
+  void ReceiveData(const std::string& str);
+  void ReceiveUserInfo(const std::string& str);
+  void ReceiveSceneInfo(const std::string& str);
+  void ReceiveControl(const std::string& str);
+  void LoadSceneByIndex(const std::string& index);
+  void CloseAndCheckout(const std::string& str);
+  void PauseMachine(const std::string& str);
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // Decodes `str` as T, or logs one line naming `operation` and returns null.
+  template <class T>
+  static std::shared_ptr<T> Decode(std::string_view operation, const std::string& str);
+
+  // Forwards to the runners and the mini map. Those classes come with the
+  // course; these are the single places that call them.
+  bool freeRunnerTakesSpeed(float kmh);
+  void runnerSetSpeed(float kmh);
+  void runnerSetUserData(const std::shared_ptr<UserData>& user);
+  void miniMapUpDate();
+};
