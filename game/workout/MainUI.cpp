@@ -13,6 +13,7 @@
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
+#include "game/workout/RankPage.h"
 #include "game/workout/ReadingFormat.h"
 
 fe::Ref<MainUI> MainUI::_this;
@@ -272,7 +273,7 @@ void MainUI::setIndulgeModel(const std::string& indulgeState) { CallHost("setInd
 void MainUI::showHostMainWindow() { CallHost("showMainActivity", "blue"); }
 void MainUI::testFunc() { CallHost("testFunc", "CloseAndCheckout"); }
 
-// miniMap and rankPage join the field list once their types are complete.
+// miniMap joins the field list once its type is complete.
 FE_REGISTER(MainUI) {
   t.Field("TextTime", &MainUI::TextTime)
       .Field("TextSpeed", &MainUI::TextSpeed)
@@ -291,6 +292,7 @@ FE_REGISTER(MainUI) {
       .Field("poDuSetting", &MainUI::poDuSetting)
       .Field("resistanceSetting", &MainUI::resistanceSetting)
       .Field("countdown", &MainUI::countdown)
+      .Field("rankPage", &MainUI::rankPage)
       .Field("isReadyRun", &MainUI::isReadyRun)
       .Method("ShowUIByMachine", &MainUI::ShowUIByMachine)
       .Method("requestUserInfo", &MainUI::requestUserInfo)
