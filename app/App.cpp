@@ -1,29 +1,127 @@
 #include "app/App.h"
 
 #include <cstdio>
-#include <string>
+#include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/ContentCheck.h"
+#include "app/GameSession.h"
+#include "app/HostSetup.h"
+#include "app/Protocol.h"
+#include "app/Recorder.h"
+#include "app/Runner.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fitgame {
+namespace {
 
-int RunApp(int argc, char** argv) {
-  std::string scene = "Demo";
-  int frames = 120;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--scene" && i + 1 < argc) scene = argv[++i];
-    else if (a == "--frames" && i + 1 < argc) frames = std::stoi(argv[++i]);
-  }
-  fe::World world;
-  int sink = fe::log::AddSink([](std::string_view l) { std::printf("log %.*s\n", int(l.size()), l.data()); });
-  if (!world.scenes().LoadSceneNow(scene)) return 1;
-  std::printf("event scene %s\n", world.activeScene().name().c_str());
-  world.RunFrames(frames);
-  fe::log::RemoveSink(sink);
+int Fail(const std::string& message, int code = 1) {
+  std::fprintf(stderr, "fitgame: %s\n", message.c_str());
+  return code;
+}
+
+int ListScenes(const Options& o) {
+  fe::World world(fe::WorldOptions{.contentDir = o.contentDir});
+  const auto& build = world.scenes().buildList();
+  if (build.empty()) return Fail("no scenes: " + world.scenes().contentDir() + "/build.json is empty or unreadable");
+  for (size_t i = 0; i < build.size(); ++i) std::printf("%zu %s\n", i, build[i].c_str());
   return 0;
+}
+
+int CheckContentCommand(const Options& o) {
+  fe::World world(fe::WorldOptions{.contentDir = o.contentDir});
+  const ContentReport r = CheckContent(world.scenes());
+  for (const auto& p : r.problems)
+    std::printf("missing %s %s: %s\n", p.scene.c_str(), p.objectPath.empty() ? "-" : p.objectPath.c_str(),
+                p.what.c_str());
+  std::printf("content: %d scenes checked, %zu problems\n", r.scenesChecked, r.problems.size());
+  return r.problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.ok()) return Fail(parsed.error, 2);
+  Options o = parsed.options;
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (o.listScenes) return ListScenes(o);
+  if (o.checkContent) return CheckContentCommand(o);
+
+  std::optional<ReplayFile> replayFile;
+  if (!o.replay.empty()) {
+    replayFile = LoadReplay(o.replay);
+    if (!replayFile) return Fail("cannot read the replay " + o.replay);
+    // The recorded run's own settings, unless the command line says otherwise.
+    if (o.scene.empty() && replayFile->scene) o.scene = *replayFile->scene;
+    if (!o.fps && replayFile->fps) o.fps = replayFile->fps;
+    if (!o.seed && replayFile->seed) o.seed = replayFile->seed;
+  }
+
+  std::unique_ptr<fe::Window> window;
+  if (!o.headless) window = fe::CreateWindow(fe::WindowOptions{});
+  if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");
+
+  SessionOptions so;
+  so.fps = o.fps.value_or(60);
+  so.realClock = window != nullptr;
+  so.seed = o.seed.value_or(1);
+  so.contentDir = o.contentDir;
+  so.platform = o.platform == "android" ? fe::Platform::Android : fe::Platform::Desktop;
+  GameSession session(so);
+  if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
+  session.output().AddSink(LineOutput::Stdout());
+  session.PrintLog(true);
+
+  Protocol protocol(session);
+  session.SetInputRunner([&protocol](const std::string& line) { protocol.RunRecordedInput(line); });
+
+  HostSetup hosts;
+  std::string error;
+  if (!hosts.Start(o, session, error)) return Fail(error);
+
+  Recorder recorder;
+  if (!o.record.empty()) {
+    nlohmann::ordered_json header{{"type", "start"}, {"version", 1}, {"seed", so.seed}, {"fps", so.fps},
+                                  {"scene", o.scene}, {"host", HostName(o.host)}};
+    if (!recorder.Open(o.record, header)) return Fail("cannot write the record " + o.record);
+    session.SetRecorder(&recorder);
+  }
+  std::unique_ptr<ReplayPlayer> replay;
+  if (replayFile) {
+    replay = std::make_unique<ReplayPlayer>(std::move(*replayFile));
+    session.SetReplay(replay.get());
+  }
+
+  std::unique_ptr<FileLineSource> script;
+  RunPlan plan;
+  if (!o.script.empty()) {
+    script = std::make_unique<FileLineSource>(o.script);
+    if (!script->opened()) return Fail("cannot read the script " + o.script);
+    plan.sources.push_back(script.get());
+  }
+  if (LineSource* s = hosts.lineSource()) plan.sources.push_back(s);
+
+  if (!session.LoadStartScene(o.scene)) return Fail("cannot start the scene " + (o.scene.empty() ? "at build index 1" : o.scene));
+
+  if (o.frames) plan.minFrames = *o.frames;
+  if (o.seconds) plan.minFrames = std::lround(*o.seconds * so.fps);
+  plan.defaultFrames = std::lround(10 * so.fps);
+  plan.screenshot = o.screenshot;
+  plan.screenshotFrames = o.frames.value_or(60);
+
+  const int code = window ? RunWindowed(session, protocol, plan, *window) : RunHeadless(session, protocol, plan);
+  if (recorder.isOpen()) recorder.End(session.gameTime(), session.frameCount());
+  hosts.Stop();
+  session.PrintLog(false);
+  return code;
 }
 
 }  // namespace fitgame

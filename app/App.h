@@ -1,7 +1,9 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace fitgame {
-// Parses the command line, sets up the host and the window (or headless) and
-// runs the game. Returns the process exit code.
-int RunApp(int argc, char** argv);
+// The executable: parses the command line, sets up the host, the window (or
+// headless) and the run, and runs the game. Returns the process exit code.
+int RunApp(const std::vector<std::string>& args);
 }  // namespace fitgame

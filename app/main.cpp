@@ -1,3 +1,17 @@
-#include "app/App.h"
+#include <csignal>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return fitgame::RunApp(argc, argv); }
+#include "app/App.h"
+#include "app/LineSource.h"
+
+namespace {
+void OnStopSignal(int) { fitgame::g_stopRequested = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  return fitgame::RunApp(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,234 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameInfo.h"
+
+namespace fitgame {
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+template <class I>
+bool ParseInteger(const std::string& s, I& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+std::string CheckJsonObject(const std::string& flag, const std::string& text) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return flag + ": not valid JSON: " + text;
+  if (!j.is_object()) return flag + ": expected a JSON object, got " + text;
+  return {};
+}
+
+}  // namespace
+
+const char* HostName(HostKind k) {
+  switch (k) {
+    case HostKind::Sim: return "sim";
+    case HostKind::Stdio: return "stdio";
+    case HostKind::Tcp: return "tcp";
+    case HostKind::None: return "none";
+    case HostKind::Jni: return "jni";
+  }
+  return "?";
+}
+
+std::string HelpText() {
+  return std::string(GameName()) + " " + GameVersion() + R"( - the fitness machine's 3D game
+
+usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--fps F] [--seed N]
+               [--host sim|stdio|tcp:PORT|none|jni] [--user JSON] [--scene-info JSON]
+               [--machine-type 1|2] [--auto-speed KMH] [--platform android|desktop]
+               [--screenshot FILE] [--record FILE] [--replay FILE] [--script FILE]
+               [--check-content] [--list-scenes]
+
+  --scene NAME|INDEX   scene to start (default: build index 1)
+  --headless           no window: fixed-step frames, protocol lines on standard output
+  --seconds S          run at least S seconds of game time
+  --frames N           run at least N frames
+  --fps F              frames per second of the fixed clock (default 60); in a window the
+                       target frame rate
+  --seed N             seed of the engine's random generator (default 1)
+  --host KIND          who answers the game's host calls (default sim):
+                         sim       a simulated fitness machine in the process
+                         stdio     the line protocol on standard input and output
+                         tcp:PORT  the line protocol on 127.0.0.1:PORT, one client at a time
+                                   (PORT 0 picks a free port; it is logged)
+                         none      every host call fails quietly
+                         jni       a Java host through JNI (class path: --java-classpath)
+  --user JSON          the simulated machine's user (a UserData object)
+  --scene-info JSON    the simulated machine's course target (default
+                       {"endPoint":true,"pointDistance":1000})
+  --machine-type 1|2   1: treadmill (speed and slope), 2: resistance machine
+  --auto-speed KMH     the simulated user sets this speed as soon as the machine starts
+  --reading-hz HZ      readings per second of game time from the simulated machine (default 1)
+  --workout-out FILE   the simulated machine writes the uploaded workout summary here (JSON)
+  --platform P         android or desktop (default desktop)
+  --screenshot FILE    render the frames (--frames, default 60), save a PNG, quit
+  --record FILE        write every input of the run, one JSON object a line
+  --replay FILE        feed a recorded run in again at the same game times (host none unless
+                       --host is given)
+  --script FILE        protocol lines to run in order, whatever the host
+  --content DIR        the content folder (default: the build's)
+  --java-classpath CP  class path of the JVM that --host jni starts on the desktop
+  --check-content      load every scene of the build list, report what is missing
+  --list-scenes        print the build list, one "INDEX NAME" a line
+  --help               this text
+
+Line protocol (stdio, tcp, --script): "<Operation> <text>" or "<ObjectPath>:<Operation> <text>"
+delivers a host message; @frames N, @seconds S, @click PATH, @press PATH, @release PATH,
+@key NAME, @axis NAME VALUE, @gui CAPTION, @quit control the game; @text PATH, @active PATH,
+@pos PATH inspect it. Out: host ..., log ..., event ..., text ..., active ..., pos ..., missing ...
+)";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine r;
+  Options& o = r.options;
+  using Handler = std::function<std::string(const std::string&)>;
+  const std::map<std::string, std::function<void()>> flags = {
+      {"--headless", [&] { o.headless = true; }},
+      {"--check-content", [&] { o.checkContent = true; }},
+      {"--list-scenes", [&] { o.listScenes = true; }},
+      {"--help", [&] { o.help = true; }},
+      {"-h", [&] { o.help = true; }},
+  };
+  // A number within [lo, hi] (lo excluded when `open`) into `out`.
+  auto real = [](const char* flag, double lo, double hi, bool open, const char* what, auto& out) -> Handler {
+    return [=, &out](const std::string& v) -> std::string {
+      double d;
+      if (!ParseDouble(v, d) || d < lo || d > hi || (open && d == lo))
+        return std::string(flag) + ": expected " + what + ", got " + v;
+      out = d;
+      return {};
+    };
+  };
+  auto text = [](const char* flag, const char* what, std::string& out) -> Handler {
+    return [=, &out](const std::string& v) -> std::string {
+      out = v;
+      return v.empty() ? std::string(flag) + ": expected " + what : std::string();
+    };
+  };
+  auto json = [](const char* flag, std::optional<std::string>& out) -> Handler {
+    return [=, &out](const std::string& v) -> std::string {
+      out = v;
+      return CheckJsonObject(flag, v);
+    };
+  };
+  auto choice = [](const char* flag, const char* a, const char* b, auto& out) -> Handler {
+    return [=, &out](const std::string& v) -> std::string {
+      if (v != a && v != b) return std::string(flag) + ": expected " + a + " or " + b + ", got " + v;
+      out = v;
+      return {};
+    };
+  };
+  const std::map<std::string, Handler> valued = {
+      {"--scene", text("--scene", "a scene name or build index", o.scene)},
+      {"--seconds", real("--seconds", 0, 1e7, false, "a number of seconds >= 0", o.seconds)},
+      {"--fps", real("--fps", 1, 1000, false, "a number from 1 to 1000", o.fps)},
+      {"--auto-speed", real("--auto-speed", 0, 20, false, "km/h from 0 to 20", o.autoSpeed)},
+      {"--reading-hz", real("--reading-hz", 0, 60, true, "a rate above 0 and up to 60", o.readingHz)},
+      {"--frames",
+       [&](const std::string& v) -> std::string {
+         long n;
+         if (!ParseInteger(v, n) || n < 0 || n > 1'000'000'000L) return "--frames: expected a whole number >= 0, got " + v;
+         o.frames = n;
+         return {};
+       }},
+      {"--seed",
+       [&](const std::string& v) -> std::string {
+         uint64_t n;
+         if (!ParseInteger(v, n)) return "--seed: expected a whole number >= 0, got " + v;
+         o.seed = n;
+         return {};
+       }},
+      {"--host",
+       [&](const std::string& v) -> std::string {
+         o.hostGiven = true;
+         if (v == "sim") o.host = HostKind::Sim;
+         else if (v == "stdio") o.host = HostKind::Stdio;
+         else if (v == "none") o.host = HostKind::None;
+         else if (v == "jni") o.host = HostKind::Jni;
+         else if (v.rfind("tcp:", 0) == 0) {
+           int port;
+           if (!ParseInteger(v.substr(4), port) || port < 0 || port > 65535)
+             return "--host tcp:PORT: expected a port from 0 to 65535, got " + v;
+           o.host = HostKind::Tcp;
+           o.tcpPort = port;
+         } else {
+           return "--host: expected sim, stdio, tcp:PORT, none or jni, got " + v;
+         }
+         return {};
+       }},
+      {"--user", json("--user", o.user)},
+      {"--scene-info", json("--scene-info", o.sceneInfo)},
+      {"--machine-type", choice("--machine-type", "1", "2", o.machineType)},
+      {"--platform", choice("--platform", "android", "desktop", o.platform)},
+      {"--workout-out", text("--workout-out", "a file", o.workoutOut)},
+      {"--screenshot", text("--screenshot", "a file", o.screenshot)},
+      {"--record", text("--record", "a file", o.record)},
+      {"--replay", text("--replay", "a file", o.replay)},
+      {"--script", text("--script", "a file", o.script)},
+      {"--content", text("--content", "a folder", o.contentDir)},
+      {"--java-classpath", text("--java-classpath", "a class path", o.javaClassPath)},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a = a.substr(0, eq);
+    }
+    if (auto f = flags.find(a); f != flags.end()) {
+      if (inlineValue) {
+        r.error = a + " takes no value";
+        return r;
+      }
+      f->second();
+      continue;
+    }
+    auto v = valued.find(a);
+    if (v == valued.end()) {
+      r.error = "unknown option " + args[i] + " (see --help)";
+      return r;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      r.error = a + ": a value is missing";
+      return r;
+    }
+    if (std::string err = v->second(value); !err.empty()) {
+      r.error = err;
+      return r;
+    }
+  }
+  if (o.seconds && o.frames) r.error = "--seconds and --frames exclude each other";
+  else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window: drop --headless";
+  else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)
+    r.error = "--record and --replay name the same file";
+  if (!r.ok()) return r;
+  // A replay brings its own host messages; a live host would answer twice.
+  if (!o.replay.empty() && !o.hostGiven) o.host = HostKind::None;
+  return r;
+}
+
+}  // namespace fitgame

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fitgame {
+
+enum class HostKind { Sim, Stdio, Tcp, None, Jni };
+
+// Everything the command line can say. Defaults are what `fitgame` with no
+// arguments does.
+struct Options {
+  std::string scene;  // name or build index; empty: build index 1 (or 0)
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  std::optional<double> fps;
+  std::optional<uint64_t> seed;
+  HostKind host = HostKind::Sim;
+  bool hostGiven = false;
+  int tcpPort = 0;  // 0: any free port (the chosen one is logged)
+  std::optional<std::string> user;       // JSON object
+  std::optional<std::string> sceneInfo;  // JSON object
+  std::optional<std::string> machineType;
+  std::optional<double> autoSpeed;
+  double readingHz = 1.0;
+  std::string workoutOut;
+  std::string platform = "desktop";
+  std::string screenshot;
+  std::string record;
+  std::string replay;
+  std::string script;
+  std::string contentDir;
+  std::string javaClassPath;
+  bool checkContent = false;
+  bool listScenes = false;
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  Options options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+const char* HostName(HostKind k);
+
+}  // namespace fitgame

@@ -1,0 +1,41 @@
+#include "app/ContentCheck.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace fitgame {
+
+ContentReport CheckContent(fe::SceneManager& scenes) {
+  ContentReport report;
+  const auto& build = scenes.buildList();
+  if (build.empty()) {
+    report.problems.push_back({"build.json", "", "the build list is empty or unreadable"});
+    return report;
+  }
+  for (const std::string& name : build) {
+    ++report.scenesChecked;
+    std::unique_ptr<fe::Scene> scene;
+    try {
+      scene = scenes.loader().LoadFile(scenes.FileOf(name));
+    } catch (const fe::SceneError& e) {
+      const bool inScene = e.file == scenes.FileOf(name);
+      report.problems.push_back({name, e.objectPath, inScene ? e.reason : e.file + ": " + e.reason});
+      continue;
+    }
+    for (fe::SceneObject* obj : scene->AllObjects()) {
+      for (const auto& c : obj->components()) {
+        const fe::TypeInfo& type = c->type();
+        for (const std::string& child : type.requiredChildren)
+          if (!obj->Find(child))
+            report.problems.push_back({name, obj->path(), type.name + " needs a child " + child});
+        for (const fe::FieldInfo& f : type.fields)
+          if (f.linkMissing && f.linkMissing(*c))
+            report.problems.push_back({name, obj->path(), type.name + "." + f.name + " links to an object that is gone"});
+      }
+    }
+  }
+  return report;
+}
+
+}  // namespace fitgame

@@ -1,0 +1,130 @@
+#include "app/GameSession.h"
+
+#include <algorithm>
+
+#include "app/Recorder.h"
+#include "engine/core/Log.h"
+#include "engine/host/MessageQueue.h"
+#include "engine/scene/SceneManager.h"
+
+namespace fitgame {
+namespace {
+
+fe::WorldOptions WorldOptionsOf(const SessionOptions& o) {
+  fe::WorldOptions w;
+  w.fixedStep = 1.0 / o.fps;
+  w.realClock = o.realClock;
+  w.seed = o.seed;
+  w.contentDir = o.contentDir;
+  return w;
+}
+
+// Tells the out lines when a scene becomes active.
+class SceneEvents : public fe::WorldSystem {
+ public:
+  explicit SceneEvents(LineOutput& out) : out_(out) {}
+  void OnSceneChanged(fe::World& w) override { out_.Write("event scene " + w.activeScene().name()); }
+
+ private:
+  LineOutput& out_;
+};
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(WorldOptionsOf(opts)) {
+  world_.app().platform = opts.platform;
+  world_.AddSystem(std::make_unique<SceneEvents>(output_));
+  // At the moment of the request, so the line comes before what follows it.
+  world_.app().onQuit.Add([this] { CheckEnd(); });
+  world_.app().onUnload.Add([this] { CheckEnd(); });
+  SetHost(nullptr);
+}
+
+GameSession::~GameSession() { PrintLog(false); }
+
+void GameSession::SetHost(std::shared_ptr<fe::HostBridge> inner) {
+  if (!inner) inner = std::make_shared<fe::NullHostBridge>();
+  world_.setHost(std::make_shared<fe::ObservedHostBridge>(
+      std::move(inner), [this](const std::string& method, const std::optional<std::string>& arg) {
+        output_.Write(arg ? "host " + method + " " + OneLine(*arg) : "host " + method);
+      }));
+}
+
+void GameSession::PrintLog(bool on) {
+  if (on && logSink_ < 0) {
+    logSink_ = fe::log::AddSink([this](std::string_view l) { output_.Write("log " + OneLine(std::string(l))); });
+  } else if (!on && logSink_ >= 0) {
+    fe::log::RemoveSink(logSink_);
+    logSink_ = -1;
+  }
+}
+
+bool GameSession::LoadStartScene(const std::string& spec) {
+  auto& scenes = world_.scenes();
+  if (spec.empty()) return scenes.LoadSceneNow(scenes.sceneCountInBuild() > 1 ? 1 : 0);
+  if (AllDigits(spec)) return scenes.LoadSceneNow(std::stoi(spec));
+  return scenes.LoadSceneNow(spec);
+}
+
+void GameSession::DeliverPending() {
+  // A message may post more (a host answering at once): keep going until
+  // the inbox stays empty, but never past a quit.
+  for (int round = 0; round < 64; ++round) {
+    auto batch = inbox_.TakeAll();
+    if (batch.empty()) return;
+    const std::string receiver = world_.messages().receiverName();
+    for (auto& m : batch) {
+      if (recorder_) recorder_->Message(gameTime(), frameCount(), m);
+      fe::MessageQueue::DeliverOne(world_, m, receiver);
+    }
+    CheckEnd();
+  }
+}
+
+void GameSession::RecordInput(const std::string& line) {
+  if (recorder_) recorder_->Input(gameTime(), frameCount(), line);
+}
+
+void GameSession::feedReplay() {
+  if (!replay_) return;
+  replay_->FeedDue(gameTime(), [this](const ReplayEntry& e) {
+    if (e.kind == ReplayEntry::Kind::Message) {
+      if (recorder_) recorder_->Message(gameTime(), frameCount(), e.message);
+      fe::MessageQueue::DeliverOne(world_, e.message, world_.messages().receiverName());
+    } else if (e.kind == ReplayEntry::Kind::Input && inputRunner_) {
+      inputRunner_(e.line);
+    }
+  });
+  CheckEnd();
+}
+
+bool GameSession::replayFinished() { return !replay_ || replay_->finished(frameCount()); }
+
+void GameSession::Frame() {
+  if (ended()) return;
+  feedReplay();
+  DeliverPending();
+  if (ended()) return;
+  world_.Step();
+  const double dt = world_.time().unscaledDeltaTime;
+  for (auto& t : tickers_) t(dt);
+  CheckEnd();
+}
+
+void GameSession::CheckEnd() {
+  auto& app = world_.app();
+  if (app.quitRequested && !quitSeen_) {
+    quitSeen_ = true;
+    output_.Write("event quit");
+  }
+  if (app.unloadRequested && !unloadSeen_) {
+    unloadSeen_ = true;
+    output_.Write("event unload");
+  }
+}
+
+}  // namespace fitgame

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Inbox.h"
+#include "app/LineOutput.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+
+namespace fitgame {
+
+class Recorder;
+class ReplayPlayer;
+
+struct SessionOptions {
+  double fps = 60;
+  bool realClock = false;
+  uint64_t seed = 1;
+  std::string contentDir;  // empty: the build's content folder
+  fe::Platform platform = fe::Platform::Desktop;
+};
+
+// One running game: the World, the way host messages come in (the inbox) and
+// host calls go out (the bridge), the out lines, and the frame with the
+// hosts' own clocks. The executable, the C interface and tests share it.
+class GameSession {
+ public:
+  explicit GameSession(const SessionOptions& opts);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  fe::World& world() { return world_; }
+  Inbox& inbox() { return inbox_; }
+  LineOutput& output() { return output_; }
+  double fps() const { return fps_; }
+
+  // Every host call goes through `inner`, after a "host ..." out line.
+  void SetHost(std::shared_ptr<fe::HostBridge> inner);
+  // Engine log lines become "log ..." out lines while this is on.
+  void PrintLog(bool on);
+
+  // Runs once a frame after the world stepped, with the frame's unscaled time.
+  void AddTicker(std::function<void(double dt)> t) { tickers_.push_back(std::move(t)); }
+  void SetRecorder(Recorder* r) { recorder_ = r; }
+  void SetReplay(ReplayPlayer* r) { replay_ = r; }
+  // Runs a recorded input line during a replay (the protocol's).
+  void SetInputRunner(std::function<void(const std::string&)> f) { inputRunner_ = std::move(f); }
+
+  // "" starts build index 1 (0 when the build list has one scene); digits
+  // are a build index; anything else a scene name or a .json file.
+  bool LoadStartScene(const std::string& spec);
+
+  // Hands every message waiting in the inbox to the game now, in arrival
+  // order (between frames), recording each.
+  void DeliverPending();
+  // A user input taking effect now (a protocol line such as "@click X").
+  void RecordInput(const std::string& line);
+  // One frame: due replay entries, waiting messages, the world's step, the
+  // hosts' clocks; then "event quit"/"event unload" when that happened.
+  void Frame();
+  // Notices quit and unload requested outside a frame (a click, a message).
+  void CheckEnd();
+  bool ended() const { return quitSeen_ || unloadSeen_; }
+  bool replayFinished();
+
+  long frameCount() { return world_.time().frameCount; }
+  double gameTime() { return world_.time().time; }
+
+ private:
+  void feedReplay();
+
+  double fps_;
+  fe::World world_;
+  Inbox inbox_;
+  LineOutput output_;
+  std::vector<std::function<void(double)>> tickers_;
+  Recorder* recorder_ = nullptr;
+  ReplayPlayer* replay_ = nullptr;
+  std::function<void(const std::string&)> inputRunner_;
+  int logSink_ = -1;
+  bool quitSeen_ = false;
+  bool unloadSeen_ = false;
+};
+
+}  // namespace fitgame

@@ -1,0 +1,34 @@
+#include "app/GameSession.h"
+#include "app/Protocol.h"
+#include "app/Runner.h"
+
+namespace fitgame {
+
+int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
+  const bool hadInput = !plan.sources.empty() || !session.replayFinished();
+  size_t current = 0;
+  long wait = 0;
+  while (!session.ended() && !g_stopRequested) {
+    if (wait > 0) {
+      session.Frame();
+      --wait;
+      continue;
+    }
+    if (current < plan.sources.size()) {
+      LineSource& src = *plan.sources[current];
+      if (auto line = src.Next(true)) wait = protocol.Handle(*line, src.Where(), true).runFrames;
+      else if (src.finished()) ++current;
+      continue;
+    }
+    if (!session.replayFinished()) {
+      session.Frame();
+      continue;
+    }
+    const long target = plan.minFrames ? *plan.minFrames : (hadInput ? 0 : plan.defaultFrames);
+    if (session.frameCount() >= target) break;
+    session.Frame();
+  }
+  return 0;
+}
+
+}  // namespace fitgame

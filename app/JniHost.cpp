@@ -1,0 +1,192 @@
+#include "app/JniHost.h"
+
+#include "app/Inbox.h"
+#include "engine/core/Log.h"
+
+#ifdef FITGAME_HAS_JNI
+#include <jni.h>
+
+#include <mutex>
+#include <vector>
+
+#include "app/JniStrings.h"
+#endif
+
+namespace fitgame {
+
+#ifdef FITGAME_HAS_JNI
+namespace {
+
+// The inbox the Java side's native methods post to. One game at a time
+// takes Java messages; a message with no game is logged and dropped.
+std::mutex g_inboxMutex;
+Inbox* g_inbox = nullptr;
+
+void PostFromJava(JNIEnv* env, jstring object, jstring operation, jstring text) {
+  fe::HostMessage m{JavaToUtf8(env, object), JavaToUtf8(env, operation), JavaToUtf8(env, text)};
+  std::lock_guard lock(g_inboxMutex);
+  if (!g_inbox) {
+    fe::log::Line("jni: no game is running; " + m.operation + " dropped");
+    return;
+  }
+  g_inbox->Post(std::move(m));
+}
+
+void JNICALL NativeSend(JNIEnv* env, jclass, jstring operation, jstring text) {
+  PostFromJava(env, nullptr, operation, text);
+}
+void JNICALL NativeSendTo(JNIEnv* env, jclass, jstring object, jstring operation, jstring text) {
+  PostFromJava(env, object, operation, text);
+}
+
+// The pending Java exception as text, cleared.
+std::string TakeException(JNIEnv* env) {
+  jthrowable t = env->ExceptionOccurred();
+  if (!t) return "no exception";
+  env->ExceptionClear();
+  std::string text = "a Java exception";
+  if (jclass c = env->GetObjectClass(t)) {
+    if (jmethodID m = env->GetMethodID(c, "toString", "()Ljava/lang/String;")) {
+      auto s = static_cast<jstring>(env->CallObjectMethod(t, m));
+      if (env->ExceptionCheck()) env->ExceptionClear();
+      else if (s) text = JavaToUtf8(env, s);
+    } else {
+      env->ExceptionClear();
+    }
+  }
+  return text;
+}
+
+class JniHostBridge : public fe::HostBridge {
+ public:
+  explicit JniHostBridge(JavaVM* vm) : vm_(vm) {}
+
+  void Call(const std::string& cls, const std::string& field, const std::string& method,
+            const std::optional<std::string>& arg) override {
+    JNIEnv* env = nullptr;
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+      if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+        throw fe::HostError("jni: cannot attach the thread to the JVM");
+    }
+    if (env->PushLocalFrame(16) != JNI_OK) throw fe::HostError("jni: out of memory: " + TakeException(env));
+    try {
+      call(env, cls, field, method, arg);
+    } catch (...) {
+      env->PopLocalFrame(nullptr);
+      throw;
+    }
+    env->PopLocalFrame(nullptr);
+  }
+
+ private:
+  void call(JNIEnv* env, const std::string& cls, const std::string& field, const std::string& method,
+            const std::optional<std::string>& arg) {
+    std::string slashed = cls;
+    for (char& c : slashed)
+      if (c == '.') c = '/';
+    jclass c = env->FindClass(slashed.c_str());
+    if (!c) throw fe::HostError("host class missing: " + cls + " (" + TakeException(env) + ")");
+    jfieldID f = env->GetStaticFieldID(c, field.c_str(), ("L" + slashed + ";").c_str());
+    if (!f) {
+      env->ExceptionClear();
+      f = env->GetStaticFieldID(c, field.c_str(), "Ljava/lang/Object;");
+    }
+    if (!f) throw fe::HostError("host field missing: " + cls + "." + field + " (" + TakeException(env) + ")");
+    jobject obj = env->GetStaticObjectField(c, f);
+    if (!obj) throw fe::HostError("host field " + cls + "." + field + " holds null");
+    jclass oc = env->GetObjectClass(obj);
+    jmethodID m = env->GetMethodID(oc, method.c_str(), arg ? "(Ljava/lang/String;)V" : "()V");
+    if (!m) throw fe::HostError("host method missing: " + method + " (" + TakeException(env) + ")");
+    if (arg) {
+      jstring s = Utf8ToJava(env, *arg);
+      if (!s) throw fe::HostError("jni: cannot make the argument of " + method + ": " + TakeException(env));
+      env->CallVoidMethod(obj, m, s);
+    } else {
+      env->CallVoidMethod(obj, m);
+    }
+    if (env->ExceptionCheck()) throw fe::HostError("host method " + method + " raised " + TakeException(env));
+  }
+
+  JavaVM* vm_;
+};
+
+bool RegisterNatives(JNIEnv* env, std::string& error) {
+  jclass c = env->FindClass("com/company/product/FitGame");
+  if (!c) {
+    error = "jni: class com.company.product.FitGame not found on the class path (" + TakeException(env) + ")";
+    return false;
+  }
+  static const JNINativeMethod methods[] = {
+      {const_cast<char*>("sendMessage"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+       reinterpret_cast<void*>(&NativeSend)},
+      {const_cast<char*>("sendMessageTo"),
+       const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+       reinterpret_cast<void*>(&NativeSendTo)},
+  };
+  if (env->RegisterNatives(c, methods, 2) != JNI_OK) {
+    error = "jni: cannot register FitGame's native methods (" + TakeException(env) + ")";
+    return false;
+  }
+  env->DeleteLocalRef(c);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<JniHost> JniHost::Attach(JavaVM_* vm, Inbox& inbox, std::string& error) {
+  JNIEnv* env = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK &&
+      vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+    error = "jni: cannot attach to the JVM";
+    return nullptr;
+  }
+  if (!RegisterNatives(env, error)) return nullptr;
+  std::unique_ptr<JniHost> h(new JniHost());
+  h->bridge_ = std::make_shared<JniHostBridge>(vm);
+  std::lock_guard lock(g_inboxMutex);
+  g_inbox = &inbox;
+  return h;
+}
+
+std::unique_ptr<JniHost> JniHost::Create(const std::string& classPath, Inbox& inbox, std::string& error) {
+  JavaVM* vm = nullptr;
+  jsize count = 0;
+  if (JNI_GetCreatedJavaVMs(&vm, 1, &count) != JNI_OK || count == 0) {
+    std::string cp = "-Djava.class.path=" + classPath;
+    std::vector<JavaVMOption> options(2);
+    options[0].optionString = cp.data();
+    options[1].optionString = const_cast<char*>("-Xrs");  // leave SIGINT and SIGTERM to the game
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+      error = "jni: cannot start a JVM";
+      return nullptr;
+    }
+  }
+  return Attach(vm, inbox, error);
+}
+
+JniHost::~JniHost() {
+  std::lock_guard lock(g_inboxMutex);
+  g_inbox = nullptr;
+}
+
+#else
+
+std::unique_ptr<JniHost> JniHost::Create(const std::string&, Inbox&, std::string& error) {
+  error = "this build has no JNI (no JDK was found when it was configured)";
+  return nullptr;
+}
+std::unique_ptr<JniHost> JniHost::Attach(JavaVM_*, Inbox&, std::string& error) {
+  error = "this build has no JNI";
+  return nullptr;
+}
+JniHost::~JniHost() = default;
+
+#endif
+
+}  // namespace fitgame

@@ -1,0 +1,126 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace fitgame {
+
+// Protocol lines are at most this long; a longer line is logged and dropped
+// whole (a 10 MB reading still fits).
+inline constexpr size_t kMaxLineBytes = 16u << 20;
+
+// Cuts a byte stream into lines. Bytes of an over-long line are dropped up to
+// its newline, and the line is reported once.
+class LineSplitter {
+ public:
+  explicit LineSplitter(size_t maxBytes = kMaxLineBytes) : max_(maxBytes) {}
+  // Calls line(text) for each complete line and tooLong(bytes) for each
+  // dropped one.
+  template <class OnLine, class OnTooLong>
+  void Feed(const char* data, size_t n, OnLine line, OnTooLong tooLong) {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = data[i];
+      if (c == '\n') {
+        if (overflow_) tooLong(dropped_);
+        else line(buf_);
+        buf_.clear();
+        overflow_ = false;
+        dropped_ = 0;
+      } else if (overflow_) {
+        ++dropped_;
+      } else if (buf_.size() >= max_) {
+        overflow_ = true;
+        dropped_ = buf_.size() + 1;
+        buf_.clear();
+        buf_.shrink_to_fit();
+      } else {
+        buf_.push_back(c);
+      }
+    }
+  }
+  // The unterminated rest (a peer that left mid-line), then a clean state.
+  bool HasPartial() const { return !buf_.empty() || overflow_; }
+  void Reset() {
+    buf_.clear();
+    overflow_ = false;
+    dropped_ = 0;
+  }
+
+ private:
+  size_t max_;
+  std::string buf_;
+  bool overflow_ = false;
+  size_t dropped_ = 0;
+};
+
+// Lines handed from a reader thread to the main loop.
+class LineChannel {
+ public:
+  void Push(std::string line);
+  void Close();  // no more lines will come
+  // A line, waiting up to `wait` for one; nullopt when none came in time or
+  // the channel is closed and empty.
+  std::optional<std::string> Pop(std::chrono::milliseconds wait);
+  bool closedAndEmpty();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::string> lines_;
+  bool closed_ = false;
+};
+
+// Where protocol lines come from: a script file, standard input, a TCP peer.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line; with `block` it waits until one comes or the source ends.
+  virtual std::optional<std::string> Next(bool block) = 0;
+  virtual bool finished() = 0;
+  // Names a line in log lines ("script.txt line 3").
+  virtual std::string Where() const = 0;
+};
+
+class FileLineSource : public LineSource {
+ public:
+  explicit FileLineSource(const std::string& path);
+  bool opened() const { return opened_; }
+  std::optional<std::string> Next(bool block) override;
+  bool finished() override { return done_; }
+  std::string Where() const override;
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  LineSplitter splitter_;
+  std::deque<std::string> ready_;
+  bool opened_ = false;
+  bool done_ = false;
+  long number_ = 0;
+};
+
+// Standard input, read on a thread of its own so that a window keeps drawing.
+class StdinLineSource : public LineSource {
+ public:
+  StdinLineSource();
+  ~StdinLineSource() override;
+  std::optional<std::string> Next(bool block) override;
+  bool finished() override { return channel_.closedAndEmpty(); }
+  std::string Where() const override { return "stdin line " + std::to_string(number_); }
+
+ private:
+  LineChannel channel_;
+  std::thread reader_;
+  long number_ = 0;
+};
+
+// Set from a signal handler: stop at the next chance.
+extern std::atomic<bool> g_stopRequested;
+
+}  // namespace fitgame

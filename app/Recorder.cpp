@@ -1,0 +1,171 @@
+#include "app/Recorder.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace fitgame {
+
+using ojson = nlohmann::ordered_json;
+
+bool Recorder::Open(const std::string& path, const ojson& header) {
+  path_ = path;
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    fe::log::Line("record: cannot write " + path + "; not recording");
+    return false;
+  }
+  write(header);
+  return true;
+}
+
+void Recorder::write(const ojson& j) {
+  if (!out_.is_open() || ended_) return;
+  // Replace, not throw, on invalid UTF-8: a host may send any bytes and the
+  // record must still hold the message.
+  out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out_.flush();
+}
+
+void Recorder::Message(double t, long frame, const fe::HostMessage& m) {
+  ojson j;
+  j["type"] = "message";
+  j["t"] = t;
+  j["frame"] = frame;
+  j["object"] = m.object;
+  j["operation"] = m.operation;
+  j["text"] = m.text;
+  write(j);
+}
+
+void Recorder::Input(double t, long frame, const std::string& line) {
+  ojson j;
+  j["type"] = "input";
+  j["t"] = t;
+  j["frame"] = frame;
+  j["line"] = line;
+  write(j);
+}
+
+void Recorder::End(double t, long frame) {
+  ojson j;
+  j["type"] = "end";
+  j["t"] = t;
+  j["frame"] = frame;
+  write(j);
+  ended_ = true;
+  out_.close();
+}
+
+namespace {
+
+bool TextMember(const nlohmann::json& j, const char* key, std::string& out, std::string& error) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) {
+    error = std::string("\"") + key + "\" must be a text";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string& error, ReplayFile* header) {
+  auto j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  std::string type;
+  if (!TextMember(j, "type", type, error)) return std::nullopt;
+  if (type == "start") {
+    if (header) {
+      if (auto s = j.find("seed"); s != j.end() && s->is_number_unsigned()) header->seed = s->get<uint64_t>();
+      if (auto f = j.find("fps"); f != j.end() && f->is_number() && f->get<double>() >= 1 && f->get<double>() <= 1000)
+        header->fps = f->get<double>();
+      if (auto sc = j.find("scene"); sc != j.end() && sc->is_string()) header->scene = sc->get<std::string>();
+    }
+    error.clear();
+    return std::nullopt;
+  }
+  ReplayEntry e;
+  auto t = j.find("t");
+  if (t == j.end() || !t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0) {
+    error = "\"t\" must be a game time >= 0";
+    return std::nullopt;
+  }
+  e.t = t->get<double>();
+  if (auto f = j.find("frame"); f != j.end() && f->is_number_integer()) e.frame = f->get<long>();
+  if (type == "message") {
+    e.kind = ReplayEntry::Kind::Message;
+    if (!TextMember(j, "operation", e.message.operation, error) || !TextMember(j, "text", e.message.text, error))
+      return std::nullopt;
+    if (e.message.operation.empty()) {
+      error = "\"operation\" is empty";
+      return std::nullopt;
+    }
+    if (j.contains("object") && !TextMember(j, "object", e.message.object, error)) return std::nullopt;
+  } else if (type == "input") {
+    e.kind = ReplayEntry::Kind::Input;
+    if (!TextMember(j, "line", e.line, error)) return std::nullopt;
+  } else if (type == "end") {
+    e.kind = ReplayEntry::Kind::End;
+  } else {
+    error = "unknown type \"" + type + "\"";
+    return std::nullopt;
+  }
+  return e;
+}
+
+std::optional<ReplayFile> LoadReplay(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    fe::log::Line("replay: cannot read " + path);
+    return std::nullopt;
+  }
+  ReplayFile file;
+  std::string line;
+  long number = 0;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::string error;
+    auto e = ParseReplayLine(line, error, &file);
+    if (!e) {
+      if (!error.empty()) fe::log::Linef("replay: {} line {}: {}; skipped", path, number, error);
+      continue;
+    }
+    if (ended) {
+      fe::log::Linef("replay: {} line {}: after the end of the run; skipped", path, number);
+      continue;
+    }
+    if (e->kind == ReplayEntry::Kind::End) ended = true;
+    file.entries.push_back(std::move(*e));
+  }
+  return file;
+}
+
+void ReplayPlayer::FeedDue(double now, const std::function<void(const ReplayEntry&)>& apply) {
+  // The recorded times and ours come from the same fixed steps; the margin
+  // only absorbs the last digit of a printed double.
+  while (next_ < file_.entries.size() && file_.entries[next_].t <= now + 1e-7) {
+    const ReplayEntry& e = file_.entries[next_++];
+    if (e.kind != ReplayEntry::Kind::End) apply(e);
+  }
+}
+
+bool ReplayPlayer::finished(long frame) const {
+  if (next_ < file_.entries.size()) return false;
+  if (!file_.entries.empty() && file_.entries.back().kind == ReplayEntry::Kind::End)
+    return frame >= file_.entries.back().frame;
+  return true;
+}
+
+}  // namespace fitgame

@@ -1,0 +1,74 @@
+#pragma once
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/host/MessageQueue.h"
+
+namespace fitgame {
+
+// A run's inputs, one JSON object a line, each with the game time and frame
+// at which it took effect:
+//   {"type":"start","version":1,"seed":1,"fps":60,"scene":"S1_OlympicStadium"}
+//   {"type":"message","t":1.5,"frame":90,"object":"","operation":"ReceiveData","text":"{...}"}
+//   {"type":"input","t":2.0,"frame":120,"line":"@click CanvasMain/buttonStart"}
+//   {"type":"end","t":60.0,"frame":3600}
+// Every line is flushed at once: a run that crashes keeps what it recorded.
+class Recorder {
+ public:
+  // False (logged) when the file cannot be written.
+  bool Open(const std::string& path, const nlohmann::ordered_json& header);
+  void Message(double t, long frame, const fe::HostMessage& m);
+  void Input(double t, long frame, const std::string& line);
+  void End(double t, long frame);
+  bool isOpen() const { return out_.is_open(); }
+
+ private:
+  void write(const nlohmann::ordered_json& j);
+  std::ofstream out_;
+  std::string path_;
+  bool ended_ = false;
+};
+
+struct ReplayEntry {
+  enum class Kind { Message, Input, End };
+  Kind kind = Kind::Message;
+  double t = 0;
+  long frame = 0;
+  fe::HostMessage message;
+  std::string line;
+};
+
+struct ReplayFile {
+  std::optional<uint64_t> seed;
+  std::optional<double> fps;
+  std::optional<std::string> scene;
+  std::vector<ReplayEntry> entries;  // in file order; End last when present
+};
+
+// Reads a recording. A line that is not a well-formed entry is logged with
+// its line number and skipped; the rest still plays. Nullopt when the file
+// cannot be read at all (logged).
+std::optional<ReplayFile> LoadReplay(const std::string& path);
+// Parses one line (exposed for tests); the error names what is wrong.
+std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string& error, ReplayFile* header);
+
+// Feeds a recording back in: each entry when the game time reaches its time.
+class ReplayPlayer {
+ public:
+  explicit ReplayPlayer(ReplayFile file) : file_(std::move(file)) {}
+  void FeedDue(double now, const std::function<void(const ReplayEntry&)>& apply);
+  // Every entry fed and the recorded run's last frame reached.
+  bool finished(long frame) const;
+  const ReplayFile& file() const { return file_; }
+
+ private:
+  ReplayFile file_;
+  size_t next_ = 0;
+};
+
+}  // namespace fitgame

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LineSource.h"
+
+namespace fe {
+class Window;
+}
+
+namespace fitgame {
+
+class GameSession;
+class Protocol;
+
+// What a run is fed and how long it lasts.
+struct RunPlan {
+  std::vector<LineSource*> sources;  // read in order: a script, then stdin or TCP
+  std::optional<long> minFrames;     // --frames, or --seconds in frames
+  long defaultFrames = 600;          // headless with no input at all
+  std::string screenshot;            // window only: save after screenshotFrames
+  long screenshotFrames = 60;
+};
+
+// Fixed steps; lines in order, @ lines pacing the clock. At the end of the
+// input the game stops unless minFrames asks for more. Returns the exit code.
+int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan);
+// Real time: each frame polls the window, steps, draws; lines are handled as
+// they arrive. Runs until the window closes or the game quits.
+int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Window& window);
+
+}  // namespace fitgame

@@ -1,0 +1,42 @@
+#include "app/GameSession.h"
+#include "app/Protocol.h"
+#include "app/Runner.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+
+namespace fitgame {
+
+int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Window& window) {
+  size_t current = 0;
+  long wait = 0;
+  fe::World& world = session.world();
+  while (!session.ended() && !window.closeRequested() && !g_stopRequested) {
+    // Lines as they come, without stopping the frames; @frames and @seconds
+    // hold back the lines after them.
+    while (wait == 0 && current < plan.sources.size()) {
+      LineSource& src = *plan.sources[current];
+      auto line = src.Next(false);
+      if (line) wait = protocol.Handle(*line, src.Where(), false).runFrames;
+      else if (src.finished()) ++current;
+      else break;
+    }
+    window.PollEvents(world);
+    session.Frame();
+    window.Render(world);
+    if (wait > 0) --wait;
+    if (!plan.screenshot.empty() && session.frameCount() >= plan.screenshotFrames) {
+      if (!window.Screenshot(plan.screenshot)) {
+        fe::log::Line("screenshot: cannot write " + plan.screenshot);
+        return 1;
+      }
+      fe::log::Line("screenshot: " + plan.screenshot);
+      world.app().Quit();
+      session.CheckEnd();
+      break;
+    }
+    if (plan.minFrames && current >= plan.sources.size() && session.frameCount() >= *plan.minFrames) break;
+  }
+  return 0;
+}
+
+}  // namespace fitgame

@@ -1,0 +1,73 @@
+/* fitgame: the C interface for embedding the game in a native host.
+ *
+ * One game at a time per process. Every function but fitgame_send and
+ * fitgame_send_to must be called from the thread that created the game (the
+ * game's main thread); those two may be called from any thread: the message
+ * is queued and delivered between frames, in arrival order.
+ */
+#ifndef FITGAME_H
+#define FITGAME_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct fitgame_session fitgame_session;
+
+/* A host call from the game: `method` is one of the host bridge's methods
+ * ("requestUserInfo", "setSpeed", ...), `arg` its text or NULL when it takes
+ * none. Return 0 when the call was handled, anything else for a failure
+ * (the game ignores failures). The strings live until the handler returns. */
+typedef int (*fitgame_host_handler)(void* user, const char* method, const char* arg);
+
+/* One engine log line (without a newline). */
+typedef void (*fitgame_log_handler)(void* user, const char* line);
+
+typedef struct fitgame_options {
+  const char* content_dir; /* NULL: the build's content folder */
+  const char* scene;       /* name or build index as text; NULL: build index 1 */
+  double fps;              /* frames per second of the fixed clock; 0: 60 */
+  unsigned long long seed; /* the engine's random seed */
+  int real_clock;          /* nonzero: frame time from the wall clock */
+  int android;             /* nonzero: the platform reads as Android */
+} fitgame_options;
+
+/* The game's state after a step. */
+enum { FITGAME_RUNNING = 0, FITGAME_QUIT = 1, FITGAME_UNLOADED = 2 };
+
+/* Creates the game and loads its first scene. NULL when the scene cannot be
+ * loaded (the reason goes to the log handler set before, or to stderr).
+ * `options` may be NULL for the defaults. */
+fitgame_session* fitgame_create(const fitgame_options* options);
+void fitgame_destroy(fitgame_session* game);
+
+/* Host calls go to `handler` from now on; NULL makes every call fail. */
+void fitgame_set_host_handler(fitgame_session* game, fitgame_host_handler handler, void* user);
+void fitgame_set_log_handler(fitgame_session* game, fitgame_log_handler handler, void* user);
+
+/* A message for the receiver ("ReceiveData", "{...}"), or for another object
+ * of the active scene by its path. Returns 0, or -1 for a NULL argument. */
+int fitgame_send(fitgame_session* game, const char* operation, const char* text);
+int fitgame_send_to(fitgame_session* game, const char* object_path, const char* operation, const char* text);
+
+/* Runs frames (at most `frames`, fewer when the game quits or unloads) and
+ * returns the state. */
+int fitgame_step(fitgame_session* game, int frames);
+/* Runs `seconds` of fixed-step frames and returns the state. */
+int fitgame_run_seconds(fitgame_session* game, double seconds);
+int fitgame_state(fitgame_session* game);
+
+/* The game clock in seconds and the frame count. */
+double fitgame_time(fitgame_session* game);
+long fitgame_frame_count(fitgame_session* game);
+
+/* Ends the game (FITGAME_QUIT), or ends it while the host keeps running
+ * (FITGAME_UNLOADED), as game code would. */
+void fitgame_quit(fitgame_session* game);
+void fitgame_unload(fitgame_session* game);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* FITGAME_H */

@@ -1,0 +1,16 @@
+package com.company.product;
+
+/**
+ * The way into the game for a Java host. Each call queues one message; the
+ * game hands it to the named object of its active scene between frames, in
+ * arrival order. Safe to call from any thread.
+ */
+public final class FitGame {
+    private FitGame() {}
+
+    /** A message for the game's receiver, e.g. ("ReceiveData", "{\"speed\":8.5}"). */
+    public static native void sendMessage(String operation, String text);
+
+    /** A message for another object of the active scene, by its path. */
+    public static native void sendMessageTo(String objectPath, String operation, String text);
+}

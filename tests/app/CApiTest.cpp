@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "AppFixture.h"
+#include "fitgame.h"
+
+namespace {
+
+struct HostLog {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  fitgame_session* game = nullptr;
+  bool fail = false;
+  std::vector<std::string> logs;
+  std::vector<std::string> Calls() {
+    std::lock_guard lock(mutex);
+    return calls;
+  }
+};
+
+int OnHostCall(void* user, const char* method, const char* arg) {
+  auto* h = static_cast<HostLog*>(user);
+  {
+    std::lock_guard lock(h->mutex);
+    h->calls.push_back(arg ? std::string(method) + " " + arg : std::string(method));
+  }
+  // A host answers at once, from inside the call, as the Java host does.
+  if (std::string(method) == "requestUserInfo") fitgame_send(h->game, "ReceiveUserInfo", "{\"userName\":\"c\"}");
+  return h->fail ? 5 : 0;
+}
+
+void OnLog(void* user, const char* line) { static_cast<HostLog*>(user)->logs.emplace_back(line); }
+
+fitgame_session* CreateProbe() {
+  const std::string dir = apptest::ProbeContentDir();
+  fitgame_options o{};
+  o.content_dir = dir.c_str();
+  o.scene = "Probe";
+  o.seed = 1;
+  return fitgame_create(&o);
+}
+
+}  // namespace
+
+TEST(CInterface, DrivesAWholeExchangeThroughTheHandle) {
+  fitgame_session* g = CreateProbe();
+  ASSERT_NE(g, nullptr);
+  HostLog host;
+  host.game = g;
+  fitgame_set_host_handler(g, &OnHostCall, &host);
+  fitgame_set_log_handler(g, &OnLog, &host);
+
+  EXPECT_EQ(fitgame_send(g, "Echo", "first"), 0);
+  std::thread other([g] {
+    for (int i = 0; i < 50; ++i) fitgame_send(g, "Echo", ("t" + std::to_string(i)).c_str());
+  });
+  other.join();
+  EXPECT_EQ(fitgame_send_to(g, "ReceiveMobelData", "Call", "requestUserInfo"), 0);
+  EXPECT_EQ(fitgame_step(g, 1), FITGAME_RUNNING);
+  auto calls = host.Calls();
+  ASSERT_EQ(calls.size(), 53u);
+  EXPECT_EQ(calls[0], "echo first");
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(calls[1 + i], "echo t" + std::to_string(i)) << "arrival order";
+  EXPECT_EQ(calls[51], "requestUserInfo");
+  EXPECT_EQ(calls[52], "user {\"userName\":\"c\"}");
+
+  // A failing host is the game's business to ignore.
+  host.fail = true;
+  fitgame_send(g, "Echo", "ignored failure");
+  EXPECT_EQ(fitgame_step(g, 1), FITGAME_RUNNING);
+  EXPECT_EQ(host.Calls().back(), "echo ignored failure");
+
+  fitgame_send(g, "NoSuchOperation", "");
+  fitgame_step(g, 1);
+  bool logged = false;
+  for (auto& l : host.logs) logged = logged || l.find("NoSuchOperation") != std::string::npos;
+  EXPECT_TRUE(logged);
+
+  EXPECT_EQ(fitgame_run_seconds(g, 1.0), FITGAME_RUNNING);
+  EXPECT_EQ(fitgame_frame_count(g), 63);
+  EXPECT_NEAR(fitgame_time(g), 63 / 60.0, 1e-4);
+
+  fitgame_send(g, "QuitGame", "");
+  EXPECT_EQ(fitgame_step(g, 10), FITGAME_QUIT);
+  EXPECT_EQ(fitgame_frame_count(g), 63) << "the quit took effect before the frame";
+  EXPECT_EQ(fitgame_step(g, 10), FITGAME_QUIT);
+  fitgame_destroy(g);
+}
+
+TEST(CInterface, UnloadQuitAndBadArguments) {
+  fitgame_session* g = CreateProbe();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(fitgame_send(g, nullptr, "x"), -1);
+  EXPECT_EQ(fitgame_send(g, "Echo", nullptr), -1);
+  EXPECT_EQ(fitgame_send(nullptr, "Echo", "x"), -1);
+  // No handler: calls fail quietly and the game goes on.
+  fitgame_send(g, "Echo", "nobody hears");
+  EXPECT_EQ(fitgame_step(g, 2), FITGAME_RUNNING);
+  fitgame_unload(g);
+  EXPECT_EQ(fitgame_state(g), FITGAME_UNLOADED);
+  EXPECT_EQ(fitgame_step(g, 5), FITGAME_UNLOADED);
+  fitgame_destroy(g);
+
+  g = CreateProbe();
+  fitgame_quit(g);
+  EXPECT_EQ(fitgame_state(g), FITGAME_QUIT);
+  fitgame_destroy(g);
+  fitgame_destroy(nullptr);
+
+  fitgame_options o{};
+  const std::string dir = apptest::ProbeContentDir();
+  o.content_dir = dir.c_str();
+  o.scene = "NoSuchScene";
+  EXPECT_EQ(fitgame_create(&o), nullptr);
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using fitgame::HostKind;
+using fitgame::ParseCommandLine;
+
+TEST(CommandLine, DefaultsAreTheSimulatedMachineInAWindow) {
+  auto r = ParseCommandLine({});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.host, HostKind::Sim);
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_TRUE(r.options.scene.empty());
+  EXPECT_FALSE(r.options.seconds || r.options.frames || r.options.fps || r.options.seed);
+  EXPECT_DOUBLE_EQ(r.options.readingHz, 1.0);
+}
+
+TEST(CommandLine, EveryFlagOfTheContractParses) {
+  auto r = ParseCommandLine({"--scene", "S1_OlympicStadium", "--headless", "--seconds", "2.5", "--fps", "30",
+                             "--seed", "42", "--host", "tcp:7001", "--user", R"({"userName":"x"})", "--scene-info",
+                             R"({"endPoint":false})", "--machine-type", "2", "--auto-speed", "12", "--platform",
+                             "android", "--record", "r.jsonl", "--script", "s.txt", "--reading-hz", "2",
+                             "--workout-out", "w.json"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& o = r.options;
+  EXPECT_EQ(o.scene, "S1_OlympicStadium");
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(*o.fps, 30);
+  EXPECT_EQ(*o.seed, 42u);
+  EXPECT_EQ(o.host, HostKind::Tcp);
+  EXPECT_EQ(o.tcpPort, 7001);
+  EXPECT_EQ(*o.user, R"({"userName":"x"})");
+  EXPECT_EQ(*o.machineType, "2");
+  EXPECT_DOUBLE_EQ(*o.autoSpeed, 12);
+  EXPECT_EQ(o.platform, "android");
+  EXPECT_EQ(o.record, "r.jsonl");
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_DOUBLE_EQ(o.readingHz, 2);
+  EXPECT_EQ(o.workoutOut, "w.json");
+}
+
+TEST(CommandLine, ValueAfterAnEqualsSignToo) {
+  auto r = ParseCommandLine({"--frames=120", "--host=none", "--scene=1"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(*r.options.frames, 120);
+  EXPECT_EQ(r.options.host, HostKind::None);
+  EXPECT_EQ(r.options.scene, "1");
+}
+
+TEST(CommandLine, AReplayRunsWithoutAHostUnlessOneIsNamed) {
+  EXPECT_EQ(ParseCommandLine({"--replay", "a.jsonl"}).options.host, HostKind::None);
+  EXPECT_EQ(ParseCommandLine({"--replay", "a.jsonl", "--host", "sim"}).options.host, HostKind::Sim);
+}
+
+TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--frames"}, "--frames: a value is missing"},
+      {{"--frames", "-3"}, "--frames: expected a whole number"},
+      {{"--frames", "12x"}, "--frames: expected a whole number"},
+      {{"--seconds", "nan"}, "--seconds: expected"},
+      {{"--seconds", "-1"}, "--seconds: expected"},
+      {{"--fps", "0"}, "--fps: expected a number from 1 to 1000"},
+      {{"--fps", "5000"}, "--fps: expected"},
+      {{"--seed", "-1"}, "--seed: expected"},
+      {{"--host", "udp:1"}, "--host: expected sim, stdio, tcp:PORT, none or jni"},
+      {{"--host", "tcp:70000"}, "--host tcp:PORT: expected a port"},
+      {{"--host", "tcp:"}, "--host tcp:PORT"},
+      {{"--user", "{bad"}, "--user: not valid JSON"},
+      {{"--user", "[1]"}, "--user: expected a JSON object"},
+      {{"--scene-info", "7"}, "--scene-info: expected a JSON object"},
+      {{"--machine-type", "3"}, "--machine-type: expected 1 or 2"},
+      {{"--auto-speed", "25"}, "--auto-speed: expected km/h from 0 to 20"},
+      {{"--reading-hz", "0"}, "--reading-hz: expected a rate above 0"},
+      {{"--platform", "ios"}, "--platform: expected android or desktop"},
+      {{"--scene", ""}, "--scene: expected"},
+      {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames exclude each other"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--record", "x", "--replay", "x"}, "name the same file"},
+  };
+  for (const auto& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    EXPECT_FALSE(r.ok()) << c.args[0];
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << "error was: " << r.error;
+  }
+}
+
+TEST(CommandLine, HelpNamesEveryFlag) {
+  const std::string help = fitgame::HelpText();
+  for (const char* flag : {"--scene", "--headless", "--seconds", "--frames", "--fps", "--seed", "--host", "--user",
+                           "--scene-info", "--machine-type", "--auto-speed", "--platform", "--screenshot", "--record",
+                           "--replay", "--script", "--check-content", "--list-scenes", "--reading-hz", "--workout-out"})
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}

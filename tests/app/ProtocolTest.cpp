@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/Protocol.h"
+#include "app/SimHost.h"
+
+using apptest::Capture;
+using fitgame::GameSession;
+using fitgame::ParseProtocolLine;
+using fitgame::Protocol;
+using fitgame::ProtocolLine;
+using Kind = ProtocolLine::Kind;
+
+TEST(ProtocolLineParse, SplitsMessagesCommandsAndRefusesWhatDoesNotFit) {
+  struct Case {
+    std::string line;
+    Kind kind;
+    std::string object, operation, text;
+  };
+  const Case cases[] = {
+      {R"(ReceiveData {"speed":8.5,"distance":"120"})", Kind::Message, "", "ReceiveData",
+       R"({"speed":8.5,"distance":"120"})"},
+      {"LoadSceneByIndex 2", Kind::Message, "", "LoadSceneByIndex", "2"},
+      {"Cube:ChangeColor blue", Kind::Message, "Cube", "ChangeColor", "blue"},
+      {"Canvas/Panel:Show a b  c ", Kind::Message, "Canvas/Panel", "Show", "a b  c "},
+      {"CloseAndCheckout", Kind::Message, "", "CloseAndCheckout", ""},
+      {"PauseMachine \r", Kind::Message, "", "PauseMachine", ""},
+      {"", Kind::Skip, "", "", ""},
+      {"   ", Kind::Skip, "", "", ""},
+      {"# a comment", Kind::Skip, "", "", ""},
+      {"{\"speed\":1}", Kind::Bad, "", "", ""},
+      {":Op text", Kind::Bad, "", "", ""},
+      {"Cube: text", Kind::Bad, "", "", ""},
+      {"9Lives x", Kind::Bad, "", "", ""},
+      {"Receive-Data x", Kind::Bad, "", "", ""},
+      {"ReceiveData \xff\xfe", Kind::Bad, "", "", ""},
+      {"ReceiveData \xed\xa0\x80", Kind::Bad, "", "", ""},  // a UTF-16 surrogate in UTF-8
+  };
+  for (const auto& c : cases) {
+    const ProtocolLine l = ParseProtocolLine(c.line);
+    EXPECT_EQ(l.kind, c.kind) << c.line;
+    if (c.kind != Kind::Message) continue;
+    EXPECT_EQ(l.object, c.object) << c.line;
+    EXPECT_EQ(l.operation, c.operation) << c.line;
+    EXPECT_EQ(l.text, c.text) << c.line;
+  }
+  const ProtocolLine cmd = ParseProtocolLine("@axis Horizontal -1");
+  EXPECT_EQ(cmd.kind, Kind::Command);
+  EXPECT_EQ(cmd.command, "axis");
+  EXPECT_EQ(cmd.argument, "Horizontal -1");
+}
+
+namespace {
+
+struct ProtocolRig {
+  ProtocolRig() : session(apptest::ProbeOptions()), out(session), protocol(session) {
+    session.SetHost(std::make_shared<fitgame::ProtocolHostBridge>());
+    session.PrintLog(true);
+    apptest::LoadProbe(session);
+  }
+  long Line(const std::string& l) { return protocol.Handle(l, "test", true).runFrames; }
+  void Run(long frames) {
+    for (long i = 0; i < frames; ++i) session.Frame();
+  }
+  GameSession session;
+  Capture out;
+  Protocol protocol;
+};
+
+}  // namespace
+
+TEST(Protocol, MessagesTakeEffectBeforeTheNextLineAndReachAddressedObjects) {
+  ProtocolRig rig;
+  rig.Line("Echo first");
+  rig.Line("ReceiveMobelData:Echo second");
+  rig.Line("Echo");  // an empty text is still a text
+  EXPECT_EQ(rig.out.Starting("host echo"), (std::vector<std::string>{"host echo first", "host echo second", "host echo "}));
+  EXPECT_EQ(rig.session.frameCount(), 0) << "messages alone do not move the clock";
+}
+
+TEST(Protocol, ClickPressKeyAndAxisActAsAUserWould) {
+  ProtocolRig rig;
+  rig.Line("@click Canvas/Go");
+  EXPECT_TRUE(rig.out.Has("host clicked"));
+  rig.out.lines.clear();
+  rig.Line("@click Canvas/Off");
+  rig.Line("@click Canvas/Stuck");
+  rig.Line("@click Canvas/Label");
+  EXPECT_FALSE(rig.out.Has("host clicked"));
+  EXPECT_EQ(rig.out.Starting("log protocol: test: @click").size(), 3u);
+  rig.Line("@click Canvas/Nowhere");
+  EXPECT_TRUE(rig.out.Has("missing Canvas/Nowhere"));
+
+  auto* handler = rig.session.world().activeScene().FindPath("Canvas/Go")->GetComponent<fe::PointerHandler>();
+  rig.Line("@press Canvas/Go");
+  rig.Run(3);
+  EXPECT_TRUE(handler->isPressed()) << "held between press and release";
+  rig.Line("@release Canvas/Go");
+  EXPECT_FALSE(handler->isPressed());
+
+  rig.Line("@key Escape");
+  rig.Run(1);
+  EXPECT_TRUE(rig.session.world().input().GetKeyDown("Escape"));
+  rig.Run(1);
+  EXPECT_FALSE(rig.session.world().input().GetKeyDown("Escape")) << "one frame only";
+
+  rig.Line("@axis Horizontal -1");
+  rig.Run(2);
+  EXPECT_FLOAT_EQ(rig.session.world().input().GetAxis("Horizontal"), -1);
+}
+
+TEST(Protocol, InspectionPrintsTextActivePositionOrMissing) {
+  ProtocolRig rig;
+  rig.Line("@text Canvas/Label");
+  rig.Line("@active Canvas/Off");
+  rig.Line("@active Canvas/Go");
+  rig.Line("@pos Canvas/Go");
+  rig.Line("@text Canvas/Nope");
+  rig.Line("@active Nope");
+  rig.Line("@pos Nope/Deeper");
+  for (const char* l : {"text Canvas/Label hello", "active Canvas/Off false", "active Canvas/Go true",
+                        "pos Canvas/Go 10.000 20.000 0.000", "missing Canvas/Nope", "missing Nope",
+                        "missing Nope/Deeper"})
+    EXPECT_TRUE(rig.out.Has(l)) << l;
+}
+
+TEST(Protocol, PacingLinesReturnFramesAndBadOnesAreLoggedAndSkipped) {
+  ProtocolRig rig;
+  EXPECT_EQ(rig.Line("@frames 12"), 12);
+  EXPECT_EQ(rig.Line("@seconds 1.5"), 90);
+  EXPECT_EQ(rig.Line("@seconds 0"), 0);
+  for (const char* bad : {"@frames", "@frames -2", "@frames 1.5", "@seconds soon", "@seconds -1", "@seconds inf",
+                          "@axis Horizontal", "@axis Horizontal left", "@bogus", "@click", "@text"}) {
+    rig.out.lines.clear();
+    EXPECT_EQ(rig.Line(bad), 0) << bad;
+    EXPECT_EQ(rig.out.Starting("log protocol: test: ").size(), 1u) << bad;
+  }
+}
+
+TEST(Protocol, BrokenLinesAndUnknownOperationsAreLoggedAndTheGameGoesOn) {
+  ProtocolRig rig;
+  rig.Line("{not a line");
+  rig.Line("NoSuchOperation {}");
+  rig.Line("Nobody:Echo x");
+  rig.Line("Echo still here");
+  EXPECT_TRUE(rig.out.HasPart("log protocol: test: line does not fit the protocol"));
+  EXPECT_TRUE(rig.out.HasPart("NoSuchOperation"));
+  EXPECT_TRUE(rig.out.HasPart("no object Nobody"));
+  EXPECT_TRUE(rig.out.Has("host echo still here"));
+}
+
+TEST(Protocol, QuitAndUnloadAreAnnouncedOnce) {
+  {
+    ProtocolRig rig;
+    rig.Line("@quit");
+    rig.Line("@quit");
+    EXPECT_EQ(rig.out.Starting("event quit").size(), 1u);
+    EXPECT_TRUE(rig.session.ended());
+    rig.Run(5);
+    EXPECT_EQ(rig.session.frameCount(), 0) << "no frame after quit";
+  }
+  {
+    ProtocolRig rig;
+    rig.Line("UnloadGame x");
+    EXPECT_TRUE(rig.out.Has("event unload"));
+    EXPECT_TRUE(rig.session.ended());
+  }
+}
+
+TEST(Protocol, HostCallsPrintAsHostLinesWithTheirArgumentOnOneLine) {
+  ProtocolRig rig;
+  rig.Line("Call requestUserInfo");
+  EXPECT_TRUE(rig.out.Has("host requestUserInfo"));
+  rig.session.inbox().Post({"", "Echo", "two\nlines"});
+  rig.session.DeliverPending();
+  EXPECT_TRUE(rig.out.Has("host echo two\\nlines"));
+}
+
+TEST(Protocol, SimulatedHostAnswersArriveInOrderWithProtocolLines) {
+  GameSession s(apptest::ProbeOptions());
+  Capture out(s);
+  fitgame::SimHost sim({}, [&s](fe::HostMessage m) { s.inbox().Post(std::move(m)); });
+  auto bridge = std::make_shared<fe::RegistryHostBridge>();
+  sim.Register(*bridge);
+  s.SetHost(bridge);
+  apptest::LoadProbe(s);
+  Protocol p(s);
+  p.Handle("Call requestUserInfo", "test", true);  // the probe calls requestUserInfo; the sim answers
+  p.Handle("Echo after", "test", true);
+  const auto hosts = out.Starting("host ");
+  ASSERT_GE(hosts.size(), 3u);
+  EXPECT_EQ(hosts[0], "host requestUserInfo");
+  EXPECT_EQ(hosts[1].rfind("host user {", 0), 0u) << hosts[1];
+  EXPECT_EQ(hosts[2], "host echo after");
+}
