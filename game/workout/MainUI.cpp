@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/course/MiniMap.h"
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
@@ -273,7 +274,6 @@ void MainUI::setIndulgeModel(const std::string& indulgeState) { CallHost("setInd
 void MainUI::showHostMainWindow() { CallHost("showMainActivity", "blue"); }
 void MainUI::testFunc() { CallHost("testFunc", "CloseAndCheckout"); }
 
-// miniMap joins the field list once its type is complete.
 FE_REGISTER(MainUI) {
   t.Field("TextTime", &MainUI::TextTime)
       .Field("TextSpeed", &MainUI::TextSpeed)
@@ -292,6 +292,7 @@ FE_REGISTER(MainUI) {
       .Field("poDuSetting", &MainUI::poDuSetting)
       .Field("resistanceSetting", &MainUI::resistanceSetting)
       .Field("countdown", &MainUI::countdown)
+      .Field("miniMap", &MainUI::miniMap)
       .Field("rankPage", &MainUI::rankPage)
       .Field("isReadyRun", &MainUI::isReadyRun)
       .Method("ShowUIByMachine", &MainUI::ShowUIByMachine)
