@@ -9,6 +9,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
 #include "support/TestWorld.h"
@@ -18,10 +19,11 @@ namespace {
 using fe::test::TestWorld;
 using Calls = std::vector<std::string>;
 
-// A scene holding only the workout canvas, under a name of the test's choice
-// (the per-frame rules read the scene's name).
+// A scene holding only the workout canvas and the host's receiver, under a
+// name of the test's choice (the per-frame rules read the scene's name).
 std::string CanvasScene(const std::string& name) {
-  return R"({"name":")" + name + R"(","objects":[{"prefab":"WorkoutCanvas","name":"CanvasMain"}]})";
+  return R"({"name":")" + name + R"(","objects":[{"prefab":"WorkoutCanvas","name":"CanvasMain"},
+    {"name":"ReceiveMobelData","components":[{"type":"ReceiveMobelData","mainUI":"CanvasMain#MainUI"}]}]})";
 }
 
 // A reading built field by field: R().speed(6.5f).distance("120").
@@ -55,13 +57,10 @@ class MainUITest : public ::testing::Test {
   }
   MainUI& ui() { return *MainUI::_this; }
 
-  // A live reading as the receiver applies it: shown, the wait for the
-  // machine over, stored as the latest reading.
-  void Feed(StageBean r) {
-    auto rec = std::make_shared<StageBean>(std::move(r));
-    if (!ui().SetData(rec)) return;
-    ui().isReadyRun = false;
-    PlayerData::stageBean = rec;
+  // A live reading from the host, delivered in the next frame.
+  void Feed(const StageBean& r) {
+    tw.Send("ReceiveData", ExtString::O2j(r));
+    tw.Frames(1);
   }
   void FeedDistance(OptText distance) { Feed(R().speed(5).distance(std::move(distance)).elapsedTime("10")); }
 
@@ -460,16 +459,21 @@ TEST_F(MainUITest, StepButtonsSendTheHeldValuePlusOrMinusOneStep) {
   }
 }
 
-TEST_F(MainUITest, StepButtonsComputeFromTheStoredReadingNotTheShownOne) {
+TEST_F(MainUITest, AReadingThatCannotBeShownIsHeldButNotStored) {
   Load();
-  Feed(R().speed(6.5f).elapsedTime("1").slop("3"));
-  // A reading the screen could not show is still not the stored one; the
-  // stored record is what the receiver last kept.
-  PlayerData::stageBean = std::make_shared<StageBean>(R().speed(2).slop("8"));
+  Feed(R().speed(6.5f).distance("800").elapsedTime("40").slop("3"));
+  Feed(R().speed(2).distance("120").elapsedTime("later").slop("8"));
+  EXPECT_EQ(TextAt("CanvasMain/TextSpeed"), "速度：6.5km/h");
+  EXPECT_TRUE(tw.Logged("ReceiveData: reading not applied"));
+  // The step buttons compute from the stored reading...
   Click("CanvasMain/speedSetting/Add");
   Click("CanvasMain/poDuSetting/Cut");
-  EXPECT_EQ(tw.host->calls, (Calls{"setSpeed 3", "setSlope 7"}));
-  EXPECT_EQ(TextAt("CanvasMain/speedSetting/BG/TextValue"), "6.5");
+  EXPECT_EQ(tw.host->calls, (Calls{"setSpeed 7.5", "setSlope 2"}));
+  // ...the 500 m rules from the one the screen holds.
+  tw.host->calls.clear();
+  Click("CanvasMain/buttonBack");
+  EXPECT_TRUE(Shown("CanvasMain/dialogExit"));
+  EXPECT_TRUE(tw.host->calls.empty());
 }
 
 // ---- start, pause, test and the exit dialog ----
@@ -603,6 +607,22 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
     Load();
     if (c.reading) FeedDistance(c.distance);
     ExpectEnding(c.what, [&] { ui().closeAndCheckout(); }, c.e);
+  }
+}
+
+TEST_F(MainUIEndingTest, TheHostsOrdersEndTheWorkoutLikeCloseAndCheckout) {
+  for (const char* op : {"CloseAndCheckout", "PauseMachine"}) {
+    for (const char* distance : {"499", "500"}) {
+      PlayerData::ResetForTests();
+      Load();
+      FeedDistance(distance);
+      const std::string what = std::string(op) + " at " + distance + " m";
+      const Calls upload = std::string(distance) == "500" ? Calls{"uploadScore"} : Calls{};
+      ExpectEnding(what, [&] {
+        tw.Send(op, "{\"ignored\": true}");
+        tw.Frames(1);
+      }, {upload, {"stopMachine"}, true});
+    }
   }
 }
 
