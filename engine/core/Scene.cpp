@@ -28,6 +28,7 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   obj->setSceneRecursive(this);
   obj->transform().markDirty();
   roots_.push_back(std::move(obj));
+  SceneObject::treeVersion_++;
 }
 
 SceneObject* Scene::FindPath(std::string_view path) const {

@@ -23,6 +23,7 @@ void SceneObject::SetActive(bool active) {
   if (isDestroying() || activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  ++treeVersion_;
   const bool nowActive = activeInHierarchy();
   if (wasActive == nowActive || !inLiveScene(this)) return;
   if (nowActive)
@@ -54,6 +55,7 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
     if (it->get() == this) {
       auto owned = std::move(*it);
       list->erase(it);
+      ++treeVersion_;
       parent_ = nullptr;
       return owned;
     }
@@ -81,6 +83,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     owned->parent_ = newParent;
     owned->setSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(owned));
+    ++treeVersion_;
   } else if (scene) {
     scene->AddRoot(std::move(owned));
   }
@@ -99,6 +102,7 @@ void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   child->setSceneRecursive(scene_);
   child->transform().markDirty();
   children_.push_back(std::move(child));
+  ++treeVersion_;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view n) const {

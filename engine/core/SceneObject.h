@@ -23,7 +23,10 @@ class SceneObject : public Object {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    ++treeVersion_;
+  }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   int layer() const { return layer_; }
@@ -69,6 +72,9 @@ class SceneObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool isDestroyed() const { return destroyed_; }
+  // Changes whenever any object is named, activated, moved, added or
+  // destroyed: lookups by name may cache their answer while it stays.
+  static unsigned long treeVersion() { return treeVersion_; }
   // Destroyed, or inside a destruction whose OnDisable/OnDestroy steps are
   // running: it no longer activates, takes new children or moves.
   bool isDestroying() const { return destroyed_ || dying_; }
@@ -96,8 +102,10 @@ class SceneObject : public Object {
   void setSceneRecursive(Scene* s);
   void markDestroyed() {
     destroyed_ = true;
+    ++treeVersion_;
     releaseLife();
   }
+  inline static unsigned long treeVersion_ = 0;
 };
 
 template <class T>

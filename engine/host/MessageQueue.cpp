@@ -18,6 +18,7 @@ size_t MessageQueue::pending() const {
 void MessageQueue::setReceiverName(std::string n) {
   std::lock_guard lock(mutex_);
   receiver_ = std::move(n);
+  ++receiverVersion_;
 }
 
 std::string MessageQueue::receiverName() const {
@@ -26,21 +27,29 @@ std::string MessageQueue::receiverName() const {
 }
 
 void MessageQueue::Deliver(World& world) {
-  std::deque<HostMessage> batch;
-  std::string receiver;
+  if (delivering_) return;  // a handler that steps the world: its messages wait
+  delivering_ = true;
   {
     std::lock_guard lock(mutex_);
-    batch.swap(queue_);
-    receiver = receiver_;
+    batch_.swap(queue_);
+    if (deliverVersion_ != receiverVersion_) {
+      deliverReceiver_ = receiver_;
+      deliverVersion_ = receiverVersion_;
+    }
   }
-  for (auto& m : batch) DeliverOne(world, m, receiver);
+  for (auto& m : batch_) deliverCached(world, m);
+  batch_.clear();
+  delivering_ = false;
 }
 
-bool MessageQueue::DeliverOne(World& world, const HostMessage& m, const std::string& receiver) {
-  const std::string& name = m.object.empty() ? receiver : m.object;
-  Scene& scene = world.activeScene();
+namespace {
+
+SceneObject* findReceiver(Scene& scene, const std::string& name) {
   SceneObject* obj = scene.FindActive(name);
-  if (!obj) obj = scene.FindPath(name);
+  return obj ? obj : scene.FindPath(name);
+}
+
+bool deliverTo(SceneObject* obj, Scene& scene, const HostMessage& m, const std::string& name) {
   if (!obj) {
     log::Line("message " + m.operation + ": no object " + name + " in scene " + scene.name() + "; dropped");
     return false;
@@ -52,12 +61,41 @@ bool MessageQueue::DeliverOne(World& world, const HostMessage& m, const std::str
         method->call(*c, m.text);
       } catch (const std::exception& e) {
         log::Line("message " + m.operation + " on " + name + " failed: " + e.what());
+      } catch (...) {
+        log::Line("message " + m.operation + " on " + name + " failed");
       }
-      return true;
+      return true;  // the call may have changed the components: stop here
     }
   }
   log::Line("message " + m.operation + ": " + name + " has no such operation; dropped");
   return false;
+}
+
+}  // namespace
+
+bool MessageQueue::DeliverOne(World& world, const HostMessage& m, const std::string& receiver) {
+  const std::string& name = m.object.empty() ? receiver : m.object;
+  Scene& scene = world.activeScene();
+  return deliverTo(findReceiver(scene, name), scene, m, name);
+}
+
+bool MessageQueue::deliverCached(World& world, const HostMessage& m) {
+  const std::string& name = m.object.empty() ? deliverReceiver_ : m.object;
+  Scene& scene = world.activeScene();
+  // Most messages go to the same object; the search by name walks the whole
+  // scene, so keep its answer while no object was added, moved, renamed,
+  // activated or destroyed.
+  SceneObject* obj = nullptr;
+  if (cached_ && cachedScene_ == &scene && cachedVersion_ == SceneObject::treeVersion() && cachedName_ == name) {
+    obj = cached_.get();
+  } else {
+    obj = findReceiver(scene, name);
+    cached_.reset(obj);
+    cachedScene_ = &scene;
+    cachedVersion_ = SceneObject::treeVersion();
+    cachedName_ = name;
+  }
+  return deliverTo(obj, scene, m, name);
 }
 
 }  // namespace fe

@@ -1,11 +1,15 @@
 #pragma once
-#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace fe {
 
 class World;
+class Scene;
+class SceneObject;
 
 struct HostMessage {
   std::string object;  // empty: the receiver
@@ -36,8 +40,20 @@ class MessageQueue {
 
  private:
   mutable std::mutex mutex_;
-  std::deque<HostMessage> queue_;
+  std::vector<HostMessage> queue_;
   std::string receiver_ = "ReceiveMobelData";
+  int receiverVersion_ = 0;
+  // Main thread only: the batch being handed over (its storage is reused
+  // frame after frame) and the receiver name it was last read as.
+  std::vector<HostMessage> batch_;
+  std::string deliverReceiver_;
+  int deliverVersion_ = -1;
+  bool delivering_ = false;
+  Ref<SceneObject> cached_;
+  const Scene* cachedScene_ = nullptr;
+  unsigned long cachedVersion_ = 0;
+  std::string cachedName_;
+  bool deliverCached(World& world, const HostMessage& m);
 };
 
 }  // namespace fe

@@ -113,6 +113,45 @@ TEST_F(MessageQueueTest, AddressingAndFailures) {
   EXPECT_EQ(tw.Find("Canvas/Cube")->GetComponent<MessageSink>()->got, (std::vector<std::string>{"x", "x"}));
 }
 
+TEST(MessageLookup, FollowsEveryChangeOfTheTree) {
+  test::TestWorld tw;
+  tw.LoadJson(R"({"name":"Twins","objects":[
+    {"name":"Twin","active":false,"components":[{"type":"MessageSink"}]},
+    {"name":"Twin","components":[{"type":"MessageSink"}]}]})");
+  auto& roots = tw.world.activeScene().roots();
+  auto* first = roots[0]->GetComponent<MessageSink>();
+  auto* second = roots[1]->GetComponent<MessageSink>();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    MessageSink* expected;
+  };
+  const Case cases[] = {
+      {"the active one", [] {}, second},
+      {"again, unchanged", [] {}, second},
+      {"an earlier twin shown", [&] { roots[0]->SetActive(true); }, first},
+      {"the earlier twin renamed", [&] { roots[0]->setName("Other"); }, second},
+      {"the other renamed back and the later hidden", [&] {
+         roots[0]->setName("Twin");
+         roots[1]->SetActive(false);
+       }, first},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    first->got.clear();
+    second->got.clear();
+    c.change();
+    tw.Send("Receive", "hi", "Twin");
+    tw.Frames(1);
+    EXPECT_EQ(first->got.size(), c.expected == first ? 1u : 0u);
+    EXPECT_EQ(second->got.size(), c.expected == second ? 1u : 0u);
+  }
+  DestroyImmediate(roots[0].get());
+  tw.Send("Receive", "hi", "Twin");
+  tw.Frames(1);
+  EXPECT_EQ(second->got.size(), 1u) << "an inactive object is still reached by its path";
+}
+
 TEST_F(MessageQueueTest, ReceiverNameIsASetting) {
   EXPECT_EQ(tw.world.messages().receiverName(), "ReceiveMobelData");
   tw.world.messages().setReceiverName("Canvas/Cube");
