@@ -50,31 +50,40 @@ void PathTrack::Rebuild() {
   built_ = true;
 }
 
-void PathTrack::BuildOval() {
+glm::vec3 PathTrack::OvalPoint(float straight, float radius, float d, glm::vec3* tangent) {
   const float s = std::max(straight, 0.f), r = std::max(radius, 0.01f);
   const float half = s * 0.5f, arc = kPi * r;
+  glm::vec3 p, t;
+  if (d < s) {
+    p = {r, 0, -half + d};
+    t = {0, 0, 1};
+  } else if ((d -= s) < arc) {
+    const float a = d / r;
+    p = {r * std::cos(a), 0, half + r * std::sin(a)};
+    t = {-std::sin(a), 0, std::cos(a)};
+  } else if ((d -= arc) < s) {
+    p = {-r, 0, half - d};
+    t = {0, 0, -1};
+  } else {
+    const float a = std::min(d - s, arc) / r;
+    p = {-r * std::cos(a), 0, -half - r * std::sin(a)};
+    t = {std::sin(a), 0, -std::cos(a)};
+  }
+  if (tangent) *tangent = t;
+  return p;
+}
+
+void PathTrack::BuildOval() {
+  const float s = std::max(straight, 0.f), r = std::max(radius, 0.01f);
+  const float arc = kPi * r;
   length_ = 2 * s + 2 * arc;
   looped = true;
-  // Exact point and tangent at a distance along the oval.
-  auto at = [&](float d) -> Sample {
-    if (d < s) return {0, {r, 0, -half + d}, {0, 0, 1}};
-    d -= s;
-    if (d < arc) {
-      const float a = d / r;
-      return {0, {r * std::cos(a), 0, half + r * std::sin(a)}, {-std::sin(a), 0, std::cos(a)}};
-    }
-    d -= arc;
-    if (d < s) return {0, {-r, 0, half - d}, {0, 0, -1}};
-    d -= s;
-    const float a = std::min(d, arc) / r;
-    return {0, {-r * std::cos(a), 0, -half - r * std::sin(a)}, {std::sin(a), 0, -std::cos(a)}};
-  };
   const int n = std::max(8, static_cast<int>(std::ceil(length_ / resolution)));
   table_.reserve(n + 1);
   for (int i = 0; i <= n; ++i) {
     const float d = length_ * static_cast<float>(i) / static_cast<float>(n);
-    Sample smp = at(i == n ? 0.f : d);
-    smp.s = d;
+    Sample smp{d, {}, {}};
+    smp.p = OvalPoint(s, r, i == n ? 0.f : d, &smp.t);
     table_.push_back(smp);
   }
 }

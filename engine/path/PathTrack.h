@@ -44,6 +44,10 @@ class PathTrack : public Component {
   // Evenly spaced local points along the whole path (for drawing it).
   std::vector<glm::vec3> LocalSamples(float spacing) const;
 
+  // The oval's exact local point (and unit tangent) at a distance in
+  // [0, 2*straight + 2*pi*radius]; shared with whatever draws the oval.
+  static glm::vec3 OvalPoint(float straight, float radius, float distance, glm::vec3* tangent = nullptr);
+
   // Rebuilds the table; call after changing waypoints or the shape in code.
   void Rebuild();
 

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
+#include "game/course/CharacterControl.h"
+#include "game/course/MiniMap.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
@@ -98,23 +100,27 @@ void ReceiveMobelData::OnDestroy() {
 }
 
 // ---- forwards to the course's actors ----
-// CharacterControl (the runner), RoleRun (the free runner) and the mini map
-// are not part of the game yet: no scene can link them, so characterControl
-// is always absent and these have nothing to call. Each becomes one call
-// here when its class exists: RoleRun::instance->SetSpeed(kmh),
-// characterControl->SetSpeed(kmh), characterControl->SetUserData(user),
-// mainUI->miniMap->UpDateMap().
+// RoleRun (the free runner) is not part of the game yet, and the mini map's
+// forward comes with it: each becomes one call here,
+// RoleRun::instance->SetSpeed(kmh) and mainUI->miniMap->UpDateMap().
 
 bool ReceiveMobelData::freeRunnerTakesSpeed(float) { return false; }
 
-void ReceiveMobelData::runnerSetSpeed(float) {}
+void ReceiveMobelData::runnerSetSpeed(float kmh) {
+  if (characterControl) characterControl->SetSpeed(kmh);
+}
 
-void ReceiveMobelData::runnerSetUserData(const std::shared_ptr<UserData>&) {}
+void ReceiveMobelData::runnerSetUserData(const std::shared_ptr<UserData>& user) {
+  if (characterControl) characterControl->SetUserData(user);
+}
 
-void ReceiveMobelData::miniMapUpDate() {}
+void ReceiveMobelData::miniMapUpDate() {
+  if (mainUI && mainUI->miniMap) mainUI->miniMap->UpDateMap();
+}
 
 FE_REGISTER(ReceiveMobelData) {
   t.Field("mainUI", &ReceiveMobelData::mainUI)
+      .Field("characterControl", &ReceiveMobelData::characterControl)
       .Method("ReceiveData", &ReceiveMobelData::ReceiveData)
       .Method("ReceiveUserInfo", &ReceiveMobelData::ReceiveUserInfo)
       .Method("ReceiveSceneInfo", &ReceiveMobelData::ReceiveSceneInfo)

@@ -1,0 +1,143 @@
+#include "game/course/CharacterAnimDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "game/course/CharacterModel.h"
+
+namespace {
+constexpr float kTau = 6.2831853f;
+constexpr float kDeg = 57.2957795f;
+
+// Knee angle (degrees, bending back) and hip angle that put a foot at
+// (forward, down) from the hip with the model's thigh and shin.
+void LegTo(float forward, float down, float& hip, float& knee) {
+  const float a = CharacterModel::kThigh, b = CharacterModel::kShin;
+  const float d = std::clamp(std::sqrt(forward * forward + down * down), 0.05f, a + b - 1e-3f);
+  const float kneeInner = std::acos(std::clamp((a * a + b * b - d * d) / (2 * a * b), -1.f, 1.f));
+  const float toFoot = std::atan2(forward, down);  // from straight down, forward positive
+  const float hipOffset = std::acos(std::clamp((a * a + d * d - b * b) / (2 * a * d), -1.f, 1.f));
+  // The knee points forward: thigh ahead of the foot line, shin bent back.
+  hip = -(toFoot + hipOffset) * kDeg;
+  knee = (3.14159265f - kneeInner) * kDeg;
+}
+}  // namespace
+
+void CharacterAnimDriver::Start() { Bind(); }
+
+void CharacterAnimDriver::Bind() {
+  fe::SceneObject& o = gameObject();
+  anim_ = o.GetComponent<fe::Animator>();
+  auto* model = o.GetComponent<CharacterModel>();
+  rider_ = model && model->style == "rider";
+  body_ = o.Find("Body");
+  torso_ = o.Find("Body/Torso");
+  const char* sides[] = {"L", "R"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string s = sides[i];
+    shoulder_[i] = o.Find("Body/Torso/Shoulder" + s);
+    elbow_[i] = o.Find("Body/Torso/Shoulder" + s + "/Elbow" + s);
+    hip_[i] = o.Find("Body/Hip" + s);
+    knee_[i] = o.Find("Body/Hip" + s + "/Knee" + s);
+  }
+  crank_ = o.Find("Bike/Crank");
+  if (body_) restHeight_ = body_->transform().localPosition().y;
+  if (torso_) restLean_ = torso_->transform().localEulerAngles().x;
+}
+
+void CharacterAnimDriver::Update() {
+  if (!anim_) return;
+  const float dt = fe::Time::deltaTime() * std::max(anim_->speed, 0.f);
+  const float v = std::max(anim_->GetFloat("Speed"), 0.f) / 1.5f;
+  if (anim_->GetBool("Win")) {
+    Celebrate(dt);
+  } else {
+    winTime_ = 0;
+    if (rider_)
+      Ride(v, dt);
+    else
+      Run(v, dt);
+  }
+  Apply();
+}
+
+void CharacterAnimDriver::Run(float v, float dt) {
+  pose_ = {};
+  if (v < 0.05f) return;  // standing
+  // Longer strides as the pace rises; the cadence follows from them.
+  const float stride = std::min(0.9f + 0.45f * v, 2.6f);
+  phase_ = std::fmod(phase_ + dt * kTau * v / stride, kTau * 1000.f);
+  const float run = std::clamp((v - 1.6f) / 1.2f, 0.f, 1.f);  // 0 walking, 1 running
+  const float swing = 22.f + 20.f * run;
+  const float s = std::sin(phase_);
+  // Left leg forward when s > 0 (a negative pitch swings forward).
+  pose_.hipL = -swing * s;
+  pose_.hipR = swing * s;
+  // The knee folds as the leg comes through behind the body.
+  const float fold = 15.f + 75.f * run;
+  pose_.kneeL = 8.f + fold * std::max(0.f, std::cos(phase_ + 0.6f));
+  pose_.kneeR = 8.f + fold * std::max(0.f, -std::cos(phase_ + 0.6f));
+  const float arm = 18.f + 22.f * run;
+  pose_.shoulderL = arm * s;
+  pose_.shoulderR = -arm * s;
+  pose_.elbowL = pose_.elbowR = -(25.f + 60.f * run);
+  pose_.lift = (0.015f + 0.04f * run) * std::abs(std::sin(phase_));
+}
+
+void CharacterAnimDriver::Ride(float v, float dt) {
+  pose_ = {};
+  // Hands on the bars; a resting rider keeps the pedals level.
+  pose_.shoulderL = pose_.shoulderR = -30.f;
+  pose_.elbowL = pose_.elbowR = -20.f;
+  if (v >= 0.05f) phase_ = std::fmod(phase_ + dt * kTau * std::clamp(0.35f + 0.4f * v, 0.4f, 1.8f), kTau * 1000.f);
+  const float hipY = CharacterModel::kSeatHeight;
+  for (int i = 0; i < 2; ++i) {
+    const float a = phase_ + (i == 0 ? 0.f : 3.14159265f);
+    const float fwd = CharacterModel::kCrankForward + CharacterModel::kCrankRadius * std::sin(a);
+    const float down = hipY - (CharacterModel::kCrankHeight + CharacterModel::kCrankRadius * std::cos(a)) - 0.06f;
+    float h, k;
+    LegTo(fwd, down, h, k);
+    (i == 0 ? pose_.hipL : pose_.hipR) = h;
+    (i == 0 ? pose_.kneeL : pose_.kneeR) = k;
+  }
+}
+
+void CharacterAnimDriver::Celebrate(float dt) {
+  winTime_ += dt;
+  pose_ = {};
+  const float wave = 15.f * std::sin(winTime_ * kTau * 2.f);
+  pose_.shoulderL = -165.f + wave;
+  pose_.shoulderR = -165.f - wave;
+  pose_.elbowL = pose_.elbowR = -15.f;
+  if (!rider_) pose_.lift = 0.08f * std::abs(std::sin(winTime_ * kTau * 1.2f));
+  else {
+    pose_.hipL = pose_.hipR = -70.f;
+    pose_.kneeL = pose_.kneeR = 90.f;
+  }
+}
+
+void CharacterAnimDriver::Apply() {
+  auto pitch = [](const fe::Ref<fe::SceneObject>& j, float deg) {
+    if (j) j->transform().setLocalEulerAngles({deg, 0, 0});
+  };
+  pitch(hip_[0], pose_.hipL);
+  pitch(hip_[1], pose_.hipR);
+  pitch(knee_[0], pose_.kneeL);
+  pitch(knee_[1], pose_.kneeR);
+  // Shoulders also spread a little sideways when raised.
+  const float spread = std::clamp(-std::min(pose_.shoulderL, 0.f) / 165.f, 0.f, 1.f) * 12.f;
+  if (shoulder_[0]) shoulder_[0]->transform().setLocalEulerAngles({pose_.shoulderL, 0, -spread - 4.f});
+  if (shoulder_[1]) shoulder_[1]->transform().setLocalEulerAngles({pose_.shoulderR, 0, spread + 4.f});
+  pitch(elbow_[0], pose_.elbowL);
+  pitch(elbow_[1], pose_.elbowR);
+  if (body_) {
+    glm::vec3 p = body_->transform().localPosition();
+    p.y = restHeight_ + pose_.lift;
+    body_->transform().setLocalPosition(p);
+  }
+  if (crank_) crank_->transform().setLocalEulerAngles({phase_ * kDeg, 0, 90});
+}
+
+FE_REGISTER(CharacterAnimDriver) {}

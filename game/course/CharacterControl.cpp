@@ -1,0 +1,117 @@
+#include "game/course/CharacterControl.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/course/RouteSpeedTarget.h"
+#include "game/host/PlayerData.h"
+#include "game/host/ReceiveMobelData.h"
+#include "game/workout/MainUI.h"
+
+namespace {
+constexpr float kNearFarKmh = 8.f;
+constexpr float kCameraGlide = 1.f;  // seconds
+}  // namespace
+
+CharacterControl::CharacterControl()
+    : cameraPos1s{{0, 2, -4}, {-3.5f, 2.3f, -3.5f}},
+      cameraPos2s{{0, 2.8f, -7}, {-3.9f, 4, -6.75f}},
+      argle1s{{15, 0, 0}, {15, 45, 0}},
+      argle2s{{15, 0, 0}, {15, 30, 0}} {}
+
+glm::vec3 CharacterControl::Entry(const std::vector<glm::vec3>& list) const {
+  const int index = roleManager ? roleManager->showIndex : 0;
+  // A negative index would pick no entry; it reads as entry 0.
+  return list[static_cast<size_t>(((index % 2) + 2) % 2)];
+}
+
+fe::Animator* CharacterControl::GetAnimator() const {
+  if (PlayerData::gameMode == PlayerData::GameMode::InfiniteLoopMode) return roleAnimator.get();
+  return roleManager ? roleManager->animator.get() : nullptr;
+}
+
+void CharacterControl::SetSpeed(float speed) {
+  float a = speed / 3.6f;
+  if (PlayerData::userData && TextOf(PlayerData::userData->machineTypeIndex) == "2") a *= 0.5f;
+  if (PlayerData::gameMode == PlayerData::GameMode::InfiniteLoopMode) {
+    if (auto* follower = dynamic_cast<RouteSpeedTarget*>(roadPointMove.get())) follower->SetMoveSpeed(a);
+  } else if (pathCart) {
+    pathCart->speed = runReverse ? -a : a;
+  }
+  if (auto* anim = GetAnimator()) anim->SetFloat("Speed", a * 1.5f);
+  SetCameraPosBySpeed(speed);
+}
+
+void CharacterControl::SetCameraPosBySpeed(float speed) {
+  cameraMoveTween.Kill();
+  cameraArgleTween.Kill();
+  const bool near = speed <= kNearFarKmh;
+  if (!cameraGo) return;
+  cameraMoveTween = fe::tween::LocalMove(cameraGo.get(), near ? cameraPos1() : cameraPos2(), kCameraGlide);
+  cameraArgleTween = fe::tween::LocalRotate(cameraGo.get(), near ? argle1() : argle2(), kCameraGlide);
+}
+
+void CharacterControl::SetUserData(const std::shared_ptr<UserData>& ud) {
+  if (!ud) return;
+  if (textName) textName->text = TextOf(ud->userName);
+  int index = TextOf(ud->sex) == "1" ? 0 : 2;
+  if (TextOf(ud->machineTypeIndex) != "1") index += 1;
+  if (roleManager) roleManager->ShowModel(index);
+}
+
+void CharacterControl::OnRobotRun(bool run) {
+  if (!isRobot) return;
+  SetSpeed(run ? fe::Random::Engine().Range(5.f, 10.f) : 0.f);
+}
+
+void CharacterControl::OnSceneInfo() {
+  fe::SceneObject* countdown = MainUI::_this ? MainUI::_this->countdown.get() : nullptr;
+  if (PlayerData::sceneInfo && PlayerData::sceneInfo->endPoint) {
+    if (countdown) countdown->SetActive(true);
+    gameObject().SetActive(true);
+    if (isRobot && roleManager) roleManager->ShowModel(fe::Random::Engine().Range(0, 2) == 1 ? 2 : 0);
+  } else {
+    if (countdown) countdown->SetActive(false);
+    gameObject().SetActive(!isRobot);
+  }
+}
+
+void CharacterControl::Awake() {
+  PlayerData::InitGameMode();
+  isRobot = gameObject().name() != "DollyCart1";
+  fe::Ref<CharacterControl> self(this);
+  PlayerData::allRobotRun.Add([self](bool run) {
+    if (self) self->OnRobotRun(run);
+  });
+}
+
+void CharacterControl::Start() {
+  if (!cameraGo)
+    if (auto* cam = fe::Camera::main()) cameraGo = &cam->gameObject();
+  fe::Ref<CharacterControl> self(this);
+  ReceiveMobelData::actReceiveSceneInfo.Add([self] {
+    if (self) self->OnSceneInfo();
+  });
+}
+
+void CharacterControl::Update() {
+  if (fe::Time::frameCount() % 10 != 0 || !canvasName || !cameraGo) return;
+  canvasName->transform().setLocalEulerAngles({0, cameraGo->transform().localEulerAngles().y, 0});
+}
+
+void CharacterControl::OnDestroy() {
+  // Runners leave together with their scene: one clears the list for all.
+  PlayerData::allRobotRun.Clear();
+}
+
+FE_REGISTER(CharacterControl) {
+  t.Field("canvasName", &CharacterControl::canvasName)
+      .Field("textName", &CharacterControl::textName)
+      .Field("roleManager", &CharacterControl::roleManager)
+      .Field("roleAnimator", &CharacterControl::roleAnimator)
+      .Field("roadPointMove", &CharacterControl::roadPointMove)
+      .Field("pathCart", &CharacterControl::pathCart)
+      .Field("runReverse", &CharacterControl::runReverse)
+      .Field("cameraGo", &CharacterControl::cameraGo);
+}

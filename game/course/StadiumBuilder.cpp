@@ -1,0 +1,212 @@
+#include "game/course/StadiumBuilder.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/path/PathTrack.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+fe::MeshRenderer* Piece(fe::SceneObject* parent, const std::string& name, glm::vec3 pos, const char* mesh,
+                        fe::Color color) {
+  fe::SceneObject* o = fe::World::Get().CreateObject(name, parent);
+  o->transform().setLocalPosition(pos);
+  auto* mr = o->AddComponent<fe::MeshRenderer>();
+  mr->mesh = mesh;
+  mr->color = color;
+  return mr;
+}
+
+float OvalLength(float straight, float r) { return 2 * straight + 2 * kPi * r; }
+
+// Points round an oval of radius r, about `spacing` apart, ring not closed.
+std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0) {
+  const float len = OvalLength(straight, r);
+  const int n = std::max(16, static_cast<int>(std::ceil(len / spacing)));
+  std::vector<glm::vec3> pts;
+  pts.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    glm::vec3 p = fe::PathTrack::OvalPoint(straight, r, len * i / n);
+    p.y = y;
+    pts.push_back(p);
+  }
+  return pts;
+}
+
+// Grows a custom mesh one quad at a time (corners in order round the quad).
+struct MeshBuilder {
+  std::vector<glm::vec3> v;
+  std::vector<int> ix;
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    const int i = static_cast<int>(v.size());
+    v.insert(v.end(), {a, b, c, d});
+    ix.insert(ix.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+  }
+  void Box(glm::vec3 c, glm::vec3 h) {
+    const glm::vec3 p[8] = {c + glm::vec3(-h.x, -h.y, -h.z), c + glm::vec3(h.x, -h.y, -h.z),
+                            c + glm::vec3(h.x, h.y, -h.z),   c + glm::vec3(-h.x, h.y, -h.z),
+                            c + glm::vec3(-h.x, -h.y, h.z),  c + glm::vec3(h.x, -h.y, h.z),
+                            c + glm::vec3(h.x, h.y, h.z),    c + glm::vec3(-h.x, h.y, h.z)};
+    Quad(p[3], p[7], p[6], p[2]);  // top
+    Quad(p[0], p[3], p[2], p[1]);  // back (-z)
+    Quad(p[5], p[6], p[7], p[4]);  // front (+z)
+    Quad(p[4], p[7], p[3], p[0]);  // left
+    Quad(p[1], p[2], p[6], p[5]);  // right
+  }
+  void Into(fe::MeshRenderer* mr) {
+    mr->vertices = std::move(v);
+    mr->indices = std::move(ix);
+  }
+};
+
+}  // namespace
+
+void StadiumBuilder::Awake() {
+  if (!gameObject().FindChild("Infield")) Build();
+}
+
+void StadiumBuilder::Build() {
+  fe::SceneObject* root = &gameObject();
+  const float outer = OuterRadius();
+
+  // Infield: a fan of triangles inside the kerb.
+  {
+    MeshBuilder mb;
+    const auto ring = Ring(straight, innerRadius, 1.f, 0.004f);
+    mb.v.push_back({0, 0.004f, 0});
+    for (auto& p : ring) mb.v.push_back(p);
+    const int n = static_cast<int>(ring.size());
+    for (int i = 0; i < n; ++i) mb.ix.insert(mb.ix.end(), {0, 1 + (i + 1) % n, 1 + i});
+    mb.Into(Piece(root, "Infield", {0, 0, 0}, "custom", infieldColor));
+    // Mowing stripes across the pitch.
+    for (int i = 0; i < 9; i += 2) {
+      auto* s = Piece(root, "Stripe" + std::to_string(i), {0, 0.008f, -straight / 2 + straight * (i + 0.5f) / 9}, "plane",
+                      {infieldColor.r * 1.12f, infieldColor.g * 1.1f, infieldColor.b * 1.12f, 1});
+      s->size = {innerRadius * 1.6f, 1, straight / 9};
+    }
+  }
+  // Track surface, the apron around it and a kerb.
+  const float mid = (innerRadius + outer) / 2;
+  {
+    auto* t = Piece(root, "TrackSurface", {0, 0.006f, 0}, "ribbon", trackColor);
+    t->points = Ring(straight, mid, 1.f);
+    t->width = outer - innerRadius;
+    t->loop = true;
+    auto* a = Piece(root, "Apron", {0, 0.005f, 0}, "ribbon", apronColor);
+    a->points = Ring(straight, outer + standGap / 2, 1.f);
+    a->width = standGap + 0.2f;
+    a->loop = true;
+    auto* k = Piece(root, "Kerb", {0, 0.02f, 0}, "ribbon", lineColor);
+    k->points = Ring(straight, innerRadius - 0.05f, 1.f);
+    k->width = 0.1f;
+    k->loop = true;
+  }
+  // Lane lines and the start line across all lanes.
+  for (int i = 1; i <= lanes; ++i) {
+    auto* l = Piece(root, "LaneLine" + std::to_string(i), {0, 0.012f, 0}, "ribbon", lineColor);
+    l->points = Ring(straight, innerRadius + i * laneWidth, 1.f);
+    l->width = 0.05f;
+    l->loop = true;
+  }
+  auto* start = Piece(root, "StartLine", {mid, 0.014f, -straight / 2}, "plane", lineColor);
+  start->size = {outer - innerRadius, 1, 0.08f};
+  auto* finish = Piece(root, "FinishLine", {mid, 0.014f, straight / 2}, "plane", lineColor);
+  finish->size = {outer - innerRadius, 1, 0.08f};
+  BuildStands(root);
+  BuildTowers(root);
+}
+
+void StadiumBuilder::BuildStands(fe::SceneObject* root) {
+  const float first = OuterRadius() + standGap;
+  MeshBuilder rows[2], people[4], wall;
+  for (int r = 0; r < standRows; ++r) {
+    const float r0 = first + r * rowDepth, r1 = r0 + rowDepth;
+    const float y0 = r * rowRise, y1 = y0 + rowRise;
+    // The same count of steps on both edges keeps the quads aligned.
+    const float lenIn = OvalLength(straight, r0), lenOut = OvalLength(straight, r1);
+    const size_t n = static_cast<size_t>(std::ceil(lenIn / 2.f));
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const float di = lenIn * i / n, dj = lenIn * j / n;
+      glm::vec3 a = fe::PathTrack::OvalPoint(straight, r0, j == 0 ? 0 : dj);
+      glm::vec3 b = fe::PathTrack::OvalPoint(straight, r0, di);
+      glm::vec3 c = fe::PathTrack::OvalPoint(straight, r1, lenOut * i / n);
+      glm::vec3 d = fe::PathTrack::OvalPoint(straight, r1, j == 0 ? 0 : lenOut * j / n);
+      auto at = [](glm::vec3 p, float y) { return glm::vec3(p.x, y, p.z); };
+      MeshBuilder& m = rows[r % 2];
+      m.Quad(at(b, y0), at(b, y1), at(a, y1), at(a, y0));  // riser
+      m.Quad(at(b, y1), at(c, y1), at(d, y1), at(a, y1));  // tread
+    }
+  }
+  // Spectators: small seated figures on most seats, a fixed draw so every run looks the same.
+  fe::Random rng(20240801);
+  for (int r = 0; r < standRows; ++r) {
+    const float rr = first + r * rowDepth + rowDepth * 0.55f;
+    const float y = (r + 1) * rowRise;
+    const float len = OvalLength(straight, rr);
+    for (float d = 0; d < len; d += 0.9f) {
+      if (rng.Value() < 0.3f) continue;
+      const glm::vec3 p = fe::PathTrack::OvalPoint(straight, rr, d + rng.Range(-0.2f, 0.2f));
+      MeshBuilder& m = people[rng.Range(0, 4)];
+      m.Box({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f});
+      m.Box({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f});
+    }
+  }
+  // A back wall closing the top row.
+  {
+    const float rw = first + standRows * rowDepth;
+    const auto ring = Ring(straight, rw, 2.f);
+    const float top = standRows * rowRise + 3.f;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const glm::vec3 a = ring[i], b = ring[(i + 1) % ring.size()];
+      wall.Quad({a.x, 0, a.z}, {a.x, top, a.z}, {b.x, top, b.z}, {b.x, 0, b.z});
+    }
+  }
+  rows[0].Into(Piece(root, "StandsA", {0, 0, 0}, "custom", standColor));
+  rows[1].Into(Piece(root, "StandsB", {0, 0, 0}, "custom", standColor2));
+  const fe::Color crowd[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
+                              {0.95f, 0.95f, 0.95f, 1}};
+  for (int i = 0; i < 4; ++i) people[i].Into(Piece(root, "Crowd" + std::to_string(i), {0, 0, 0}, "custom", crowd[i]));
+  wall.Into(Piece(root, "BackWall", {0, 0, 0}, "custom", {0.45f, 0.48f, 0.55f, 1}));
+}
+
+void StadiumBuilder::BuildTowers(fe::SceneObject* root) {
+  const float x = OuterRadius() + standGap + standRows * rowDepth + 4.f;
+  const float z = straight / 2 + 20.f;
+  const float h = standRows * rowRise + 22.f;
+  int i = 0;
+  for (float sx : {-1.f, 1.f})
+    for (float sz : {-1.f, 1.f}) {
+      auto* pole = Piece(root, "Tower" + std::to_string(i), {sx * x, h / 2, sz * z}, "cylinder", {0.6f, 0.62f, 0.66f, 1});
+      pole->size = {0.9f, h, 0.9f};
+      auto* lamp = Piece(&pole->gameObject(), "Lamps", {0, h / 2 + 1.5f, 0}, "box", {1, 0.98f, 0.85f, 1});
+      lamp->size = {6, 3, 1};
+      lamp->unlit = true;
+      pole->gameObject().transform().setLocalEulerAngles({0, sx * sz > 0 ? 45.f : -45.f, 0});
+      ++i;
+    }
+}
+
+FE_REGISTER(StadiumBuilder) {
+  t.Field("straight", &StadiumBuilder::straight)
+      .Field("innerRadius", &StadiumBuilder::innerRadius)
+      .Field("lanes", &StadiumBuilder::lanes)
+      .Field("laneWidth", &StadiumBuilder::laneWidth)
+      .Field("standRows", &StadiumBuilder::standRows)
+      .Field("standGap", &StadiumBuilder::standGap)
+      .Field("rowDepth", &StadiumBuilder::rowDepth)
+      .Field("rowRise", &StadiumBuilder::rowRise)
+      .Field("trackColor", &StadiumBuilder::trackColor)
+      .Field("lineColor", &StadiumBuilder::lineColor)
+      .Field("infieldColor", &StadiumBuilder::infieldColor)
+      .Field("apronColor", &StadiumBuilder::apronColor)
+      .Field("standColor", &StadiumBuilder::standColor)
+      .Field("standColor2", &StadiumBuilder::standColor2);
+}
