@@ -66,28 +66,30 @@ void main() {
 }
 )";
 
+// Drawn after the meshes at the far plane, so only uncovered pixels pay for
+// it. The far-plane point is linear in screen position, so the view ray is
+// interpolated rather than unprojected per pixel.
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCamPos;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos);
-  float t = dir.y;
-  vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.55))
+  float t = normalize(vRay).y;
+  vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(t))
                    : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
 }
@@ -272,18 +274,6 @@ void GlRenderer::drawBatches() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const glm::mat4 vp = f.proj * f.view;
 
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(skyProgram_);
-  uniformMat(skyProgram_, "uInvViewProj", glm::inverse(vp));
-  uniform3(skyProgram_, "uCamPos", f.cameraPosition);
-  uniform3(skyProgram_, "uTop", f.skyTop);
-  uniform3(skyProgram_, "uHorizon", f.skyHorizon);
-  uniform3(skyProgram_, "uGround", f.fogColor, 0.92f);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
@@ -299,8 +289,24 @@ void GlRenderer::drawBatches() {
   glUniform2f(glGetUniformLocation(program_, "uFog"), f.fogStart, f.fogEnd);
 
   constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+  bool skyDrawn = false;
+  auto drawSky = [&] {
+    skyDrawn = true;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);  // depth test stays on: only where no mesh is
+    glUseProgram(skyProgram_);
+    uniformMat(skyProgram_, "uInvViewProj", glm::inverse(vp));
+    uniform3(skyProgram_, "uCamPos", f.cameraPosition);
+    uniform3(skyProgram_, "uTop", f.skyTop);
+    uniform3(skyProgram_, "uHorizon", f.skyHorizon);
+    uniform3(skyProgram_, "uGround", f.fogColor, 0.92f);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(program_);
+  };
   for (const Batch& b : batches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
+    if (b.transparent && !skyDrawn) drawSky();
     if (b.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     if (b.transparent) {
@@ -316,6 +322,7 @@ void GlRenderer::drawBatches() {
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
   }
+  if (!skyDrawn) drawSky();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
