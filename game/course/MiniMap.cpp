@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
+#include "game/course/DollyCartEndEffect.h"
 #include "game/host/PlayerData.h"
 
 namespace {
@@ -107,4 +108,5 @@ void MiniMap::FollowTrack(const char* trackName) {
   }
   if (targetDollyCart)
     if (auto* cart = targetDollyCart->GetComponent<fe::PathCart>()) cart->SetTrack(track);
+  if (DollyCartEndEffect::_this && DollyCartEndEffect::_this->pathCart) DollyCartEndEffect::_this->pathCart->SetTrack(track);
 }

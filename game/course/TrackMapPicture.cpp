@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
 #include "engine/ui/Widgets.h"
 
@@ -38,10 +39,17 @@ fe::SceneObject* TrackMapPicture::Dot(const char* name, glm::vec2 at, float size
 
 void TrackMapPicture::Draw() {
   auto& scene = fe::World::Get().activeScene();
-  fe::SceneObject* trackObj = scene.FindActive(trackName);
-  fe::PathTrack* track = trackObj ? trackObj->GetComponent<fe::PathTrack>() : nullptr;
+  fe::PathTrack* track = nullptr;
+  if (trackName.empty()) {
+    fe::SceneObject* runner = scene.FindActive("DollyCart1");
+    auto* cart = runner ? runner->GetComponent<fe::PathCart>() : nullptr;
+    track = cart ? cart->track.get() : nullptr;
+  } else if (fe::SceneObject* trackObj = scene.FindActive(trackName)) {
+    track = trackObj->GetComponent<fe::PathTrack>();
+  }
   if (!track || track->length() <= 0) {
-    fe::log::Linef("TrackMapPicture {}: no track named {} to draw", gameObject().path(), trackName);
+    fe::log::Linef("TrackMapPicture {}: no track named {} to draw", gameObject().path(),
+                   trackName.empty() ? "DollyCart1's" : trackName);
     return;
   }
   drawn_ = true;

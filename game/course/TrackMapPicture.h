@@ -13,7 +13,9 @@
 // fall on it. Drawn when first shown, so only the picture in use is built.
 class TrackMapPicture : public fe::Component {
  public:
-  std::string trackName = "DollyTrack1";  // a scene object with a PathTrack
+  // The scene object (name or path) whose PathTrack is drawn; empty: the
+  // track the player's cart "DollyCart1" rides.
+  std::string trackName;
   int dots = 90;
   float dotSize = 7;
   float margin = 14;  // canvas units kept free at each side

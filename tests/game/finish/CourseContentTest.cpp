@@ -44,6 +44,6 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
   EXPECT_EQ(ui->miniMap->maps.size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::Values("S1_OlympicStadium"));
+INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun", "S6_SnowForest"));
 
 }  // namespace
