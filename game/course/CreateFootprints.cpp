@@ -16,11 +16,22 @@ const glm::vec3 kRightScale{0.1400001f, 0.2101441f, 0.210144f};
 const glm::vec3 kFlat{90.f, 0.f, -176.995f};
 }  // namespace
 
+namespace {
+bool IsBelow(const fe::SceneObject* o, const fe::SceneObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+}  // namespace
+
 void CreateFootprints::OnTriggerEnter(fe::Collider* other) {
   if (!other) return;
   const std::string& name = other->gameObject().name();
-  if (name == "CubeFootL") Lay(footprintL, kLeftPos, kLeftScale);
-  else if (name == "CubeFootR") Lay(footprintR, kRightPos, kRightScale);
+  // Prints are laid at the player's feet, so only the player's own feet lay
+  // them: a robot stepping in would otherwise print under the player.
+  const bool players = dollyCart1 && IsBelow(&other->gameObject(), dollyCart1.get());
+  if (players && name == "CubeFootL") Lay(footprintL, kLeftPos, kLeftScale);
+  else if (players && name == "CubeFootR") Lay(footprintR, kRightPos, kRightScale);
   fe::log::Line(name);
 }
 

@@ -21,7 +21,9 @@ constexpr const char* kScene = R"({"name":"FootTest","objects":[
   {"name":"DollyCart1","position":[2,0,3],"rotation":[0,90,0],"children":[
     {"name":"CubeFootL","layer":2,"position":[0.1,1,0],"components":[{"type":"BoxCollider","size":[0.1,0.05,0.2]}]},
     {"name":"CubeFootR","layer":2,"position":[-0.1,1,0],"components":[{"type":"BoxCollider","size":[0.1,0.05,0.2]}]},
-    {"name":"CubeFootLx","layer":2,"position":[0,1,0.5],"components":[{"type":"BoxCollider","size":[0.1,0.05,0.2]}]}]}
+    {"name":"CubeFootLx","layer":2,"position":[0,1,0.5],"components":[{"type":"BoxCollider","size":[0.1,0.05,0.2]}]}]},
+  {"name":"DollyCart2","position":[-3,0,3],"children":[
+    {"name":"CubeFootL","layer":2,"position":[0.1,1,0],"components":[{"type":"BoxCollider","isTrigger":true,"size":[0.1,0.05,0.2]}]}]}
 ]})";
 
 class CreateFootprintsTest : public ::testing::Test {
@@ -84,6 +86,14 @@ TEST_F(CreateFootprintsTest, OtherNamesAreLoggedButLeaveNoPrint) {
   Step("CubeFootLx", 0.02f);
   EXPECT_EQ(Prints(), 0);
   EXPECT_TRUE(tw.Logged("CubeFootLx"));
+}
+
+TEST_F(CreateFootprintsTest, ARobotsFootIsLoggedButPrintsNothingUnderThePlayer) {
+  auto* foot = tw.Find("DollyCart2/CubeFootL");
+  foot->transform().setLocalPosition({0.1f, 0.02f, 0});
+  tw.Frames(1);
+  EXPECT_EQ(Prints(), 0);
+  EXPECT_TRUE(tw.Logged("CubeFootL"));
 }
 
 TEST_F(CreateFootprintsTest, FeetAndSandAreInvisibleToRayCasts) {
