@@ -12,8 +12,8 @@ struct TypeInfo;
 
 // A script or engine part attached to a SceneObject.
 //
-// Lifecycle contract (the one place it is written down; tests/engine/
-// LifecycleTest.cpp checks it as a table):
+// Lifecycle contract (the one place it is written down; tests/engine/core/
+// LifecycleTest.cpp checks it as tables of scenarios):
 //   Awake       once, when the object is first active in the hierarchy.
 //   OnEnable    every time the component becomes enabled and active in the
 //               hierarchy; activating an already active object runs nothing.
@@ -23,12 +23,19 @@ struct TypeInfo;
 //   OnDestroy   when destroyed, only if Awake ran.
 //   OnTriggerEnter  a collider entered this object's trigger volume.
 //   OnGUI       the immediate-mode GUI pass, every frame while enabled.
-// Scene load: Awake+OnEnable for every active component (object order), then
-// Start for all of them, before the first Update. An object created or
-// activated during a frame gets Awake/OnEnable at once, Start and its first
-// Update in the next frame. A scene swap runs every OnDestroy of the old
-// scene, then makes the new scene active, then its Awake/OnEnable, then Start.
-// The frame loop's phase order is in World.h.
+// Scene load: Awake+OnEnable for every active component (object order,
+// parents before children), then Start for all of them, before the first
+// Update. An object created or activated during a frame gets Awake/OnEnable
+// at once, Start and its first Update in the next frame. A scene swap runs
+// every OnDisable, then every OnDestroy of the old scene (the old scene's
+// name is still the active one), then makes the new scene active, then its
+// Awake/OnEnable, then Start.
+// Destroying: while an object's OnDisable/OnDestroy steps run it is dying:
+// it no longer activates, moves or wakes what is added to it, and whatever
+// those steps add to it (or to a scene being swapped out) never wakes and is
+// destroyed with it. Refs read absent once the steps are over.
+// Any step may create, activate, deactivate or destroy objects; the frame
+// loop's phase order is in World.h.
 class Component : public Object {
  public:
   Component() = default;

@@ -60,7 +60,12 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
     raw->transform().setLocalScale(original->transform().lossyScale());
     w.activeScene().AddRoot(std::move(root));
   }
-  if (raw->scene() && raw->scene()->isActive()) w.runActivation(raw);
+  if (parent && parent->isDestroying()) {
+    log::Line("Instantiate: the parent of the copy of " + original->name() + " is destroyed; the copy is born destroyed");
+    w.sweepDestroyed(raw);
+  } else if (raw->scene() && raw->scene()->isLive()) {
+    w.runActivation(raw);
+  }
   return raw;
 }
 

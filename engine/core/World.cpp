@@ -76,7 +76,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(name);
     SceneObject* raw = obj.get();
     parent->adoptChild(std::move(obj));
-    if (parent->isDestroyed()) {
+    if (parent->isDestroying()) {
       // Its memory goes with the parent at the end of the frame.
       log::Line("CreateObject: parent of " + name + " is destroyed; the object is born destroyed");
       sweep(raw);
@@ -317,6 +317,9 @@ void World::compactLists() {
 
 void World::ActivateScene(std::unique_ptr<Scene> scene) {
   if (!scene) return;
+  // A load asked for by the steps below waits for the end of a frame.
+  const bool outer = !activating_;
+  activating_ = true;
   if (activeScene_) {
     closeActiveScene();
     // The old Scene object itself must outlive the objects that point at it.
@@ -330,6 +333,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
   for (auto& r : activeScene_->roots_) roots.push_back(r.get());
   for (auto* r : roots) runActivation(r);
   runStarts(true);
+  if (outer) activating_ = false;
 }
 
 // ---- the frame ----

@@ -50,10 +50,12 @@ struct WorldOptions {
 //                      background scene loads advance
 //   5. updates         Update of every started component; objects created
 //                      here first update next frame
-//   6. tweens          tweens, sequences and delayed calls, on game time
+//   6. tweens          tweens, sequences and delayed calls, on game time;
+//                      one made during this frame starts in the next
 //   7. physics         colliders synced, triggers reported
 //   8. GUI             OnGUI steps between the GUI backend's begin and end
-//   9. scene swap      a requested load replaces the scene
+//   9. scene swap      a requested load replaces the scene (old OnDestroy
+//                      steps, then the new scene's first steps)
 //  10. destruction     end-of-frame and due delayed destroys, then memory is
 //                      freed; deletions come last so every phase before sees
 //                      a stable tree
@@ -111,6 +113,11 @@ class World {
   void runDeactivation(SceneObject* root, bool includeSelfState);
   void bury(std::unique_ptr<SceneObject> obj);
   void runStarts(bool all);
+  // Marks an object that joined a destroyed tree destroyed too (no steps).
+  void sweepDestroyed(SceneObject* obj) { sweep(obj); }
+  // True while ActivateScene runs the old scene's last and the new scene's
+  // first steps.
+  bool activating() const { return activating_; }
 
  private:
   void runDestroyHooks(SceneObject* root);
@@ -153,6 +160,7 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;
   bool inStep_ = false;
+  bool activating_ = false;
   double lastRealTime_ = 0;
 
   friend class SceneObject;

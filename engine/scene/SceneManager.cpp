@@ -79,13 +79,13 @@ bool SceneManager::LoadScene(int index) {
     return false;
   }
   pending_ = std::make_pair(b[index], index);
-  if (!world_.inStep()) ProcessPending();
+  if (!world_.inStep() && !world_.activating()) ProcessPending();
   return true;
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
   pending_ = std::make_pair(name, IndexOf(name));
-  if (!world_.inStep()) ProcessPending();
+  if (!world_.inStep() && !world_.activating()) ProcessPending();
   return true;
 }
 

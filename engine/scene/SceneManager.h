@@ -15,10 +15,14 @@ namespace fe {
 
 class World;
 
-// A background load. Progress runs 0 -> 0.9 over predictable frames (one
-// step per frame), stops at 0.9 while activation is held, and the scene
-// replaces the current one at the end of the first frame in which activation
-// is allowed; isDone is true from then on.
+// A background load. The file is parsed off the main thread; the objects are
+// built and activated on it. Under the fixed clock the frames are fixed: made
+// in frame N, progress reads 0 until frame N+1's first-frame phase, then 0.3,
+// 0.6 in N+2 and 0.9 in N+3, and stays at 0.9 while activation is held. The
+// scene replaces the current one in the swap phase of the first frame (from
+// N+3 on) whose swap phase finds activation allowed; isDone is true and
+// progress 1 from then on. A wrong file fails (failed(), logged) and the
+// current scene stays.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
@@ -53,8 +57,10 @@ class SceneManager {
 
   std::string activeSceneName() const;
 
-  // Replace the scene at the end of this frame (or at once when no frame is
-  // running). A bad index or a wrong file is logged and the scene stays.
+  // Replace the scene at the end of this frame (at once when no frame is
+  // running; at the end of the next frame when asked from the steps of a
+  // swap itself). A bad index or a wrong file is logged and the scene
+  // stays.
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
   // Load and activate now, outside the frame loop (app start, tests).

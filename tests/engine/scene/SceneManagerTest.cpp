@@ -84,6 +84,23 @@ TEST_F(SceneManagerTest, LoadByIndexSwapsAtTheEndOfTheFrame) {
   EXPECT_EQ(trace.take(), Steps{"beta.Update"});
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForDuringASwapWaitsForTheEndOfAFrame) {
+  // The old scene's OnDestroy asks for another scene while Boot replaces it:
+  // Boot still comes in whole, runs its frame, and is then replaced.
+  test::Trace trace;
+  tw.Find("A")->GetComponent<Probe>()->hook = [](Probe&, const std::string& step) {
+    if (step == "OnDestroy") SceneManager::Get().LoadScene(2);
+  };
+  scenes().LoadSceneNow("Boot");
+  EXPECT_EQ(scenes().activeSceneName(), "Boot");
+  const Steps swap = trace.take();
+  EXPECT_EQ(Steps(swap.end() - 3, swap.end()), (Steps{"boot.Awake", "boot.OnEnable", "boot.Start"}));
+  tw.Frames(1);
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+  EXPECT_EQ(trace.take(), (Steps{"boot.Update", "boot.OnDisable", "boot.OnDestroy", "beta.Awake", "beta.OnEnable",
+                                 "beta.Start"}));
+}
+
 TEST_F(SceneManagerTest, BadIndexIsLoggedAndTheSceneStays) {
   for (int index : {-1, 9, 1000}) {
     EXPECT_FALSE(scenes().LoadScene(index));
