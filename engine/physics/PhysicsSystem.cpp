@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
@@ -268,6 +269,8 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
   cb.m_collisionFilterMask = layerMask;
   cb.m_collisionFilterGroup = -1;
+  // The default sub-simplex cast misses a large box's face by centimetres.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   auto* body = impl_->Find(cb.m_collisionObject);

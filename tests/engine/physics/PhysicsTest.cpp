@@ -62,6 +62,11 @@ TEST(PhysicsRaycast, SkipsOnlyTheIgnoreLayerAndSeesTriggers) {
   EXPECT_NEAR(hit.distance, 5.f, 1e-4f);
   EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
   EXPECT_FALSE(Raycast({0, 5, 0}, {0, -1, 0}, hit, 4.f)) << "a finite length stops short";
+  // Exact on a box far larger than the ray's reach to it.
+  Box(tw, "Field", {300, -0.5f, 0}, {700, 1, 700});
+  ASSERT_TRUE(Raycast({250, 1, 30}, {0, -1, 0}, hit));
+  EXPECT_STREQ(hit.collider->gameObject().name().c_str(), "Field");
+  EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
   EXPECT_FALSE(Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction, no hit";
 }
 
