@@ -1,7 +1,8 @@
 // Runs the real window on a scene, takes a screenshot and checks it: the
 // picture is not blank, every shown label has ink of its colour inside its
 // rectangle, a pointer click reaches a button, and the font had every glyph.
-//   render_shot --scene NAME|FILE --frames N --out FILE.png [--click PATH]
+//   render_shot --scene NAME|FILE --frames N --out FILE.png [--click PATH] [--key NAME]...
+// A --key is typed through SDL's event queue and must reach the engine's input.
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -51,6 +52,8 @@ float distance(const unsigned char* px, const fe::Color& c) {
 
 int main(int argc, char** argv) {
   std::string scene = "Demo", out = "render_shot.png", click;
+  std::vector<std::string> keys;
+  bool checkLabels = true;
   int frames = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
     else if (a == "--frames") frames = std::max(2, std::stoi(v));
     else if (a == "--out") out = v;
     else if (a == "--click") click = v;
+    else if (a == "--key") keys.push_back(v);
+    else if (a == "--labels") checkLabels = v != "off";  // off: an overlay covers them
   }
   std::vector<std::string> logs;
   fe::log::AddSink([&](std::string_view l) {
@@ -84,9 +89,24 @@ int main(int argc, char** argv) {
     if (target && target->GetComponent<fe::Button>())
       target->GetComponent<fe::Button>()->onClick.Add([&] { ++clicks; });
   }
+  std::set<std::string> keysSeen;
   for (int f = 0; f < frames; ++f) {
+    if (f == 1)
+      for (auto& k : keys) {
+        SDL_Event e{};
+        e.key.keysym.scancode = SDL_GetScancodeFromName(k.c_str());
+        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+      }
     window->PollEvents(world);
     world.Step();
+    for (auto& k : keys)
+      if (world.input().GetKeyDown(k)) keysSeen.insert(k);
     window->Render(world);
     if (target && f == 1) {
       // A person's click, through SDL's event queue like a real mouse.
@@ -108,6 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   check(window->Screenshot(out), "screenshot written to " + out);
+  for (auto& k : keys) check(keysSeen.count(k) == 1, "the key " + k + " reached the engine's input");
   if (target) check(clicks == 1, "a mouse click on " + click + " ran its click event once");
 
   Picture pic;
@@ -130,7 +151,7 @@ int main(int argc, char** argv) {
   const fe::UiFrame ui = fe::BuildUi(world.activeScene(), screen, fs, {});
   int labels = 0;
   for (const auto& it : ui.items) {
-    if (it.kind != fe::UiItem::kText || it.runs.empty()) continue;
+    if (!checkLabels || it.kind != fe::UiItem::kText || it.runs.empty()) continue;
     const int x0 = std::max(0, static_cast<int>(it.px.x)), y0 = std::max(0, static_cast<int>(it.px.y));
     const int x1 = std::min(pic.w, static_cast<int>(it.px.x + it.px.z)),
               y1 = std::min(pic.h, static_cast<int>(it.px.y + it.px.w));
@@ -143,7 +164,7 @@ int main(int argc, char** argv) {
     check(ink > glyphs * 10 && other > 0, "label " + it.object->path() + " shows text (" + std::to_string(ink) +
                                               " ink pixels in its rectangle)");
   }
-  check(labels > 0, std::to_string(labels) + " labels checked");
+  if (checkLabels) check(labels > 0, std::to_string(labels) + " labels checked");
   bool missing = false;
   for (auto& l : logs) missing |= l.find("no glyph") != std::string::npos || l.find("no CJK font") != std::string::npos;
   check(!missing, "the font has every glyph the scene shows");

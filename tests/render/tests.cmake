@@ -18,6 +18,10 @@ if(TARGET fitengine_window)
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 8
                    --out ${shot_dir}/render_labels.png --click CanvasMain/ButtonStart)
+  # Escape is the back key; F1 opens the inspector and F2 the frame rate.
+  add_test(NAME render.keys_and_inspector
+           COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 6
+                   --out ${shot_dir}/stadium_inspector.png --key Escape --key F1 --key F2 --labels off)
   add_test(NAME render.stadium_workout_screen
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 30
                    --out ${shot_dir}/stadium.png)
@@ -26,6 +30,6 @@ if(TARGET fitengine_window)
            COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
-  set_tests_properties(render.labels_and_click render.stadium_workout_screen render.offscreen_without_display
+  set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
                        PROPERTIES TIMEOUT 120 LABELS render)
 endif()

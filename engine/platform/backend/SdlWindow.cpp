@@ -215,7 +215,7 @@ class SdlWindow : public Window {
       }
     }
     const double dt = std::chrono::duration<double>(now - lastPresent_).count();
-    if (dt > 0 && dt < 1) fps_ += (static_cast<float>(1 / dt) - fps_) * 0.1f;
+    if (dt > 0 && dt < 1) fps_ = fps_ <= 0 ? static_cast<float>(1 / dt) : fps_ + (static_cast<float>(1 / dt) - fps_) * 0.1f;
     lastPresent_ = now;
   }
 

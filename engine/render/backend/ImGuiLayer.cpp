@@ -56,6 +56,9 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& gl
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
+  // The atlas font is large for the game's labels; ImGui's own windows (the
+  // inspector) read better smaller.
+  io.FontGlobalScale = 17.f / kFontPixels;
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 6;
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(glslVersion.c_str())) {
