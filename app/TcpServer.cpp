@@ -63,10 +63,13 @@ void TcpServer::Stop() {
 }
 
 void TcpServer::dropClient(bool midLine) {
-  std::lock_guard lock(sendMutex_);
-  const int fd = client_.exchange(-1);
-  if (fd < 0) return;
-  ::close(fd);
+  {
+    std::lock_guard lock(sendMutex_);
+    const int fd = client_.exchange(-1);
+    if (fd < 0) return;
+    ::close(fd);
+  }
+  // Outside the lock: the log line itself is sent to clients through Send.
   fe::log::Line(midLine ? "tcp: the client left in the middle of a line; that line was dropped"
                         : "tcp: the client left");
 }

@@ -10,3 +10,23 @@ if(TARGET app_tests)
   target_compile_options(app_c_header_check PRIVATE -pedantic)
   add_dependencies(app_tests app_c_header_check)
 endif()
+
+# The Java side of the JNI test, compiled with javac at build time.
+find_package(Java QUIET COMPONENTS Development)
+if(TARGET app_tests AND Java_JAVAC_EXECUTABLE)
+  get_target_property(_app_idefs fitgame_app INTERFACE_COMPILE_DEFINITIONS)
+  if("FITGAME_HAS_JNI=1" IN_LIST _app_idefs)
+    set(_java_out ${CMAKE_CURRENT_BINARY_DIR}/app-java-classes)
+    set(_java_src ${CMAKE_SOURCE_DIR}/java/com/company/product/FitGame.java
+                  ${CMAKE_CURRENT_SOURCE_DIR}/app/java/com/company/product/OverrideStageActivity.java)
+    add_custom_command(OUTPUT ${_java_out}/.stamp
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${_java_out}
+                       COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d ${_java_out} ${_java_src}
+                       COMMAND ${CMAKE_COMMAND} -E touch ${_java_out}/.stamp
+                       DEPENDS ${_java_src}
+                       COMMENT "javac: the JNI test's Java host")
+    add_custom_target(app_java_classes DEPENDS ${_java_out}/.stamp)
+    add_dependencies(app_tests app_java_classes)
+    target_compile_definitions(app_tests PRIVATE FITGAME_TEST_JAVA_CLASSES="${_java_out}")
+  endif()
+endif()

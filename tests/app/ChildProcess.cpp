@@ -1,0 +1,149 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace apptest {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    std::vector<char*> argv;
+    std::string exe = FITGAME_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  in_ = in[1];
+  out_ = out[0];
+  errFd_ = err[0];
+  signal(SIGPIPE, SIG_IGN);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {in_, out_, errFd_})
+    if (fd >= 0) close(fd);
+}
+
+void ChildProcess::Write(const std::string& text) {
+  size_t off = 0;
+  while (in_ >= 0 && off < text.size()) {
+    const ssize_t n = write(in_, text.data() + off, text.size() - off);
+    if (n <= 0) return;
+    off += static_cast<size_t>(n);
+  }
+}
+
+void ChildProcess::CloseInput() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+}
+
+void ChildProcess::pump(int ms) {
+  pollfd fds[2] = {{outDone_ ? -1 : out_, POLLIN, 0}, {errDone_ ? -1 : errFd_, POLLIN, 0}};
+  if (outDone_ && errDone_) return;
+  if (poll(fds, 2, ms) <= 0) return;
+  char buf[65536];
+  if (fds[0].revents & (POLLIN | POLLHUP)) {
+    const ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) {
+      outDone_ = true;
+    } else {
+      outBuf_.append(buf, static_cast<size_t>(n));
+      for (size_t nl; (nl = outBuf_.find('\n')) != std::string::npos;) {
+        lines_.push_back(outBuf_.substr(0, nl));
+        outBuf_.erase(0, nl + 1);
+      }
+    }
+  }
+  if (fds[1].revents & (POLLIN | POLLHUP)) {
+    const ssize_t n = read(errFd_, buf, sizeof buf);
+    if (n > 0) err_.append(buf, static_cast<size_t>(n));
+    else errDone_ = true;
+  }
+}
+
+std::optional<std::string> ChildProcess::ReadLine(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (read_ >= lines_.size() && !outDone_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pump(static_cast<int>(left.count()));
+  }
+  if (read_ < lines_.size()) return lines_[read_++];
+  return std::nullopt;
+}
+
+std::optional<std::string> ChildProcess::WaitFor(const std::string& prefix, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    auto l = ReadLine(static_cast<int>(left.count()));
+    if (!l) return std::nullopt;
+    if (l->rfind(prefix, 0) == 0) return l;
+  }
+}
+
+int ChildProcess::Wait(int ms) {
+  CloseInput();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!outDone_ && std::chrono::steady_clock::now() < end) pump(100);
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) break;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      return -1;
+    }
+    usleep(10000);
+  }
+  pid_ = -1;
+  for (int i = 0; i < 20; ++i) pump(0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RunResult::Has(const std::string& line) const {
+  for (auto& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+std::vector<std::string> RunResult::Starting(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (auto& l : lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input, int ms) {
+  ChildProcess p(args);
+  p.Write(input);
+  const int code = p.Wait(ms);
+  return {code, p.lines(), p.errors()};
+}
+
+}  // namespace apptest

@@ -1,0 +1,49 @@
+#pragma once
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// The fitgame executable run as a child with pipes on its standard streams.
+// Every wait is bounded; a child still running at the end is killed.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& args);
+  ~ChildProcess();
+  void Write(const std::string& text);
+  void CloseInput();
+  // The next line of standard output, or nullopt after `ms` or at its end.
+  std::optional<std::string> ReadLine(int ms = 10000);
+  // Reads lines until one starts with `prefix` (returned) or `ms` pass.
+  std::optional<std::string> WaitFor(const std::string& prefix, int ms = 10000);
+  // Exit code (-1 when it had to be killed after `ms`); reads the rest of
+  // the output into lines().
+  int Wait(int ms = 30000);
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::string& errors() const { return err_; }
+
+ private:
+  void pump(int ms);
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, errFd_ = -1;
+  std::string outBuf_, err_;
+  std::vector<std::string> lines_;
+  size_t read_ = 0;
+  bool outDone_ = false;
+  bool errDone_ = false;
+};
+
+struct RunResult {
+  int code;
+  std::vector<std::string> lines;
+  std::string errors;
+  bool Has(const std::string& line) const;
+  std::vector<std::string> Starting(const std::string& prefix) const;
+};
+// Runs fitgame to its end with `input` on standard input.
+RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input = "", int ms = 60000);
+
+}  // namespace apptest

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ContentCheck.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace apptest {
+// Needs "Panel/Value" below its object and may link another object.
+class NeedsParts : public fe::Component {
+ public:
+  fe::Ref<fe::SceneObject> target;
+};
+}  // namespace apptest
+
+using apptest::NeedsParts;
+FE_REGISTER(NeedsParts) {
+  t.Field("target", &NeedsParts::target);
+  t.RequireChild("Panel/Value");
+}
+
+TEST(ContentCheck, ReportsEachMissingPieceWithSceneAndObjectPath) {
+  const auto dir = (std::filesystem::path(__FILE__).parent_path() / "content-check").string();
+  fe::World world(fe::WorldOptions{.contentDir = dir});
+  const fitgame::ContentReport r = fitgame::CheckContent(world.scenes());
+  EXPECT_EQ(r.scenesChecked, 4);
+  std::vector<std::string> got;
+  for (auto& p : r.problems) got.push_back(p.scene + " | " + p.objectPath + " | " + p.what);
+  ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], "Broken | Root/NoValue | NeedsParts needs a child Panel/Value");
+  EXPECT_EQ(got[1], "Broken | Root/NoPanel | NeedsParts needs a child Panel/Value");
+  EXPECT_EQ(got[2].rfind("Gone | Holder | link to a missing path: Nowhere/Thing", 0), 0u) << got[2];
+  EXPECT_EQ(got[3].rfind("Absent | ", 0), 0u);
+  EXPECT_NE(got[3].find("cannot open"), std::string::npos) << got[3];
+}
+
+TEST(ContentCheck, AnUnreadableBuildListIsAProblemToo) {
+  fe::World world(fe::WorldOptions{.contentDir = "/nonexistent-fitgame-content"});
+  const auto r = fitgame::CheckContent(world.scenes());
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].scene, "build.json");
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "AppFixture.h"
+#include "ChildProcess.h"
+
+using apptest::ChildProcess;
+using apptest::RunFitgame;
+
+TEST(Executable, HelpAndBadCommandLines) {
+  auto help = RunFitgame({"--help"});
+  EXPECT_EQ(help.code, 0);
+  ASSERT_FALSE(help.lines.empty());
+  EXPECT_NE(help.lines[0].find("fitgame"), std::string::npos);
+
+  auto bad = RunFitgame({"--headless", "--fps", "fast"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.errors.find("--fps: expected"), std::string::npos) << bad.errors;
+  EXPECT_TRUE(bad.lines.empty());
+
+  auto noScene = RunFitgame({"--headless", "--host", "none", "--scene", "NoSuchScene"});
+  EXPECT_EQ(noScene.code, 1);
+  EXPECT_NE(noScene.errors.find("cannot start the scene NoSuchScene"), std::string::npos) << noScene.errors;
+
+  auto noScript = RunFitgame({"--headless", "--script", apptest::TempPath("missing-script.txt")});
+  EXPECT_EQ(noScript.code, 1);
+  EXPECT_NE(noScript.errors.find("cannot read the script"), std::string::npos);
+}
+
+TEST(Executable, ListScenesPrintsTheBuildList) {
+  auto r = RunFitgame({"--list-scenes", "--content", apptest::ProbeContentDir()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"0 Probe"}));
+  const auto real = nlohmann::json::parse(apptest::ReadFile(std::string(FITGAME_CONTENT_DIR) + "/build.json"));
+  auto listed = RunFitgame({"--list-scenes"});
+  ASSERT_EQ(listed.lines.size(), real["scenes"].size());
+  EXPECT_EQ(listed.lines[0], "0 " + real["scenes"][0].get<std::string>());
+}
+
+TEST(Executable, StdioRunsLinesInOrderAndStopsAtTheEndOfInput) {
+  auto r = RunFitgame({"--headless", "--host", "stdio", "--scene", "Demo"},
+                      "@pos Cube\n@active Ground\n@frames 5\n%% not a line\n@text Ground\n@pos Nope\n");
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(r.lines.at(0), "event scene Demo");
+  for (const char* l : {"pos Cube 0.000 0.500 0.000", "active Ground true", "missing Nope"})
+    EXPECT_TRUE(r.Has(l)) << l;
+  bool badLogged = false;
+  for (auto& l : r.lines) badLogged = badLogged || l.rfind("log protocol: stdin line 4: line does not fit", 0) == 0;
+  EXPECT_TRUE(badLogged);
+  EXPECT_FALSE(r.Has("event quit"));
+}
+
+TEST(Executable, QuitEndsTheRunWithAnEvent) {
+  auto r = RunFitgame({"--headless", "--host", "stdio", "--scene", "Demo"}, "@quit\n@pos Cube\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.Has("event quit"));
+  EXPECT_FALSE(r.Has("pos Cube 0.000 0.500 0.000")) << "nothing runs after quit";
+}
+
+TEST(Executable, ScriptRunsWithAnyHost) {
+  const std::string script = apptest::TempPath("demo-script.txt");
+  apptest::WriteFile(script, "# a comment\n@frames 2\n@pos Cube\nCube:NoSuchOperation x\n");
+  auto r = RunFitgame({"--headless", "--host", "none", "--scene", "Demo", "--script", script});
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_TRUE(r.Has("pos Cube 0.000 0.500 0.000"));
+  bool dropped = false;
+  for (auto& l : r.lines) dropped = dropped || l.find("NoSuchOperation") != std::string::npos;
+  EXPECT_TRUE(dropped);
+}
+
+TEST(Executable, CheckContentPassesOnTheGamesContent) {
+  auto r = RunFitgame({"--check-content"});
+  EXPECT_EQ(r.code, 0) << ::testing::PrintToString(r.lines);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(r.lines.back().rfind("content: ", 0), 0u);
+}
+
+namespace {
+
+// A client of the game's TCP port; every read waits at most `ms`.
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~Client() { Close(); }
+  bool connected() const { return connected_; }
+  void Send(const std::string& s) { [[maybe_unused]] auto n = send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  std::optional<std::string> Line(int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+      if (auto nl = buf_.find('\n'); nl != std::string::npos) {
+        std::string l = buf_.substr(0, nl);
+        buf_.erase(0, nl + 1);
+        return l;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char b[4096];
+        const ssize_t n = recv(fd_, b, sizeof b, 0);
+        if (n <= 0) return std::nullopt;
+        buf_.append(b, static_cast<size_t>(n));
+      }
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> WaitFor(const std::string& prefix) {
+    for (int i = 0; i < 200; ++i) {
+      auto l = Line();
+      if (!l || l->rfind(prefix, 0) == 0) return l;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  std::string buf_;
+};
+
+}  // namespace
+
+TEST(Executable, TcpServesOneClientAtATimeAndOutlivesClientsThatLeave) {
+  ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
+  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
+  ASSERT_TRUE(listening) << game.errors();
+  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+
+  {
+    Client first(port);
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(game.WaitFor("log tcp: a client connected"));
+    first.Send("@pos Cube\n");
+    EXPECT_EQ(first.WaitFor("pos "), "pos Cube 0.000 0.500 0.000");
+
+    Client second(port);
+    ASSERT_TRUE(second.connected());
+    EXPECT_EQ(second.Line(), "log tcp: busy: one client at a time");
+    EXPECT_EQ(second.Line(2000), std::nullopt) << "then closed";
+
+    first.Send("@active Cu");  // and away in the middle of the line
+  }
+  EXPECT_TRUE(game.WaitFor("log tcp: the client left in the middle of a line"));
+
+  Client third(port);
+  ASSERT_TRUE(third.connected());
+  ASSERT_TRUE(game.WaitFor("log tcp: a client connected"));
+  third.Send("%% not a line\n@frames 3\n@active Cube\n");
+  EXPECT_EQ(third.WaitFor("active "), "active Cube true") << "the half line was dropped, not joined to this one";
+  third.Send("@quit\n");
+  EXPECT_EQ(third.WaitFor("event quit"), "event quit");
+  EXPECT_EQ(game.Wait(20000), 0);
+  bool badLogged = false;
+  for (auto& l : game.lines()) badLogged = badLogged || l.find("line does not fit the protocol") != std::string::npos;
+  EXPECT_TRUE(badLogged);
+}
