@@ -295,8 +295,10 @@ void takeDue(std::vector<Entry>& delayed, double now, Ready& ready) {
 void World::flushDestroys() {
   takeDue(delayedDestroys_, time_.time, endOfFrameDestroys_);
   takeDue(delayedComponentDestroys_, time_.time, endOfFrameComponentDestroys_);
-  // OnDestroy may queue more destroys; keep going until none are left.
-  while (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()) {
+  // OnDestroy may queue more destroys; keep going until none are left (a
+  // chain that never ends goes on next frame instead of hanging this one).
+  for (int round = 0; round < 64 && (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty());
+       ++round) {
     auto objs = std::move(endOfFrameDestroys_);
     endOfFrameDestroys_.clear();
     for (auto& r : objs) DestroyNow(r.get());
@@ -385,9 +387,17 @@ void World::Step() {
   // 10. destruction
   flushDestroys();
   compactLists();
-  graveyard_.clear();
-  componentGraveyard_.clear();
-  retiredScenes_.clear();
+  // Free through locals: a destructor that touches the world must not find
+  // these lists half cleared. Freed in reverse order: loose components, then
+  // objects, then the scenes they pointed at.
+  {
+    auto scenes = std::move(retiredScenes_);
+    auto objects = std::move(graveyard_);
+    auto components = std::move(componentGraveyard_);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    retiredScenes_.clear();
+  }
   inStep_ = false;
 }
 
