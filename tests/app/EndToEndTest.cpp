@@ -1,0 +1,85 @@
+// The whole game through the executable, on the first game scene.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "AppFixture.h"
+#include "ChildProcess.h"
+
+using apptest::RunFitgame;
+using nlohmann::json;
+
+namespace {
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return std::string::npos;
+}
+
+std::vector<json> SentReadings(const std::vector<std::string>& lines) {
+  const std::string tag = "log sim: send ReceiveData ";
+  std::vector<json> out;
+  for (auto& l : lines)
+    if (l.rfind(tag, 0) == 0) out.push_back(json::parse(l.substr(tag.size())));
+  return out;
+}
+
+}  // namespace
+
+TEST(EndToEnd, TheSimulatedMachineRunsAWholeWorkoutHeadless) {
+  const std::string script = apptest::TempPath("workout.txt");
+  apptest::WriteFile(script,
+                     "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 60\n@frames 1\n@text CanvasMain/TextSpeed\n");
+  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--scene-info",
+                       R"({"endPoint":false,"pointDistance":0})", "--auto-speed", "12", "--script", script});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  const auto& l = r.lines;
+  // The exchange in its order: user info, scene info, start.
+  size_t i = IndexOf(l, "host requestUserInfo");
+  ASSERT_NE(i, std::string::npos);
+  for (const char* next : {"log sim: send ReceiveUserInfo {", "host requestReceiveSceneInfo",
+                           R"(log sim: send ReceiveSceneInfo {"endPoint":false,"pointDistance":0})",
+                           "host startMachine", "host requestBluetoothInfo", "log sim: send ReceiveData "}) {
+    i = IndexOf(l, next, i + 1);
+    ASSERT_NE(i, std::string::npos) << "missing, or out of order: " << next;
+  }
+  const auto readings = SentReadings(l);
+  ASSERT_GE(readings.size(), 59u);
+  EXPECT_LT(readings.front()["speed"].get<double>(), 2.0);
+  EXPECT_DOUBLE_EQ(readings.back()["speed"].get<double>(), 12.0);
+  for (size_t k = 1; k < readings.size(); ++k) {
+    EXPECT_GE(readings[k]["speed"].get<double>(), readings[k - 1]["speed"].get<double>());
+    EXPECT_GE(std::stoi(readings[k]["distance"].get<std::string>()),
+              std::stoi(readings[k - 1]["distance"].get<std::string>()));
+  }
+  EXPECT_GT(std::stoi(readings.back()["distance"].get<std::string>()), 150);
+  EXPECT_TRUE(r.Has("text CanvasMain/TextSpeed 速度：12.0km/h")) << ::testing::PrintToString(r.Starting("text "));
+}
+
+TEST(EndToEnd, ReadingsShowOnTheWorkoutScreenAndItsButtonsCallTheHost) {
+  auto r = RunFitgame({"--headless", "--host", "stdio", "--scene", "S1_OlympicStadium"},
+                      "ReceiveData {\"speed\":6.5,\"elapsedTime\":\"3725\"}\n"
+                      "@text CanvasMain/TextTime\n"
+                      "@click CanvasMain/speedSetting/Add\n");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_TRUE(r.Has("text CanvasMain/TextTime 01:02:05"));
+  EXPECT_TRUE(r.Has("host setSpeed 7.5"));
+}
+
+TEST(EndToEnd, AReplayWithoutAHostPrintsTheRecordedRunsHostCalls) {
+  const std::string script = apptest::TempPath("replayed.txt");
+  const std::string record = apptest::TempPath("replayed.jsonl");
+  apptest::WriteFile(script,
+                     "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 12\n@click CanvasMain/speedSetting/Cut\n"
+                     "@seconds 2\n@click CanvasMain/buttonPause\n@seconds 2\n");
+  auto first = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--auto-speed", "10", "--seed", "5",
+                           "--script", script, "--record", record});
+  ASSERT_EQ(first.code, 0) << first.errors;
+  auto again = RunFitgame({"--headless", "--replay", record});
+  ASSERT_EQ(again.code, 0) << again.errors;
+  const auto calls = first.Starting("host ");
+  EXPECT_GE(calls.size(), 6u);
+  EXPECT_EQ(again.Starting("host "), calls);
+  EXPECT_EQ(again.Starting("text "), first.Starting("text "));
+}
