@@ -1,5 +1,6 @@
 // Arbitrary text to each of the receiver's seven operations, on a headless
-// world whose scene holds the workout screen and the receiver linked to it.
+// world running the stadium scene: its receiver links the workout screen and
+// the player's runner, so every operation goes all the way.
 // The first byte picks the operation, the second how the rest becomes the
 // message text: as it is, or set into a member of a well-formed reading, so
 // that the run reaches past the JSON syntax into the member rules.
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -25,9 +24,7 @@ namespace {
 const char* const kOps[] = {"ReceiveData",      "ReceiveUserInfo",  "ReceiveSceneInfo", "ReceiveControl",
                             "LoadSceneByIndex", "CloseAndCheckout", "PauseMachine"};
 
-const char* kScene = R"({"name":"FuzzStage","objects":[
-  {"prefab":"WorkoutCanvas","name":"CanvasMain"},
-  {"name":"ReceiveMobelData","components":[{"type":"ReceiveMobelData","mainUI":"CanvasMain"}]}]})";
+const char* kStage = "S1_OlympicStadium";
 
 // Every member name of the four records, one near miss, and one unknown.
 const char* const kKeys[] = {"speed",   "distance",  "elapsedTime", "slop",     "expendedEnergy",   "heartRate",
@@ -61,8 +58,9 @@ struct Harness {
     sink = fe::log::AddSink([](std::string_view) {});
   }
   void EnsureStage() {
-    if (world.activeScene().name() == "FuzzStage" && world.activeScene().FindPath("ReceiveMobelData")) return;
-    world.ActivateScene(world.scenes().loader().Load(nlohmann::json::parse(kScene), "<fuzz>"));
+    // LoadSceneByIndex leaves for the loading scene: come back.
+    if (world.activeScene().name() == kStage) return;
+    Check(world.scenes().LoadSceneNow(kStage), "the stadium scene did not load");
     world.Step();
   }
 };

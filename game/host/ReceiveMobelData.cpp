@@ -100,9 +100,9 @@ void ReceiveMobelData::OnDestroy() {
 }
 
 // ---- forwards to the course's actors ----
-// RoleRun (the free runner) is not part of the game yet, and the mini map's
-// forward comes with it: each becomes one call here,
-// RoleRun::instance->SetSpeed(kmh) and mainUI->miniMap->UpDateMap().
+// RoleRun (the free runner) is not part of the game yet; its forward becomes
+// one call here, RoleRun::instance->SetSpeed(kmh), and takes the speed before
+// the runner does.
 
 bool ReceiveMobelData::freeRunnerTakesSpeed(float) { return false; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Reflection.h"
+#include "engine/path/PathCart.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -281,6 +282,107 @@ TEST_F(Receiver, HugeButValidReadingIsTaken) {
   Send("ReceiveData", R"({"elapsedTime":"5","heartRate":")" + big + R"(","distance":")" + big + R"("})");
   EXPECT_EQ(Label("CanvasMain/TextTime"), "00:00:05");
   EXPECT_EQ(PlayerData::stageBean->heartRate->size(), big.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The stadium: the receiver links the workout screen and the player's runner.
+class ReceiverOnS1 : public testing::Test {
+ protected:
+  fe::test::TestWorld tw;
+
+  void SetUp() override {
+    PlayerData::ResetForTests();
+    ReceiveMobelData::jumpToIndex = 0;
+    ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+    tw.Frames(2);
+    tw.host->calls.clear();
+    tw.logs.clear();
+  }
+  void TearDown() override { PlayerData::ResetForTests(); }
+  void Send(const std::string& op, const std::string& text) {
+    tw.Send(op, text);
+    tw.Frames(1);
+  }
+  bool Shown(const char* path) { return tw.Find(path)->activeInHierarchy(); }
+  float CartSpeed() { return tw.Find("DollyCart1")->GetComponent<fe::PathCart>()->speed; }
+};
+
+TEST_F(ReceiverOnS1, UserInfoIsStoredAppliedAndAsksForTheSceneInfo) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    bool speedPanels;
+    bool resistancePanel;
+  };
+  const Case cases[] = {{"\"\"", "1", true, false}, {"null", "1", true, false}, {"\"2\"", "2", false, true},
+                        {"\"1\"", "1", true, false}, {"\"7\"", "7", true, false}};
+  for (const auto& c : cases) {
+    // "7" is passed on as it is; the panels keep what the previous case showed.
+    tw.host->calls.clear();
+    Send("ReceiveUserInfo", std::string(R"({"userName":"李雷","sex":"2","machineTypeIndex":)") + c.type + "}");
+    ASSERT_TRUE(PlayerData::userData);
+    EXPECT_EQ(PlayerData::userData->machineTypeIndex, c.stored) << c.type;
+    EXPECT_EQ(PlayerData::userData->userName, "李雷");
+    EXPECT_EQ(tw.host->calls, std::vector<std::string>{"requestReceiveSceneInfo"}) << c.type;
+    EXPECT_EQ(Shown("CanvasMain/speedSetting"), c.speedPanels) << c.type;
+    EXPECT_EQ(Shown("CanvasMain/poDuSetting"), c.speedPanels) << c.type;
+    EXPECT_EQ(Shown("CanvasMain/resistanceSetting"), c.resistancePanel) << c.type;
+  }
+}
+
+TEST_F(ReceiverOnS1, SceneInfoIsStoredBeforeSubscribersRun) {
+  std::vector<int> seen;
+  ReceiveMobelData::actReceiveSceneInfo += [&] { seen.push_back(PlayerData::sceneInfo->pointDistance); };
+  Send("ReceiveSceneInfo", R"({"endPoint":false,"pointDistance":2000,"note":{"a":[1]}})");
+  EXPECT_EQ(seen, std::vector<int>{2000});
+  EXPECT_FALSE(PlayerData::sceneInfo->endPoint);
+}
+
+TEST_F(ReceiverOnS1, AfterASceneChangeSceneInfoReachesOnlyTheNewScenesSubscribers) {
+  int oldFired = 0, newFired = 0;
+  ReceiveMobelData::actReceiveSceneInfo += [&] { ++oldFired; };
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  tw.Frames(1);
+  ReceiveMobelData::actReceiveSceneInfo += [&] { ++newFired; };
+  Send("ReceiveSceneInfo", R"({"endPoint":false,"pointDistance":100})");
+  EXPECT_EQ(oldFired, 0);
+  EXPECT_EQ(newFired, 1);
+}
+
+TEST_F(ReceiverOnS1, ReadingDrivesTheRunner) {
+  Send("ReceiveData", R"({"speed":7.2,"elapsedTime":"10","distance":"20"})");
+  EXPECT_NEAR(CartSpeed(), 2.f, 1e-5f);
+  // A reading the screen refuses leaves the runner as it was.
+  Send("ReceiveData", R"({"speed":36,"distance":"30"})");
+  EXPECT_NEAR(CartSpeed(), 2.f, 1e-5f);
+}
+
+TEST_F(ReceiverOnS1, BadUserAndSceneInfoAreDroppedWithOneLine) {
+  int fired = 0;
+  ReceiveMobelData::actReceiveSceneInfo += [&] { ++fired; };
+  const auto user = PlayerData::userData;
+  const auto info = PlayerData::sceneInfo;
+  const std::pair<const char*, std::vector<std::string>> ops[] = {
+      {"ReceiveUserInfo", {"", "{", std::string(100000, '['), R"({"sex":1})", R"({"userName":["x"]})", "\xff"}},
+      {"ReceiveSceneInfo",
+       {"", "[]", std::string(100000, '{'), R"({"pointDistance":2147483648})", R"({"pointDistance":1.5})",
+        R"({"endPoint":"true"})", "{\"endPoint\":true}\xff"}},
+  };
+  for (const auto& [op, texts] : ops) {
+    for (const auto& text : texts) {
+      tw.logs.clear();
+      Send(op, text);
+      ASSERT_EQ(tw.logs.size(), 1u) << op << " " << text.substr(0, 40);
+      EXPECT_NE(tw.logs[0].find(op), std::string::npos) << tw.logs[0];
+    }
+  }
+  EXPECT_EQ(PlayerData::userData, user);
+  EXPECT_EQ(PlayerData::sceneInfo, info);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(tw.host->calls.empty());
 }
 
 }  // namespace
