@@ -1,5 +1,6 @@
-// One live reading from the host, all nine fields: delivered by operation name
-// to the receiver of the stadium scene, decoded, shown by the workout screen
+// One live reading from the host, all nine fields: queued as the host posts
+// it, delivered by operation name to the receiver of the stadium scene as the
+// frame loop does, decoded, shown by the workout screen, passed to the runner
 // and stored. Goal: at most 5 µs per message.
 #include <benchmark/benchmark.h>
 
@@ -52,9 +53,10 @@ void BM_ReceiveDataFullReading(benchmark::State& state) {
                             R"({"speed":8.5,"distance":"1234","elapsedTime":"3725","slop":"3",)"
                             R"("expendedEnergy":"215","heartRate":"132","cadence":"164","resistance":"40",)"
                             R"("stepCount":"5120"})"};
-  const std::string receiver = st.world.messages().receiverName();
+  fe::MessageQueue& queue = st.world.messages();
   for (auto _ : state) {
-    fe::MessageQueue::DeliverOne(st.world, msg, receiver);
+    queue.Post(msg);
+    queue.Deliver(st.world);
     benchmark::DoNotOptimize(PlayerData::stageBean.get());
   }
   // The reading must really have gone through: a bench of a dropped message
