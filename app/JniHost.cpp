@@ -175,6 +175,18 @@ JniHost::~JniHost() {
   g_inbox = nullptr;
 }
 
+}  // namespace fitgame
+
+// The JVM lives until the process ends (it cannot be started twice), so
+// what it holds then is not a leak of ours.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+#endif
+#endif
+
+namespace fitgame {
+
 #else
 
 std::unique_ptr<JniHost> JniHost::Create(const std::string&, Inbox&, std::string& error) {
