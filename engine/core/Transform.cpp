@@ -57,7 +57,7 @@ Transform* Transform::parent() const {
 void Transform::markDirty() {
   if (dirty_) return;  // children are dirty already
   dirty_ = true;
-  for (auto* c : owner_->childrenView()) c->transform().markDirty();
+  for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

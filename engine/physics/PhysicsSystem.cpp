@@ -30,6 +30,104 @@ struct SkipStaticPairs : btOverlapFilterCallback {
 
 int LayerBit(int layer) { return (layer >= 0 && layer < 31) ? (1 << layer) : 1; }
 
+// The nearest hit along a ray, walking the broadphase's candidates. Boxes
+// and spheres are met exactly (Bullet's convex casts are iterative: slow,
+// and centimetres off on a large box); other shapes go to Bullet. A ray
+// that starts inside a box or sphere does not hit it.
+struct RayWalk : btBroadphaseRayCallback {
+  btVector3 from, to;
+  int mask;
+  float best = 1;  // fraction of from -> to
+  const btCollisionObject* hitObject = nullptr;
+  btVector3 normal{0, 1, 0};
+
+  RayWalk(const btVector3& f, const btVector3& t, int layerMask) : from(f), to(t), mask(layerMask) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(1e30) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!(proxy->m_collisionFilterGroup & mask)) return true;
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    float f = 2;
+    btVector3 n;
+    if (Meet(obj, f, n) && f < best) {
+      best = f;
+      hitObject = obj;
+      normal = n;
+      m_lambda_max = (to - from).length() * f;
+    }
+    return true;
+  }
+
+  bool Meet(const btCollisionObject* obj, float& f, btVector3& n) const {
+    const btTransform& t = obj->getWorldTransform();
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btTransform inv = t.inverse();
+      const btVector3 a = inv * from, d = inv * to - a;
+      float t0 = 0, t1 = 1;
+      int axis = -1;
+      float sign = 1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+          if (a[i] < -h[i] || a[i] > h[i]) return false;
+          continue;
+        }
+        float ta = (-h[i] - a[i]) / d[i], tb = (h[i] - a[i]) / d[i];
+        float s = -1;
+        if (ta > tb) {
+          std::swap(ta, tb);
+          s = 1;
+        }
+        if (ta > t0) {
+          t0 = ta;
+          axis = i;
+          sign = s;
+        }
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+      }
+      if (axis < 0) return false;  // starts inside
+      btVector3 local(0, 0, 0);
+      local[axis] = sign;
+      f = t0;
+      n = t.getBasis() * local;
+      return true;
+    }
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const btVector3 d = to - from, m = from - t.getOrigin();
+      const float A = d.dot(d), B = m.dot(d), C = m.dot(m) - r * r;
+      if (C <= 0) return false;  // starts inside
+      const float disc = B * B - A * C;
+      if (disc < 0 || B > 0) return false;
+      f = (-B - std::sqrt(disc)) / A;
+      if (f > 1) return false;
+      n = (m + d * f).normalized();
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_closestHitFraction = best;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btTransform tf, tt;
+    tf.setIdentity();
+    tt.setIdentity();
+    tf.setOrigin(from);
+    tt.setOrigin(to);
+    btCollisionWorld::rayTestSingle(tf, tt, const_cast<btCollisionObject*>(obj), shape, t, cb);
+    if (!cb.hasHit()) return false;
+    f = cb.m_closestHitFraction;
+    n = cb.m_hitNormalWorld;
+    return true;
+  }
+};
+
 }  // namespace
 
 struct PhysicsSystem::Impl {
@@ -111,12 +209,20 @@ struct PhysicsSystem::Impl {
     return b.shape != nullptr;
   }
 
+  // Scales read back from a rotated matrix wobble in the last bits.
+  static bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x <= 1e-5f * std::abs(b.x) + 1e-7f && d.y <= 1e-5f * std::abs(b.y) + 1e-7f &&
+           d.z <= 1e-5f * std::abs(b.z) + 1e-7f;
+  }
+
   bool NeedsRebuild(const Body& b, const glm::vec3& scale) const {
     if (!b.shape) {
-      if (auto* mc = dynamic_cast<MeshCollider*>(b.collider)) return mc->version_ != b.builtVersion || scale != b.builtScale;
+      if (auto* mc = dynamic_cast<MeshCollider*>(b.collider))
+        return mc->version_ != b.builtVersion || !SameScale(scale, b.builtScale);
       return true;
     }
-    if (scale != b.builtScale) return true;
+    if (!SameScale(scale, b.builtScale)) return true;
     if (auto* box = dynamic_cast<BoxCollider*>(b.collider)) return box->size != b.builtSize;
     if (auto* sph = dynamic_cast<SphereCollider*>(b.collider)) return sph->radius != b.builtRadius;
     if (auto* mc = dynamic_cast<MeshCollider*>(b.collider)) return mc->version_ != b.builtVersion;
@@ -174,18 +280,12 @@ struct PhysicsSystem::Impl {
   }
 
   // Far enough to leave every collider behind, from any origin.
-  float ReachFrom(const glm::vec3& origin) const {
-    btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+  float ReachFrom(const glm::vec3& origin) {
     bool any = false;
-    for (auto& b : bodies) {
-      if (!b->inWorld) continue;
-      btVector3 a0, a1;
-      b->object->getCollisionShape()->getAabb(b->object->getWorldTransform(), a0, a1);
-      lo.setMin(a0);
-      hi.setMax(a1);
-      any = true;
-    }
+    for (auto& b : bodies) any = any || b->inWorld;
     if (!any) return 0;
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
     float far = 0;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
@@ -252,8 +352,15 @@ void PhysicsSystem::Remove(Collider* c) {
   c->system_ = nullptr;
 }
 
-void PhysicsSystem::Sync() {
-  for (auto& b : impl_->bodies) impl_->SyncBody(*b);
+void PhysicsSystem::Sync(int layerMask) {
+  for (auto& b : impl_->bodies) {
+    // A body the query cannot see may wait; its layer is read fresh, so a
+    // body that moved onto a seen layer is synced.
+    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask) &&
+        !(LayerBit(b->collider->gameObject().layer()) & layerMask))
+      continue;
+    impl_->SyncBody(*b);
+  }
 }
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -261,23 +368,19 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !std::isfinite(len) || !std::isfinite(origin.x + origin.y + origin.z) || !(maxDistance > 0))
     return false;
-  Sync();
+  Sync(layerMask);
   const glm::vec3 dir = direction / len;
   float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin);
   if (reach <= 0) return false;
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
-  btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  cb.m_collisionFilterMask = layerMask;
-  cb.m_collisionFilterGroup = -1;
-  // The default sub-simplex cast misses a large box's face by centimetres.
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  impl_->world.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  auto* body = impl_->Find(cb.m_collisionObject);
+  RayWalk walk(from, to, layerMask);
+  impl_->broadphase.rayTest(from, to, walk);
+  if (!walk.hitObject) return false;
+  auto* body = impl_->Find(walk.hitObject);
   if (!body) return false;
-  hit.point = Glm(cb.m_hitPointWorld);
-  hit.normal = Glm(cb.m_hitNormalWorld);
-  hit.distance = cb.m_closestHitFraction * reach;
+  hit.point = Glm(from + (to - from) * walk.best);
+  hit.normal = Glm(walk.normal);
+  hit.distance = walk.best * reach;
   hit.collider = body->collider;
   return true;
 }
@@ -299,6 +402,10 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
 }
 
 void PhysicsSystem::OnPhysics(World&) {
+  // Without trigger volumes there is nothing to report; queries sync what they see.
+  bool anyTrigger = false;
+  for (auto& b : impl_->bodies) anyTrigger = anyTrigger || b->collider->isTrigger;
+  if (!anyTrigger) return;
   Sync();
   struct Entry {
     Ref<Collider> trigger, other;

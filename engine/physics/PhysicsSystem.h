@@ -24,8 +24,9 @@ class PhysicsSystem : public WorldSystem {
 
   void Add(Collider* c);
   void Remove(Collider* c);
-  // Brings every collider's placement, size and layer up to date.
-  void Sync();
+  // Brings the placement, size and layer of every collider on one of the
+  // layers in `layerMask` up to date (a query needs no others).
+  void Sync(int layerMask = -1);
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                int layerMask);

@@ -74,9 +74,8 @@ void CharacterModel::Build() {
     Part(knee, std::string("Shin") + s, {0, -kShin / 2, 0}, "capsule", {0.11f, kShin + 0.04f, 0.11f}, skinColor);
     fe::SceneObject* foot = Part(knee, std::string("CubeFoot") + s, {0, -kShin - 0.03f, 0.05f}, "box",
                                  {0.11f, 0.07f, 0.26f}, shoeColor);
-    auto* c = foot->AddComponent<fe::BoxCollider>();
-    c->size = {0.11f, 0.07f, 0.26f};
-    c->isTrigger = true;
+    // A plain collider: trigger volumes on the ground notice the feet.
+    foot->AddComponent<fe::BoxCollider>()->size = {0.11f, 0.07f, 0.26f};
   }
   if (rider) BuildBike(root);
 }

@@ -37,7 +37,7 @@ class CharacterModelTest : public ::testing::Test {
   CharacterAnimDriver* driver = nullptr;
 };
 
-TEST_F(CharacterModelTest, RunnerIsAPersonWithNamedJointsAndFootTriggers) {
+TEST_F(CharacterModelTest, RunnerIsAPersonWithNamedJointsAndFootColliders) {
   Load("runner");
   for (const char* path : {"Body/Torso/Head", "Body/Torso/ShoulderL/ElbowL/HandL", "Body/Torso/ShoulderR/ElbowR/HandR",
                            "Body/HipL/KneeL/ShinL", "Body/HipR/KneeR/ShinR"})
@@ -47,7 +47,7 @@ TEST_F(CharacterModelTest, RunnerIsAPersonWithNamedJointsAndFootTriggers) {
     ASSERT_NE(f, nullptr) << foot;
     auto* c = f->GetComponent<fe::BoxCollider>();
     ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(c->isTrigger);
+    EXPECT_FALSE(c->isTrigger) << "ground trigger volumes see the feet";
     EXPECT_EQ(f->layer(), fe::kIgnoreRaycastLayer) << "ground snapping must not stand on the feet";
     EXPECT_NEAR(f->transform().position().y, 0.035f, 0.03f) << "feet on the ground when standing";
   }
