@@ -16,13 +16,18 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
   for (const std::string& name : build) {
     ++report.scenesChecked;
     std::unique_ptr<fe::Scene> scene;
-    try {
-      scene = scenes.loader().LoadFile(scenes.FileOf(name));
-    } catch (const fe::SceneError& e) {
+    std::vector<fe::SceneError> broken;
+    auto add = [&](const fe::SceneError& e) {
       const bool inScene = e.file == scenes.FileOf(name);
       report.problems.push_back({name, e.objectPath, inScene ? e.reason : e.file + ": " + e.reason});
+    };
+    try {
+      scene = scenes.loader().LoadFileListingBrokenLinks(scenes.FileOf(name), broken);
+    } catch (const fe::SceneError& e) {
+      add(e);
       continue;
     }
+    for (const auto& e : broken) add(e);
     for (fe::SceneObject* obj : scene->AllObjects()) {
       for (const auto& c : obj->components()) {
         const fe::TypeInfo& type = c->type();

@@ -71,21 +71,28 @@ class Builder : public LoadContext {
       } else {
         target = scene_.FindPath(absolute ? objPath.substr(1) : objPath);
       }
-      if (!target) throw SceneError(l.file, l.owner, "link to a missing path: " + l.path);
+      if (!target) {
+        fail(SceneError(l.file, l.owner, "link to a missing path: " + l.path));
+        continue;
+      }
       Component* comp = nullptr;
       if (!compName.empty()) {
         comp = target->GetComponentByTypeName(compName);
-        if (!comp) throw SceneError(l.file, l.owner, "link " + l.path + ": no component " + compName);
+        if (!comp) {
+          fail(SceneError(l.file, l.owner, "link " + l.path + ": no component " + compName));
+          continue;
+        }
       }
       try {
         l.apply(target, comp);
       } catch (const FieldError& e) {
-        throw SceneError(l.file, l.owner, e.what());
+        fail(SceneError(l.file, l.owner, e.what()));
       }
     }
   }
 
   std::string file_;
+  std::vector<SceneError>* broken_ = nullptr;
   int base_ = -1;
   std::vector<SceneObject*> bases_;
 
@@ -214,6 +221,12 @@ class Builder : public LoadContext {
 
   Scene& scene_;
   const SceneLoader& loader_;
+  // A broken link: listed when the caller collects them, else refused.
+  void fail(const SceneError& e) {
+    if (!broken_) throw e;
+    broken_->push_back(e);
+  }
+
   std::vector<PendingLink> links_;
   std::pair<const Component*, const FieldInfo*> loading_{nullptr, nullptr};
   std::string owner_;
@@ -231,12 +244,14 @@ std::unique_ptr<Scene> SceneLoader::Load(const json& doc, const std::string& fil
   }
 }
 
-std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& file) const {
+std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& file,
+                                          std::vector<SceneError>* broken) const {
   if (!doc.is_object()) throw SceneError(file, "", "a scene file must hold a JSON object");
   if (!doc.contains("name") || !doc["name"].is_string()) throw SceneError(file, "", "a scene needs a \"name\"");
   auto scene = std::make_unique<Scene>(doc["name"].get<std::string>());
   Builder b(*scene, *this);
   b.file_ = file;
+  b.broken_ = broken;
   if (doc.contains("objects")) {
     if (!doc["objects"].is_array()) throw SceneError(file, "", "objects must be a list");
     for (auto& o : doc["objects"]) scene->AddRoot(b.Object(o, "", 0));
@@ -261,5 +276,15 @@ json SceneLoader::ParseFile(const std::string& path) {
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& path) const { return Load(ParseFile(path), path); }
+
+std::unique_ptr<Scene> SceneLoader::LoadFileListingBrokenLinks(const std::string& path,
+                                                               std::vector<SceneError>& broken) const {
+  const json doc = ParseFile(path);
+  try {
+    return build(doc, path, &broken);
+  } catch (const json::exception& e) {
+    throw SceneError(path, "", e.what());
+  }
+}
 
 }  // namespace fe

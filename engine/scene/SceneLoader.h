@@ -2,6 +2,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,12 +37,16 @@ class SceneLoader {
   // Builds a scene that is not active yet (no lifecycle step has run).
   std::unique_ptr<Scene> Load(const nlohmann::json& doc, const std::string& file) const;
   std::unique_ptr<Scene> LoadFile(const std::string& path) const;
+  // As LoadFile, but a link that does not resolve is added to `broken` and
+  // left unset instead of refusing the scene (the content check lists all).
+  std::unique_ptr<Scene> LoadFileListingBrokenLinks(const std::string& path, std::vector<SceneError>& broken) const;
   static nlohmann::json ParseFile(const std::string& path);
 
   const std::string& contentDir() const { return contentDir_; }
 
  private:
-  std::unique_ptr<Scene> build(const nlohmann::json& doc, const std::string& file) const;
+  std::unique_ptr<Scene> build(const nlohmann::json& doc, const std::string& file,
+                               std::vector<SceneError>* broken = nullptr) const;
   std::string contentDir_;
 };
 

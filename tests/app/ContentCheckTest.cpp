@@ -28,12 +28,16 @@ TEST(ContentCheck, ReportsEachMissingPieceWithSceneAndObjectPath) {
   EXPECT_EQ(r.scenesChecked, 4);
   std::vector<std::string> got;
   for (auto& p : r.problems) got.push_back(p.scene + " | " + p.objectPath + " | " + p.what);
-  ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+  ASSERT_EQ(got.size(), 6u) << ::testing::PrintToString(got);
   EXPECT_EQ(got[0], "Broken | Root/NoValue | NeedsParts needs a child Panel/Value");
   EXPECT_EQ(got[1], "Broken | Root/NoPanel | NeedsParts needs a child Panel/Value");
-  EXPECT_EQ(got[2].rfind("Gone | Holder | link to a missing path: Nowhere/Thing", 0), 0u) << got[2];
-  EXPECT_EQ(got[3].rfind("Absent | ", 0), 0u);
-  EXPECT_NE(got[3].find("cannot open"), std::string::npos) << got[3];
+  // Every broken link of a scene, not only the first, and the rest of the
+  // scene is still checked.
+  EXPECT_EQ(got[2], "Gone | Holder | link to a missing path: Nowhere/Thing");
+  EXPECT_EQ(got[3], "Gone | Second | link to a missing path: Also/Gone");
+  EXPECT_EQ(got[4], "Gone | Second | NeedsParts needs a child Panel/Value");
+  EXPECT_EQ(got[5].rfind("Absent | ", 0), 0u);
+  EXPECT_NE(got[5].find("cannot open"), std::string::npos) << got[5];
 }
 
 TEST(ContentCheck, AnUnreadableBuildListIsAProblemToo) {
