@@ -101,6 +101,9 @@ std::vector<std::uint8_t> ExtString::Compress(std::string_view rawData) {
 }
 
 namespace {
+// The start of a caller's text for an error message (texts may be huge).
+std::string_view excerpt(std::string_view s) { return s.substr(0, 60); }
+
 bool isSpace(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 float parseFloatPiece(std::u16string_view piece, std::string_view whole) {
@@ -109,20 +112,20 @@ float parseFloatPiece(std::u16string_view piece, std::string_view whole) {
   if (!piece.empty() && piece.front() == u'+') piece.remove_prefix(1);
   std::string ascii;
   for (char16_t c : piece) {
-    if (c > 0x7F) throw ExtStringError(fmt::format("\"{}\": a piece is not a number", whole));
+    if (c > 0x7F) throw ExtStringError(fmt::format("\"{}\": a piece is not a number", excerpt(whole)));
     ascii += static_cast<char>(c);
   }
   float v = 0;
   auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
   if (ascii.empty() || ec != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(v))
-    throw ExtStringError(fmt::format("\"{}\": \"{}\" is not a number", whole, ascii));
+    throw ExtStringError(fmt::format("\"{}\": \"{}\" is not a number", excerpt(whole), excerpt(ascii)));
   return v;
 }
 
 // "(a, b, c...)" -> the first `count` numbers.
 std::vector<float> parseTuple(std::string_view data, size_t count) {
   const std::u16string units = Utf8ToUtf16(data);
-  if (units.size() < 2) throw ExtStringError(fmt::format("\"{}\": too short for a ({} numbers) form", data, count));
+  if (units.size() < 2) throw ExtStringError(fmt::format("\"{}\": too short for a ({} numbers) form", excerpt(data), count));
   const std::u16string_view inner = std::u16string_view(units).substr(1, units.size() - 2);
   std::vector<std::u16string_view> pieces;
   for (size_t from = 0;;) {
@@ -131,7 +134,7 @@ std::vector<float> parseTuple(std::string_view data, size_t count) {
     if (at == std::u16string_view::npos) break;
     from = at + 1;
   }
-  if (pieces.size() < count) throw ExtStringError(fmt::format("\"{}\": expected {} numbers", data, count));
+  if (pieces.size() < count) throw ExtStringError(fmt::format("\"{}\": expected {} numbers", excerpt(data), count));
   std::vector<float> out;
   for (size_t i = 0; i < count; ++i) out.push_back(parseFloatPiece(pieces[i], data));
   return out;
