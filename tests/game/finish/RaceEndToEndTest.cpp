@@ -75,14 +75,24 @@ TEST_F(RaceTest, ARaceToAThousandMetresEndsAtTheFinishAndChecksOut) {
   for (auto* r : Robots()) EXPECT_GT(r->pathCart->speed, 0) << "robots run after the countdown";
 
   int placedAt = -1;
+  auto* sand = tw.Find("FootprintZone");
+  ASSERT_NE(sand, nullptr);
+  const size_t templates = sand->childCount();
+  size_t mostPrints = 0;
   while (!Called("pauseMachine") && elapsed < 400) {
     Second(20);
+    mostPrints = std::max(mostPrints, sand->childCount() - templates);
+    for (size_t i = templates; i < sand->childCount(); ++i) {
+      const glm::vec3 at = sand->transform().InverseTransformPoint(sand->child(i)->transform().position());
+      EXPECT_TRUE(std::abs(at.x) < 4.5f && std::abs(at.z) < 20.5f) << "a footprint off the soft ground";
+    }
     if (placedAt < 0 && DollyCartEndEffect::_this->placed()) placedAt = static_cast<int>(distance);
     if (placedAt < 0) {
       EXPECT_LT(static_cast<int>(distance), 1000 - 29) << "the marker should be placed by now";
     }
   }
   ASSERT_TRUE(Called("pauseMachine")) << "the runner never reached the finish";
+  EXPECT_GT(mostPrints, 4u) << "the runner's feet laid no footprints on the home straight";
   EXPECT_GE(placedAt, 971);
   EXPECT_LE(placedAt, 977) << "placed on the first reading in the window";
   EXPECT_EQ(Count("pauseMachine"), 1);
