@@ -11,6 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FrameSetup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 
@@ -63,6 +64,12 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["median_fps"] = 1000.0 / median;
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+  // What the scene asks of the GPU.
+  const fe::FrameSetup setup = fe::BuildFrame(world.activeScene(), {1280, 720});
+  double triangles = 0;
+  for (auto& d : setup.items) triangles += static_cast<double>(fe::BuildMesh(*d.renderer, nullptr).indices.size() / 3);
+  state.counters["draws"] = static_cast<double>(setup.items.size());
+  state.counters["triangles"] = triangles;
   state.SetLabel(window->rendererInfo() + " 1280x720 " + world.activeScene().name() + "+" + std::to_string(state.range(0)) + " boxes");
 }
 BENCHMARK(BM_RenderFrame)->Arg(500)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -157,7 +157,11 @@ MeshData Ribbon(const std::vector<glm::vec3>& input, float width, bool loop) {
 }
 
 MeshData Custom(const std::vector<glm::vec3>& v, const std::vector<int>& idx, std::string* error) {
+  // Corners stay shared as given (big data meshes would triple otherwise);
+  // the drawing shades each face flat from the screen-space slope anyway.
   MeshData m;
+  m.positions = v;
+  m.normals.assign(v.size(), glm::vec3(0));
   size_t dropped = 0;
   if (idx.size() % 3 != 0) dropped += 1;
   for (size_t t = 0; t + 2 < idx.size(); t += 3) {
@@ -167,11 +171,13 @@ MeshData Custom(const std::vector<glm::vec3>& v, const std::vector<int>& idx, st
       ++dropped;
       continue;
     }
-    const glm::vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
-    glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    addTri(m, a, b, c, len > 1e-9f ? n / len : glm::vec3(0, 1, 0));
+    const auto a = static_cast<uint32_t>(idx[t]), b = static_cast<uint32_t>(idx[t + 1]),
+               c = static_cast<uint32_t>(idx[t + 2]);
+    const glm::vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
+    for (uint32_t i : {a, b, c}) m.normals[i] += n;
+    m.indices.insert(m.indices.end(), {a, b, c});
   }
+  for (auto& n : m.normals) n = glm::length(n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
   if (dropped && error)
     *error = fmt::format("{} of {} triangles refer to missing vertices or are incomplete and were left out", dropped,
                          (idx.size() + 2) / 3);

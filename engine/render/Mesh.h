@@ -9,9 +9,9 @@ namespace fe {
 
 class MeshRenderer;
 
-// Triangles with one normal per corner. Generated shapes are flat shaded
-// (each face has its own corners) for the low-poly look. Winding: for every
-// triangle, cross(b - a, c - a) points along its normal.
+// Triangles with one normal per corner. Generated shapes have their own
+// corners per face (flat normals); data meshes share corners as given.
+// Winding: for every triangle, cross(b - a, c - a) points outward.
 struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
@@ -30,7 +30,8 @@ MeshData Capsule(float height, int segments = 14, int capRings = 4);
 // A strip `width` wide along `points`, facing up; closed when `loop`.
 // Repeated points are skipped; fewer than two distinct points give nothing.
 MeshData Ribbon(const std::vector<glm::vec3>& points, float width, bool loop);
-// Raw triangles; triangles with an index out of range are dropped and
+// Raw triangles on the given corners (normals averaged over the faces that
+// share a corner); triangles with an index out of range are dropped and
 // reported in `error`.
 MeshData Custom(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices, std::string* error);
 

@@ -13,7 +13,6 @@ namespace {
 // Kept within GLSL ES 3.00 so that only the version line differs.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
 layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
@@ -22,16 +21,11 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out float vUnlit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  mat3 r = mat3(m);
-  // Inverse-transpose for rotation and scale without computing an inverse.
-  vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
-  vNormal = r * (aNormal / max(s2, vec3(1e-8)));
   vWorld = w.xyz;
   vColor = iColor;
   vUnlit = iUnlit;
@@ -41,7 +35,6 @@ void main() {
 
 const char* kMeshFs = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in float vUnlit;
 uniform vec3 uLightDir;
@@ -53,8 +46,10 @@ uniform vec2 uFog;
 uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  // Flat, low-poly shading: the face normal from the screen-space slope of the
+  // position, turned toward the viewer (open shapes are lit on both sides).
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float hemi = 0.5 + 0.5 * n.y;
   vec3 ambient = mix(uAmbient * 0.8, uAmbient + uSkyColor * 0.2, hemi);
