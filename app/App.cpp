@@ -66,7 +66,11 @@ int RunApp(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<fe::Window> window;
-  if (!o.headless) window = fe::CreateWindow(fe::WindowOptions{});
+  if (!o.headless) {
+    fe::WindowOptions wo;
+    wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
+    window = fe::CreateWindow(wo);
+  }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");
 
   SessionOptions so;

@@ -10,7 +10,7 @@
 
 namespace apptest {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args) {
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
   pid_ = fork();
@@ -18,6 +18,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    for (const auto& e : env) {
+      const size_t eq = e.find('=');
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
     std::vector<char*> argv;
     std::string exe = FITGAME_EXE;
     argv.push_back(exe.data());
@@ -139,8 +143,9 @@ std::vector<std::string> RunResult::Starting(const std::string& prefix) const {
   return out;
 }
 
-RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input, int ms) {
-  ChildProcess p(args);
+RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input, int ms,
+                     const std::vector<std::string>& env) {
+  ChildProcess p(args, env);
   p.Write(input);
   const int code = p.Wait(ms);
   return {code, p.lines(), p.errors()};

@@ -11,7 +11,8 @@ namespace apptest {
 // Every wait is bounded; a child still running at the end is killed.
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::vector<std::string>& args);
+  // `env` entries ("NAME=value") are added to the child's environment.
+  explicit ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
   ~ChildProcess();
   void Write(const std::string& text);
   void CloseInput();
@@ -44,6 +45,7 @@ struct RunResult {
   std::vector<std::string> Starting(const std::string& prefix) const;
 };
 // Runs fitgame to its end with `input` on standard input.
-RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input = "", int ms = 60000);
+RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input = "", int ms = 60000,
+                     const std::vector<std::string>& env = {});
 
 }  // namespace apptest

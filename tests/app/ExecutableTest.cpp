@@ -169,3 +169,20 @@ TEST(Executable, TcpServesOneClientAtATimeAndOutlivesClientsThatLeave) {
   for (auto& l : game.lines()) badLogged = badLogged || l.find("line does not fit the protocol") != std::string::npos;
   EXPECT_TRUE(badLogged);
 }
+
+#ifdef FITGAME_HAS_WINDOW
+// The window runs in real time on SDL's offscreen driver (no display needed):
+// lines are handled as they come, frames are drawn, a screenshot ends it.
+TEST(Executable, WindowedRunTakesLinesInRealTimeAndSavesAScreenshot) {
+  const std::string png = apptest::TempPath("shot.png");
+  auto r = RunFitgame({"--host", "stdio", "--scene", "Demo", "--frames", "20", "--screenshot", png},
+                      "@pos Cube\n@frames 3\n@active Ground\n", 120000, {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_TRUE(r.Has("pos Cube 0.000 0.500 0.000"));
+  EXPECT_TRUE(r.Has("active Ground true"));
+  EXPECT_TRUE(r.Has("event quit"));
+  const std::string bytes = apptest::ReadFile(png);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+#endif
