@@ -296,25 +296,93 @@ struct PhysicsSystem::Impl {
 
   // Ids of the colliders overlapping `obj` (penetrating, not just touching).
   std::vector<uint64_t> Overlaps(btCollisionObject* obj, const Body* self) {
+    struct Candidates : btBroadphaseAabbCallback {
+      std::vector<btCollisionObject*> found;
+      bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+      }
+    } near;
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, near);
+    std::vector<uint64_t> ids;
+    for (btCollisionObject* other : near.found) {
+      Body* body = Find(other);
+      if (other == obj || !body || (self && body == self)) continue;
+      int quick = QuickOverlap(*obj, *other);
+      if (quick < 0) quick = BulletOverlap(obj, other) ? 1 : 0;
+      if (quick) ids.push_back(body->id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+  }
+
+  // Exact overlap of boxes and spheres: 1 or 0; -1 for other shapes.
+  static int QuickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
+    auto half = [](const btCollisionObject& o) {
+      return static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+    };
+    auto radius = [](const btCollisionObject& o) {
+      return static_cast<const btSphereShape*>(o.getCollisionShape())->getRadius();
+    };
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+      const float r = radius(a) + radius(b);
+      return (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length2() < r * r;
+    }
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return BoxSphere(a, half(a), b, radius(b));
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return BoxSphere(b, half(b), a, radius(a));
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return BoxBox(a, half(a), b, half(b));
+    return -1;
+  }
+
+  static int BoxSphere(const btCollisionObject& box, const btVector3& h, const btCollisionObject& sph, float r) {
+    const btVector3 c = box.getWorldTransform().invXform(sph.getWorldTransform().getOrigin());
+    btVector3 q = c;
+    q.setMax(-h);
+    q.setMin(h);
+    return (c - q).length2() < r * r;
+  }
+
+  // Separating axes of two oriented boxes (the box faces and their edge crossings).
+  static int BoxBox(const btCollisionObject& a, const btVector3& ha, const btCollisionObject& b, const btVector3& hb) {
+    const btMatrix3x3& A = a.getWorldTransform().getBasis();
+    const btMatrix3x3& B = b.getWorldTransform().getBasis();
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    btVector3 axes[15];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) axes[n++] = A.getColumn(i);
+    for (int i = 0; i < 3; ++i) axes[n++] = B.getColumn(i);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const btVector3 c = A.getColumn(i).cross(B.getColumn(j));
+        if (c.length2() > 1e-10f) axes[n++] = c.normalized();
+      }
+    for (int k = 0; k < n; ++k) {
+      const btVector3& L = axes[k];
+      float ra = 0, rb = 0;
+      for (int i = 0; i < 3; ++i) {
+        ra += ha[i] * std::abs(A.getColumn(i).dot(L));
+        rb += hb[i] * std::abs(B.getColumn(i).dot(L));
+      }
+      if (std::abs(d.dot(L)) >= ra + rb) return 0;
+    }
+    return 1;
+  }
+
+  bool BulletOverlap(btCollisionObject* a, btCollisionObject* b) {
     struct Cb : btCollisionWorld::ContactResultCallback {
-      const Impl* impl;
-      const btCollisionObject* probe;
-      std::vector<uint64_t> ids;
-      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                               const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() >= 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        if (auto* body = impl->Find(other)) ids.push_back(body->id);
+      bool any = false;
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                               const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < 0) any = true;
         return 0;
       }
     } cb;
-    cb.impl = this;
-    cb.probe = obj;
-    world.contactTest(obj, cb);
-    std::sort(cb.ids.begin(), cb.ids.end());
-    cb.ids.erase(std::unique(cb.ids.begin(), cb.ids.end()), cb.ids.end());
-    if (self) std::erase(cb.ids, self->id);
-    return cb.ids;
+    world.contactPairTest(a, b, cb);
+    return cb.any;
   }
 };
 

@@ -180,3 +180,25 @@ TEST_F(TriggerTest, HandlerMayDestroyWhatEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsTrigger, TurnedBoxesEnterByTheirFacesNotTheirBounds) {
+  struct Case {
+    glm::vec3 at;
+    size_t entries;
+  } cases[] = {{{1.2f, 0, 1.2f}, 1}, {{1.5f, 0, 1.5f}, 0}, {{0, 1.4f, 0}, 1}, {{0, 1.55f, 0}, 0}};
+  for (auto& c : cases) {
+    fe::test::TestWorld tw;
+    auto* zone = Box(tw, "Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    auto* log = zone->AddComponent<fe::TriggerLog>();
+    auto* cube = Box(tw, "Cube", {9, 0, 9}, {1, 1, 1});
+    cube->transform().setLocalEulerAngles({0, 45, 0});
+    tw.Frames(1);
+    cube->transform().setLocalPosition(c.at);
+    tw.Frames(1);
+    EXPECT_EQ(log->entered.size(), c.entries) << c.at.x << "," << c.at.y << "," << c.at.z;
+  }
+}
+
+}  // namespace
