@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace fe {
@@ -45,7 +46,14 @@ std::vector<const TypeInfo*> Registry::All() const {
   return v;
 }
 
-void Registry::Add(TypeInfo& info) { byName_[info.name] = &info; }
+void Registry::Add(TypeInfo& info) {
+  auto [it, added] = byName_.emplace(info.name, &info);
+  // Two types under one name: scene files would get whichever came last.
+  if (!added && it->second != &info) {
+    log::Line("registry: two component types are registered as " + info.name + "; the later one wins");
+    it->second = &info;
+  }
+}
 
 namespace {
 int hexByte(const std::string& s, size_t at) {
