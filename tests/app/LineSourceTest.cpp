@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/LineSource.h"
+#include "support/TestWorld.h"
+
+using fitgame::FileLineSource;
+using fitgame::LineSplitter;
+
+namespace {
+struct Split {
+  explicit Split(size_t max) : splitter(max) {}
+  void Feed(const std::string& bytes) {
+    splitter.Feed(
+        bytes.data(), bytes.size(), [this](const std::string& l) { lines.push_back(l); },
+        [this](size_t n) { tooLong.push_back(n); });
+  }
+  LineSplitter splitter;
+  std::vector<std::string> lines;
+  std::vector<size_t> tooLong;
+};
+}  // namespace
+
+TEST(LineSplitter, LinesComeWholeWhateverTheChunksAndOverlongOnesAreDroppedAlone) {
+  Split s(8);
+  s.Feed("ab");
+  s.Feed("c\nde");
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"abc"}));
+  s.Feed("f\n0123456789ABCDEF");  // 16 bytes and counting: over the limit
+  s.Feed("GH\nok\n");
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"abc", "def", "ok"}));
+  EXPECT_EQ(s.tooLong, (std::vector<size_t>{18}));
+  s.Feed("12345678\n");  // exactly the limit still fits
+  EXPECT_EQ(s.lines.back(), "12345678");
+  s.Feed("half");
+  EXPECT_TRUE(s.splitter.HasPartial());
+  s.splitter.Reset();
+  s.Feed("new\n");
+  EXPECT_EQ(s.lines.back(), "new") << "a reset drops the unfinished line";
+}
+
+TEST(FileLineSource, CountsLinesKeepsTheLastUnterminatedOneAndSkipsOverlongOnes) {
+  fe::test::TestWorld tw;
+  const std::string path = apptest::TempPath("lines.txt");
+  apptest::WriteFile(path, "one\r\n\n" + std::string(fitgame::kMaxLineBytes + 5, 'x') + "\nfour\nfive");
+  FileLineSource src(path);
+  ASSERT_TRUE(src.opened());
+  std::vector<std::string> got, where;
+  while (auto l = src.Next(true)) {
+    got.push_back(*l);
+    where.push_back(src.Where());
+  }
+  EXPECT_TRUE(src.finished());
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], "one\r");  // the protocol parser drops the \r
+  EXPECT_EQ(got[2], "") << "the long line is replaced by an empty one";
+  EXPECT_EQ(got[3], "four");
+  EXPECT_EQ(got[4], "five");
+  EXPECT_EQ(where[3], path + " line 4");
+  EXPECT_TRUE(tw.Logged(path + " line 3: a line of"));
+  EXPECT_FALSE(FileLineSource(apptest::TempPath("absent.txt")).opened());
+}
