@@ -131,8 +131,10 @@ struct RayWalk : btBroadphaseRayCallback {
 }  // namespace
 
 struct PhysicsSystem::Impl {
+  enum class Kind { Box, Sphere, Mesh, Other };
   struct Body {
     Collider* collider = nullptr;
+    Kind kind = Kind::Other;
     uint64_t id = 0;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
@@ -217,15 +219,17 @@ struct PhysicsSystem::Impl {
   }
 
   bool NeedsRebuild(const Body& b, const glm::vec3& scale) const {
-    if (!b.shape) {
-      if (auto* mc = dynamic_cast<MeshCollider*>(b.collider))
-        return mc->version_ != b.builtVersion || !SameScale(scale, b.builtScale);
-      return true;
-    }
     if (!SameScale(scale, b.builtScale)) return true;
-    if (auto* box = dynamic_cast<BoxCollider*>(b.collider)) return box->size != b.builtSize;
-    if (auto* sph = dynamic_cast<SphereCollider*>(b.collider)) return sph->radius != b.builtRadius;
-    if (auto* mc = dynamic_cast<MeshCollider*>(b.collider)) return mc->version_ != b.builtVersion;
+    switch (b.kind) {
+      case Kind::Box:
+        return !b.shape || static_cast<const BoxCollider*>(b.collider)->size != b.builtSize;
+      case Kind::Sphere:
+        return !b.shape || static_cast<const SphereCollider*>(b.collider)->radius != b.builtRadius;
+      case Kind::Mesh:
+        return static_cast<const MeshCollider*>(b.collider)->version_ != b.builtVersion;
+      case Kind::Other:
+        return false;
+    }
     return false;
   }
 
@@ -400,6 +404,10 @@ void PhysicsSystem::Add(Collider* c) {
   if (!c || c->system_ == this) return;
   auto b = std::make_unique<Impl::Body>();
   b->collider = c;
+  b->kind = dynamic_cast<BoxCollider*>(c)      ? Impl::Kind::Box
+            : dynamic_cast<SphereCollider*>(c) ? Impl::Kind::Sphere
+            : dynamic_cast<MeshCollider*>(c)   ? Impl::Kind::Mesh
+                                               : Impl::Kind::Other;
   b->id = impl_->nextId++;
   b->object = std::make_unique<btCollisionObject>();
   b->object->setUserPointer(b.get());
