@@ -33,3 +33,11 @@ if(TARGET fitengine_window)
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
                        PROPERTIES TIMEOUT 120 LABELS render)
 endif()
+if(TARGET render_shot AND FITGAME_SANITIZE)
+  # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
+  # are unloaded by then, so LeakSanitizer cannot even name them; our own
+  # leaks are caught by the headless suites. Everything else stays checked.
+  set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
+                       render.offscreen_without_display
+                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endif()
