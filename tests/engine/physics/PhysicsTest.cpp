@@ -68,6 +68,15 @@ TEST(PhysicsRaycast, SkipsOnlyTheIgnoreLayerAndSeesTriggers) {
   EXPECT_STREQ(hit.collider->gameObject().name().c_str(), "Field");
   EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
   EXPECT_FALSE(Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction, no hit";
+  EXPECT_FALSE(Raycast({0, -0.5f, 0}, {0, -1, 0}, hit)) << "a ray from inside a box does not hit it";
+  auto* ball = tw.world.CreateObject("Ball");
+  ball->transform().setLocalPosition({0, 3, 8});
+  ball->AddComponent<SphereCollider>()->radius = 1;
+  ASSERT_TRUE(Raycast({0, 3, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ball");
+  EXPECT_NEAR(hit.point.z, 7.f, 1e-4f) << "on the sphere's surface";
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+  EXPECT_FALSE(Raycast({0, 3, 8}, {0, 0, 1}, hit)) << "nor from inside a sphere";
 }
 
 TEST(PhysicsRaycast, HasNoLengthLimitAndSeesMovesMadeEarlierInTheFrame) {
