@@ -90,6 +90,16 @@ void main() {
 }
 )";
 
+// Keeps a failed shader's or program's log in `error`, deletes it, gives 0.
+GLuint failed(GLuint id, void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint),
+              std::string* error) {
+  char buf[2048] = {};
+  getLog(id, sizeof buf, nullptr, buf);
+  if (error) *error = buf;
+  destroy(id);
+  return 0;
+}
+
 GLuint compile(GLenum type, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
@@ -97,22 +107,18 @@ GLuint compile(GLenum type, const std::string& src, std::string* error) {
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    if (error) *error = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+  return ok ? s : failed(s, glGetShaderInfoLog, glDeleteShader, error);
 }
 
 GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error) {
+  // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
   const std::string head = version + "\nprecision highp float;\n";
-  // Desktop GLSL ignores precision qualifiers only from 1.30 on; 330 is fine.
   GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
   GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
-  if (!v || !f) return 0;
+  if (!f) {
+    if (v) glDeleteShader(v);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -121,14 +127,7 @@ GLuint link(const std::string& version, const char* vs, const char* fs, std::str
   glDeleteShader(f);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-    if (error) *error = buf;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return ok ? p : failed(p, glGetProgramInfoLog, glDeleteProgram, error);
 }
 
 void uniform3(GLuint p, const char* n, const Color& c, float k = 1) {
