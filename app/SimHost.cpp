@@ -52,7 +52,7 @@ SimHost::SimHost(SimHostOptions opts, Post post) : opts_(std::move(opts)), post_
 void SimHost::Register(fe::RegistryHostBridge& bridge) { bridge.Register(kHostClass, kHostInstanceField, object_); }
 
 void SimHost::send(const std::string& op, const std::string& text) {
-  fe::log::Line("sim: send " + op + " " + text);
+  fe::log::Line("sim: send " + op + (text.empty() ? "" : " " + text));
   post_(fe::HostMessage{"", op, text});
 }
 

@@ -83,3 +83,45 @@ TEST(EndToEnd, AReplayWithoutAHostPrintsTheRecordedRunsHostCalls) {
   EXPECT_EQ(again.Starting("host "), calls);
   EXPECT_EQ(again.Starting("text "), first.Starting("text "));
 }
+
+TEST(EndToEnd, AResistanceMachineShowsItsPanelAndTheTestButtonEndsTheWorkout) {
+  const std::string script = apptest::TempPath("resistance.txt");
+  apptest::WriteFile(script,
+                     "@frames 3\n@active CanvasMain/resistanceSetting\n@active CanvasMain/speedSetting\n@seconds 5\n"
+                     "@click CanvasMain/resistanceSetting/Add\n@seconds 3\n@click CanvasMain/buttonTest\n@seconds 3\n");
+  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--machine-type", "2", "--auto-speed", "10",
+                       "--script", script});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_TRUE(r.Has("active CanvasMain/resistanceSetting true"));
+  EXPECT_TRUE(r.Has("active CanvasMain/speedSetting false"));
+  EXPECT_TRUE(r.Has("host setResistance 10"));
+  size_t i = IndexOf(r.lines, "host testFunc CloseAndCheckout");
+  ASSERT_NE(i, std::string::npos);
+  for (const char* next : {"log sim: send CloseAndCheckout", "host stopMachine", "event quit"}) {
+    i = IndexOf(r.lines, next, i + 1);
+    ASSERT_NE(i, std::string::npos) << "missing, or out of order: " << next;
+  }
+  // A resistance machine's readings: speed from cadence, the resistance set.
+  const auto readings = SentReadings(r.lines);
+  ASSERT_FALSE(readings.empty());
+  EXPECT_EQ(readings.back()["resistance"], "10");
+  EXPECT_GT(std::stoi(readings.back()["cadence"].get<std::string>()), 0);
+}
+
+TEST(EndToEnd, ACheckoutAfterHalfAKilometreUploadsTheWorkoutSummary) {
+  const std::string script = apptest::TempPath("upload.txt");
+  const std::string out = apptest::TempPath("workout-summary.json");
+  apptest::WriteFile(script, "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 110\n@click CanvasMain/buttonTest\n@seconds 3\n");
+  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--scene-info",
+                       R"({"endPoint":false,"pointDistance":0})", "--auto-speed", "20", "--script", script,
+                       "--workout-out", out});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_TRUE(r.Has("host uploadScore"));
+  bool summary = false;
+  for (auto& l : r.lines) summary = summary || l.rfind("log sim: workout: ", 0) == 0;
+  EXPECT_TRUE(summary);
+  const json w = json::parse(apptest::ReadFile(out));
+  EXPECT_GE(w["distance"].get<int>(), 500);
+  EXPECT_DOUBLE_EQ(w["maxSpeed"].get<double>(), 20.0);
+  EXPECT_GT(w["expendedEnergy"].get<int>(), 0);
+}
