@@ -149,12 +149,10 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
       r.runFrames = n;
   } else if (c == "seconds") {
     double s = 0;
-    // Counted in fixed steps, not by watching the game clock: a game that
-    // sets its time scale to 0 must not hang the script.
     if (!ParseNumber(arg, s) || s < 0 || s > 1e6)
       bad(where, "@seconds needs a number of seconds, got \"" + Shorten(arg) + "\"; skipped");
     else
-      r.runFrames = std::lround(s * session_.fps());
+      r.runSeconds = s;
   } else if (c == "click") {
     if (!needArg("an object path")) return r;
     input();

@@ -32,8 +32,10 @@ class Protocol {
  public:
   explicit Protocol(GameSession& session) : session_(session) {}
 
+  // What the caller runs before the next line: frames, or game time.
   struct Result {
-    long runFrames = 0;  // the caller runs this many frames before the next line
+    long runFrames = 0;
+    double runSeconds = 0;
   };
   // `where` names the line in log lines ("script.txt line 4"). With
   // `immediate` (headless) a message takes effect before the next line;

@@ -8,22 +8,27 @@ namespace fitgame {
 
 int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Window& window) {
   size_t current = 0;
-  long wait = 0;
+  Pace pace;
   fe::World& world = session.world();
   while (!session.ended() && !window.closeRequested() && !g_stopRequested) {
     // Lines as they come, without stopping the frames; @frames and @seconds
     // hold back the lines after them.
-    while (wait == 0 && current < plan.sources.size()) {
+    while (!pace.waiting(session) && current < plan.sources.size()) {
       LineSource& src = *plan.sources[current];
       auto line = src.Next(false);
-      if (line) wait = protocol.Handle(*line, src.Where(), false).runFrames;
-      else if (src.finished()) ++current;
-      else break;
+      if (line) {
+        const auto r = protocol.Handle(*line, src.Where(), false);
+        pace.Set(r.runFrames, r.runSeconds, session);
+      } else if (src.finished()) {
+        ++current;
+      } else {
+        break;
+      }
     }
     window.PollEvents(world);
     session.Frame();
     window.Render(world);
-    if (wait > 0) --wait;
+    pace.FrameDone();
     if (!plan.screenshot.empty() && session.frameCount() >= plan.screenshotFrames) {
       if (!window.Screenshot(plan.screenshot)) {
         fe::log::Line("screenshot: cannot write " + plan.screenshot);

@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/Protocol.h"
+#include "app/Runner.h"
 #include "app/SimHost.h"
 
 using apptest::Capture;
@@ -59,6 +60,7 @@ struct ProtocolRig {
     apptest::LoadProbe(session);
   }
   long Line(const std::string& l) { return protocol.Handle(l, "test", true).runFrames; }
+  double Seconds(const std::string& l) { return protocol.Handle(l, "test", true).runSeconds; }
   void Run(long frames) {
     for (long i = 0; i < frames; ++i) session.Frame();
   }
@@ -127,8 +129,8 @@ TEST(Protocol, InspectionPrintsTextActivePositionOrMissing) {
 TEST(Protocol, PacingLinesReturnFramesAndBadOnesAreLoggedAndSkipped) {
   ProtocolRig rig;
   EXPECT_EQ(rig.Line("@frames 12"), 12);
-  EXPECT_EQ(rig.Line("@seconds 1.5"), 90);
-  EXPECT_EQ(rig.Line("@seconds 0"), 0);
+  EXPECT_DOUBLE_EQ(rig.Seconds("@seconds 1.5"), 1.5);
+  EXPECT_DOUBLE_EQ(rig.Seconds("@seconds 0"), 0);
   for (const char* bad : {"@frames", "@frames -2", "@frames 1.5", "@seconds soon", "@seconds -1", "@seconds inf",
                           "@axis Horizontal", "@axis Horizontal left", "@bogus", "@click", "@text"}) {
     rig.out.lines.clear();
@@ -192,4 +194,26 @@ TEST(Protocol, SimulatedHostAnswersArriveInOrderWithProtocolLines) {
   EXPECT_EQ(hosts[0], "host requestUserInfo");
   EXPECT_EQ(hosts[1].rfind("host user {", 0), 0u) << hosts[1];
   EXPECT_EQ(hosts[2], "host echo after");
+}
+
+TEST(Protocol, SecondsAreGameTimeAndAStoppedClockCannotHangTheScript) {
+  struct Case {
+    float timeScale;
+    long frames;
+  };
+  const Case cases[] = {{1.f, 90}, {0.5f, 180}, {2.f, 45}, {0.f, 90}};
+  for (const auto& c : cases) {
+    GameSession s(apptest::ProbeOptions());
+    apptest::LoadProbe(s);
+    s.world().time().timeScale = c.timeScale;
+    fitgame::Pace pace;
+    pace.Set(0, 1.5, s);
+    long n = 0;
+    while (pace.waiting(s) && n < 100000) {
+      s.Frame();
+      pace.FrameDone();
+      ++n;
+    }
+    EXPECT_EQ(n, c.frames) << "time scale " << c.timeScale;
+  }
 }

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "app/Protocol.h"
 #include "app/Recorder.h"
+#include "app/Runner.h"
 #include "app/SimHost.h"
 #include "support/TestWorld.h"
 
@@ -17,8 +18,13 @@ std::vector<std::string> HostLines(const Capture& c) { return c.Starting("host "
 // Plays a script line by line as the headless runner does.
 void Play(GameSession& s, Protocol& p, const std::vector<std::string>& lines) {
   for (auto& l : lines) {
-    const long frames = p.Handle(l, "script", true).runFrames;
-    for (long i = 0; i < frames && !s.ended(); ++i) s.Frame();
+    const auto r = p.Handle(l, "script", true);
+    fitgame::Pace pace;
+    pace.Set(r.runFrames, r.runSeconds, s);
+    while (pace.waiting(s) && !s.ended()) {
+      s.Frame();
+      pace.FrameDone();
+    }
   }
 }
 
