@@ -139,6 +139,60 @@ void uniformMat(GLuint p, const char* n, const glm::mat4& m) {
 }
 
 constexpr int kInstanceFloats = 16 + 4 + 1;
+constexpr size_t kChunkTriangles = 4096;  // meshes above this are cut
+constexpr int kChunkGrid = 8;             // cells along x and along z
+
+// Orders the triangles by grid cell of their centre (x, z) and reports each
+// cell's bounds and index range.
+template <class Chunk>
+std::vector<Chunk> cutIntoChunks(const MeshData& m, std::vector<uint32_t>& indices) {
+  std::vector<Chunk> out;
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (auto& p : m.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const glm::vec3 extent = glm::max(hi - lo, glm::vec3(1e-6f));
+  std::vector<std::vector<uint32_t>> cells(kChunkGrid * kChunkGrid);
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const glm::vec3 c =
+        (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.f;
+    const int cx = std::clamp(static_cast<int>((c.x - lo.x) / extent.x * kChunkGrid), 0, kChunkGrid - 1);
+    const int cz = std::clamp(static_cast<int>((c.z - lo.z) / extent.z * kChunkGrid), 0, kChunkGrid - 1);
+    auto& cell = cells[static_cast<size_t>(cz * kChunkGrid + cx)];
+    cell.insert(cell.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+  }
+  indices.clear();
+  for (auto& cell : cells) {
+    if (cell.empty()) continue;
+    Chunk ch{glm::vec3(1e30f), glm::vec3(-1e30f), static_cast<GLsizei>(indices.size()),
+             static_cast<GLsizei>(cell.size())};
+    for (uint32_t i : cell) {
+      ch.lo = glm::min(ch.lo, m.positions[i]);
+      ch.hi = glm::max(ch.hi, m.positions[i]);
+    }
+    indices.insert(indices.end(), cell.begin(), cell.end());
+    out.push_back(ch);
+  }
+  return out;
+}
+
+// True when the box lies wholly outside one side of the view.
+bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec4 c = mvp * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1);
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int n : outside)
+    if (n == 8) return true;
+  return false;
+}
 constexpr long kEvictAfterFrames = 600;
 
 }  // namespace
@@ -182,6 +236,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   GpuMesh m;
   m.lastUsed = frame_;
   m.count = static_cast<GLsizei>(data.indices.size());
+  std::vector<uint32_t> indices = data.indices;
+  if (data.indices.size() / 3 > kChunkTriangles) m.chunks = cutIntoChunks<Chunk>(data, indices);
   std::vector<float> verts;
   verts.reserve(data.positions.size() * 6);
   for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -199,8 +255,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   for (GLuint a = 2; a <= 7; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -236,7 +292,16 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
         batches_.back().transparent == transparent(order[k])) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k])});
+      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), {}});
+    }
+  }
+  const glm::mat4 vp = frame.proj * frame.view;
+  for (Batch& b : batches_) {
+    if (!b.mesh) continue;
+    if (b.count == 1 && !b.mesh->chunks.empty()) {
+      cullChunks(b, vp, frame.items[order[b.first]].model);
+    } else {
+      b.ranges = {{0, b.mesh->count}};
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -251,6 +316,18 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     } else {
       ++it;
     }
+  }
+}
+
+void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& model) {
+  const glm::mat4 mvp = vp * model;
+  b.ranges.clear();
+  for (const Chunk& c : b.mesh->chunks) {
+    if (outsideView(mvp, c.lo, c.hi)) continue;
+    if (!b.ranges.empty() && b.ranges.back().first + b.ranges.back().count == c.first)
+      b.ranges.back().count += c.count;  // neighbours in the buffer: one draw
+    else
+      b.ranges.push_back({c.first, c.count});
   }
 }
 
@@ -314,7 +391,10 @@ void GlRenderer::drawBatches() {
       glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    for (const Range& r : b.ranges)
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
+                              static_cast<GLsizei>(b.count));
   }
   if (!skyDrawn) drawSky();
   glBindVertexArray(0);

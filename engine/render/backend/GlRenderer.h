@@ -28,16 +28,28 @@ class GlRenderer {
   void Redraw();
 
  private:
+  // Big data meshes (a stadium's stands) are cut into chunks by place, so a
+  // chunk out of view costs no vertex work.
+  struct Chunk {
+    glm::vec3 lo, hi;  // object-space bounds
+    GLsizei first, count;
+  };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     long lastUsed = 0;
+    std::vector<Chunk> chunks;
+  };
+  struct Range {
+    GLsizei first, count;
   };
   struct Batch {
     GpuMesh* mesh;
     size_t first, count;
     bool doubleSided, transparent;
+    std::vector<Range> ranges;  // index ranges to draw
   };
+  void cullChunks(Batch& b, const glm::mat4& viewProj, const glm::mat4& model);
   GpuMesh* meshFor(const DrawItem& item);
   void drawBatches();
   void freeMesh(GpuMesh& m);
