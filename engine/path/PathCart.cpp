@@ -26,9 +26,11 @@ void PathCart::ApplyPlacement() {
   PathTrack* t = track.get();
   if (!t || !object() || gameObject().isDestroying()) return;
   position.value_ = t->Normalize(position.value_);
+  glm::vec3 point, tangent;
+  t->PlacementAt(position.value_, point, tangent);
   Transform& tr = transform();
-  tr.setPosition(t->PointAt(position.value_));
-  tr.setRotation(LookRotation(t->TangentAt(position.value_)));
+  tr.setPosition(point);
+  tr.setRotation(LookRotation(tangent));
 }
 
 void PathCart::Update() {

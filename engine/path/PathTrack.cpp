@@ -188,6 +188,19 @@ glm::vec3 PathTrack::TangentAt(float distance) const {
   return SafeNormalize(glm::mat3(transform().localToWorld()) * LocalTangentAt(distance));
 }
 
+void PathTrack::PlacementAt(float distance, glm::vec3& point, glm::vec3& tangent) const {
+  EnsureBuilt();
+  glm::vec3 p = table_[0].p, t = table_[0].t;
+  if (table_.size() >= 2) {
+    const Span sp = SpanAt(distance);
+    p = sp.a->p + (sp.b->p - sp.a->p) * sp.u;
+    t = SafeNormalize(sp.a->t + (sp.b->t - sp.a->t) * sp.u, sp.a->t);
+  }
+  const glm::mat4& m = transform().localToWorld();
+  point = glm::vec3(m * glm::vec4(p, 1.f));
+  tangent = SafeNormalize(glm::mat3(m) * t);
+}
+
 std::vector<glm::vec3> PathTrack::LocalSamples(float spacing) const {
   EnsureBuilt();
   std::vector<glm::vec3> out;

@@ -39,6 +39,8 @@ class PathTrack : public Component {
   // World-space versions through the track object's placement.
   glm::vec3 PointAt(float distance) const;
   glm::vec3 TangentAt(float distance) const;
+  // Both at once (one table look-up).
+  void PlacementAt(float distance, glm::vec3& point, glm::vec3& tangent) const;
   // Brings a distance into the track's range: [0, length) looped, [0, length] open.
   float Normalize(float distance) const;
   // Evenly spaced local points along the whole path (for drawing it).

@@ -30,6 +30,7 @@ void RoleManager::Update() {
   fe::RaycastHit hit;
   if (!fe::Physics::Raycast(tr.position() + up, -up, hit)) return;
   glm::vec3 p = tr.position();
+  if (p.y == hit.point.y) return;  // already standing there: leave the model's tree clean
   p.y = hit.point.y;
   tr.setPosition(p);
 }
