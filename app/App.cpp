@@ -73,6 +73,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");
 
+  HostSetup hosts;  // outlives the session, whose world may call it until the end
   SessionOptions so;
   so.fps = o.fps.value_or(60);
   so.realClock = window != nullptr;
@@ -87,7 +88,6 @@ int RunApp(const std::vector<std::string>& args) {
   Protocol protocol(session);
   session.SetInputRunner([&protocol](const std::string& line) { protocol.RunRecordedInput(line); });
 
-  HostSetup hosts;
   std::string error;
   if (!hosts.Start(o, session, error)) return Fail(error);
 

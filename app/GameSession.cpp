@@ -44,7 +44,12 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
   SetHost(nullptr);
 }
 
-GameSession::~GameSession() { PrintLog(false); }
+GameSession::~GameSession() {
+  PrintLog(false);
+  // The hosts may be gone before the world's teardown runs its OnDestroy
+  // steps; calls made then fail quietly instead of reaching them.
+  world_.setHost(nullptr);
+}
 
 void GameSession::SetHost(std::shared_ptr<fe::HostBridge> inner) {
   if (!inner) inner = std::make_shared<fe::NullHostBridge>();

@@ -74,9 +74,10 @@ class GameSession {
   void feedReplay();
 
   double fps_;
-  fe::World world_;
+  // Before the world: its teardown (OnDestroy steps) may still log or post.
   Inbox inbox_;
   LineOutput output_;
+  fe::World world_;
   std::vector<std::function<void(double)>> tickers_;
   Recorder* recorder_ = nullptr;
   ReplayPlayer* replay_ = nullptr;

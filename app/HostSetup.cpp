@@ -14,7 +14,6 @@ HostSetup::HostSetup() = default;
 HostSetup::~HostSetup() { Stop(); }
 
 bool HostSetup::Start(const Options& o, GameSession& session, std::string& error) {
-  session_ = &session;
   switch (o.host) {
     case HostKind::None:
       session.SetHost(nullptr);
@@ -45,7 +44,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       if (!tcp_->Listen(o.tcpPort, error)) return false;
       session.SetHost(std::make_shared<ProtocolHostBridge>());
       TcpServer* tcp = tcp_.get();
-      tcpSink_ = session.output().AddSink([tcp](const std::string& line) { tcp->Send(line); });
+      session.output().AddSink([tcp](const std::string& line) { tcp->Send(line); });
       return true;
     }
     case HostKind::Jni: {
@@ -59,9 +58,9 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
   return false;
 }
 
+// The TCP sink stays with the session: the server outlives it, and once
+// stopped it sends nothing.
 void HostSetup::Stop() {
-  if (tcpSink_ >= 0 && session_) session_->output().RemoveSink(tcpSink_);
-  tcpSink_ = -1;
   if (tcp_) tcp_->Stop();
 }
 

@@ -13,6 +13,7 @@ class StdinLineSource;
 class JniHost;
 
 // Builds the host the command line asks for and joins it to the session.
+// Make it before the session and let it outlive it.
 class HostSetup {
  public:
   HostSetup();
@@ -29,8 +30,6 @@ class HostSetup {
   std::unique_ptr<TcpServer> tcp_;
   std::unique_ptr<StdinLineSource> stdin_;
   std::unique_ptr<JniHost> jni_;
-  int tcpSink_ = -1;
-  GameSession* session_ = nullptr;
 };
 
 }  // namespace fitgame
