@@ -134,11 +134,16 @@ void World::runActivation(SceneObject* root) {
 }
 
 namespace {
-// Steps may add or destroy components: walk a copy.
-std::vector<Component*> componentsOf(SceneObject* o) {
+// Steps may add or destroy components: walk a copy, taken once for the tree
+// (what a step adds is not in it; what it destroys stays in memory until the
+// end of the frame and shows as destroyed).
+std::vector<Component*> componentsOf(const std::vector<SceneObject*>& objs) {
   std::vector<Component*> v;
-  v.reserve(o->components().size());
-  for (auto& c : o->components()) v.push_back(c.get());
+  size_t n = 0;
+  for (auto* o : objs) n += o->components().size();
+  v.reserve(n);
+  for (auto* o : objs)
+    for (auto& c : o->components()) v.push_back(c.get());
   return v;
 }
 }  // namespace
@@ -146,13 +151,11 @@ std::vector<Component*> componentsOf(SceneObject* o) {
 void World::runDeactivation(SceneObject* root, bool /*includeSelfState*/) {
   std::vector<SceneObject*> objs;
   collectAll(root, objs);
-  for (auto* o : objs) {
-    for (auto* c : componentsOf(o)) {
-      if (!c->live_ || c->destroyed_) continue;
-      c->live_ = false;
-      onComponentDead(c);
-      c->OnDisable();
-    }
+  for (auto* c : componentsOf(objs)) {
+    if (!c->live_ || c->destroyed_) continue;
+    c->live_ = false;
+    onComponentDead(c);
+    c->OnDisable();
   }
 }
 
@@ -163,22 +166,19 @@ void World::runDestroyHooks(const std::vector<SceneObject*>& roots) {
   for (auto* r : roots) collectAll(r, objs);
   // Dying first: nothing in the tree may wake or move while its steps run.
   for (auto* o : objs) o->dying_ = true;
-  for (auto* o : objs) {
-    for (auto* c : componentsOf(o)) {
-      if (!c->live_ || c->destroyed_) continue;
-      c->live_ = false;
-      onComponentDead(c);
-      c->OnDisable();
-    }
+  const std::vector<Component*> comps = componentsOf(objs);
+  for (auto* c : comps) {
+    if (!c->live_ || c->destroyed_) continue;
+    c->live_ = false;
+    onComponentDead(c);
+    c->OnDisable();
   }
-  for (auto* o : objs) {
-    for (auto* c : componentsOf(o)) {
-      if (c->destroyed_) continue;
-      if (c->awoken_) c->OnDestroy();
-      c->markDestroyed();
-    }
-    o->markDestroyed();
+  for (auto* c : comps) {
+    if (c->destroyed_) continue;
+    if (c->awoken_) c->OnDestroy();
+    c->markDestroyed();
   }
+  for (auto* o : objs) o->markDestroyed();
   // Children or components added by those steps never woke.
   for (auto* r : roots) sweep(r);
 }
