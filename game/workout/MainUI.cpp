@@ -102,8 +102,7 @@ void MainUI::ShowUIByMachine() {
 
 void MainUI::Update() {
   if (fe::Application::Get().isAndroid() && fe::Input::Get().BackKeyDown()) {
-    const Covered c = covered();
-    if (c == Covered::NoReading || c == Covered::Short) SetShown(dialogExit, true);
+    if (covered() != Covered::Enough) SetShown(dialogExit, true);
   }
   // Outside the course mode the scene owns the start and pause buttons.
   if (!IsOldLoop()) return;
@@ -178,10 +177,15 @@ void MainUI::Wire(const fe::Ref<fe::Button>& button, std::function<void(MainUI&)
 
 // ---- button handlers ----
 
+// A distance that does not parse never earns an upload, but it must not trap
+// the user or ignore the host's order to end: it counts as a short workout.
 MainUI::Covered MainUI::covered() const {
   if (!stageBean) return Covered::NoReading;
   const auto d = ParseInt(stageBean->distance);
-  if (!d) return Covered::Unreadable;
+  if (!d) {
+    fe::log::Line("workout screen: distance \"" + TextOf(stageBean->distance) + "\" unreadable; counted as under 500 m");
+    return Covered::Unreadable;
+  }
   return *d >= kUploadDistance ? Covered::Enough : Covered::Short;
 }
 
@@ -192,9 +196,8 @@ void MainUI::OnBack() {
       break;
     case Covered::NoReading:
     case Covered::Short:
-      SetShown(dialogExit, true);
-      break;
     case Covered::Unreadable:
+      SetShown(dialogExit, true);
       break;
   }
 }
@@ -252,9 +255,7 @@ void MainUI::Checkout() {
 }
 
 void MainUI::closeAndCheckout() {
-  const Covered c = covered();
-  if (c == Covered::Unreadable) return;
-  if (c == Covered::Enough) uploadScore();
+  if (covered() == Covered::Enough) uploadScore();
   StopAndQuitLater();
 }
 

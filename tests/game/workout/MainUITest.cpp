@@ -395,8 +395,8 @@ TEST_F(MainUITest, AndroidBackKeyOpensTheExitDialogOnlyForShortWorkouts) {
       {"499 m", true, "499", fe::Platform::Android, true},
       {"500 m", true, "500", fe::Platform::Android, false},
       {"negative", true, "-20", fe::Platform::Android, true},
-      {"unreadable distance", true, "12m", fe::Platform::Android, false},
-      {"absent distance", true, {}, fe::Platform::Android, false},
+      {"unreadable distance", true, "12m", fe::Platform::Android, true},
+      {"absent distance", true, {}, fe::Platform::Android, true},
       {"desktop", true, "10", fe::Platform::Desktop, false},
   };
   for (auto& c : cases) {
@@ -577,8 +577,9 @@ TEST_F(MainUIEndingTest, BackButtonChecksOutFromFiveHundredMetres) {
       {"499 m", true, "499", true, {{}, {}, false}},
       {"500 m", true, "500", false, {{"uploadScore"}, {"stopMachine"}, true}},
       {"12 km", true, " 12000 ", false, {{"uploadScore"}, {"stopMachine"}, true}},
-      {"unreadable distance", true, "far", false, {{}, {}, false}},
-      {"absent distance", true, {}, false, {{}, {}, false}},
+      // An unreadable distance must not trap the user: the dialog opens.
+      {"unreadable distance", true, "far", true, {{}, {}, false}},
+      {"absent distance", true, {}, true, {{}, {}, false}},
   };
   for (auto& c : cases) {
     PlayerData::ResetForTests();
@@ -599,8 +600,10 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
       {"no reading", false, {}, {{}, {"stopMachine"}, true}},
       {"499 m", true, "499", {{}, {"stopMachine"}, true}},
       {"500 m", true, "500", {{"uploadScore"}, {"stopMachine"}, true}},
-      {"unreadable distance", true, "5e3", {{}, {}, false}},
-      {"absent distance", true, {}, {{}, {}, false}},
+      // The host's order to end is never ignored; without a readable
+      // distance there is just no upload.
+      {"unreadable distance", true, "5e3", {{}, {"stopMachine"}, true}},
+      {"absent distance", true, {}, {{}, {"stopMachine"}, true}},
   };
   for (auto& c : cases) {
     PlayerData::ResetForTests();
