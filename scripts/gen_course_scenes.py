@@ -46,6 +46,8 @@ def track_obj(name, wps, road_width, road_color, looped=True, road=True):
                   {"type": "MeshCollider"}]
     return obj(name, comps=comps)
 
+ROBOT_NAMES = ["李娜", "王芳", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "孙悦", "周强", "吴敏"]
+
 def course(name, comment, light, camera, ground, tracks, robot_track_base, points, footzone, scenery,
            start=0.0, finish_track="DollyTrack1", foot_colors=None):
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
@@ -54,9 +56,13 @@ def course(name, comment, light, camera, ground, tracks, robot_track_base, point
     objs.append(obj("Points", children=[obj("P1", pos=points[0]), obj("P2", pos=points[1])]))
     objs.append({"prefab": "PlayerRunner", "name": "DollyCart1", "overrides": dict({
         ".#PathCart": {"track": "DollyTrack1", "position": start}}, **camera)})
+    # Each course rotates the robots' names so the field differs from course to course.
+    shift = sum(map(ord, name)) % len(ROBOT_NAMES)
     for i in range(2, 9):
+        robot_name = ROBOT_NAMES[(i - 2 + shift) % len(ROBOT_NAMES)]
         objs.append({"prefab": "RobotRunner", "name": "DollyCart%d" % i,
-                     "overrides": {".#PathCart": {"track": "%s%d" % (robot_track_base, i), "position": start}}})
+                     "overrides": {".#PathCart": {"track": "%s%d" % (robot_track_base, i), "position": start},
+                                   "Canvas/TextName#Text": {"text": robot_name}}})
     objs.append({"prefab": "FinishLine", "name": "FinishLine",
                  "overrides": {".#PathCart": {"track": finish_track, "position": start}}})
     fz = {"prefab": "FootprintZone", "name": "FootprintZone", "position": footzone["pos"], "rotation": [0, footzone["yaw"], 0],
