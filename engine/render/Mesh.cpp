@@ -53,9 +53,19 @@ MeshData lathe(const std::vector<glm::vec2>& profile, int segments) {
   return m;
 }
 
+// Keys are made every frame, so big data meshes are hashed eight bytes at a
+// step (FNV-style with a final mix per word, so no byte is lost to the
+// multiply's low bits).
 uint64_t fnv(uint64_t h, const void* data, size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 

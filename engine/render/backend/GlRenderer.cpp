@@ -21,8 +21,8 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec4 vColor;
-out float vUnlit;
+flat out vec4 vColor;
+flat out float vUnlit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -35,8 +35,8 @@ void main() {
 
 const char* kMeshFs = R"(
 in vec3 vWorld;
-in vec4 vColor;
-in float vUnlit;
+flat in vec4 vColor;
+flat in float vUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
