@@ -90,6 +90,17 @@ void GameSession::DeliverPending() {
   }
 }
 
+void GameSession::SetRecorder(Recorder* r) {
+  recorder_ = r;
+  auto& input = world_.input();
+  if (r && userInputSink_ < 0) {
+    userInputSink_ = input.onUserInput.Add([this](const fe::UserInput& in) { RecordInput(InputLine(in)); });
+  } else if (!r && userInputSink_ >= 0) {
+    input.onUserInput.Remove(userInputSink_);
+    userInputSink_ = -1;
+  }
+}
+
 void GameSession::RecordInput(const std::string& line) {
   if (recorder_) recorder_->Input(gameTime(), frameCount(), line);
 }

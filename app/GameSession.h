@@ -45,7 +45,9 @@ class GameSession {
 
   // Runs once a frame after the world stepped, with the frame's unscaled time.
   void AddTicker(std::function<void(double dt)> t) { tickers_.push_back(std::move(t)); }
-  void SetRecorder(Recorder* r) { recorder_ = r; }
+  // Records host messages, protocol input and a person's input from a
+  // device (announced on the world's Input); null stops recording.
+  void SetRecorder(Recorder* r);
   void SetReplay(ReplayPlayer* r) { replay_ = r; }
   // Runs a recorded input line during a replay (the protocol's).
   void SetInputRunner(std::function<void(const std::string&)> f) { inputRunner_ = std::move(f); }
@@ -83,6 +85,7 @@ class GameSession {
   ReplayPlayer* replay_ = nullptr;
   std::function<void(const std::string&)> inputRunner_;
   int logSink_ = -1;
+  int userInputSink_ = -1;
   bool quitSeen_ = false;
   bool unloadSeen_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/Recorder.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -55,6 +56,29 @@ void Recorder::End(double t, long frame) {
   write(j);
   ended_ = true;
   out_.close();
+}
+
+std::string InputLine(const fe::UserInput& in) {
+  using Kind = fe::UserInput::Kind;
+  switch (in.kind) {
+    case Kind::Key:
+      return "@key " + in.name;
+    case Kind::Axis: {
+      // Shortest text that reads back as the same float.
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, in.value);
+      return "@axis " + in.name + " " + std::string(buf, r.ptr);
+    }
+    case Kind::PointerDown:
+      return "@press " + in.name;
+    case Kind::PointerUp:
+      return "@release " + in.name;
+    case Kind::Click:
+      return "@click " + in.name;
+    case Kind::GuiPress:
+      return "@gui " + in.name;
+  }
+  return {};
 }
 
 namespace {

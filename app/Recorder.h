@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Input.h"
 #include "engine/host/MessageQueue.h"
 
 namespace fitgame {
@@ -33,6 +34,11 @@ class Recorder {
   std::string path_;
   bool ended_ = false;
 };
+
+// A person's input from a device as the protocol line that does the same
+// ("@key Escape", "@axis Horizontal -1", "@press P", "@release P",
+// "@click P", "@gui Caption"), so a replay feeds it in through the protocol.
+std::string InputLine(const fe::UserInput& in);
 
 struct ReplayEntry {
   enum class Kind { Message, Input, End };

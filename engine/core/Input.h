@@ -7,6 +7,15 @@
 
 namespace fe {
 
+// One input of a person as it took effect, for observers such as a recorder.
+// `name` is the key, the axis, the element's object path or the GUI caption.
+struct UserInput {
+  enum class Kind { Key, Axis, PointerDown, PointerUp, Click, GuiPress };
+  Kind kind = Kind::Key;
+  std::string name;
+  float value = 0;  // the axis value
+};
+
 // Keys pressed this frame and named axes. Devices (the window) and the line
 // protocol feed it; game code reads it. Key names: "Escape" is the back key.
 class Input {
@@ -14,6 +23,15 @@ class Input {
   // Queue a key press for the next frame (it reads as down for one frame).
   void PressKey(const std::string& key) { queued_.insert(key); }
   void SetAxis(const std::string& axis, float v);
+
+  // A device's key press and axis change: the same effect as PressKey and
+  // SetAxis, and announced on onUserInput. The line protocol and code use
+  // the plain calls, so what they feed is not announced twice.
+  void UserPressKey(const std::string& key);
+  void UserSetAxis(const std::string& axis, float v);
+  // Announces an input a device routed itself (a pointer on an element).
+  void ReportUserInput(const UserInput& in) const { onUserInput.Invoke(in); }
+  Event<const UserInput&> onUserInput;
 
   bool GetKeyDown(const std::string& key) const { return down_.count(key) != 0; }
   bool BackKeyDown() const { return GetKeyDown("Escape"); }

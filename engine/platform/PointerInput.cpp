@@ -21,6 +21,7 @@ SceneObject* handlerAt(const UiFrame& f, glm::vec2 px, int* option = nullptr) {
   if (option) *option = t ? t->option : -1;
   return t ? handlerFor(t->object.get()) : nullptr;
 }
+void announce(World& w, UserInput::Kind kind, std::string name) { w.input().ReportUserInput({kind, std::move(name), 0}); }
 }  // namespace
 
 void PointerInput::Move(glm::vec2 px) {
@@ -46,7 +47,8 @@ bool PointerInput::Down(glm::vec2 px) {
   }
   state_.pressed.reset(target);
   if (!target) return onUi;
-  if (auto* h = target->GetComponent<PointerHandler>()) h->PointerDown();
+  if (auto* h = target->GetComponent<PointerHandler>(); h && h->PointerDown())
+    announce(world_, UserInput::Kind::PointerDown, target->path());
   dragSlider(px);
   return true;
 }
@@ -54,16 +56,26 @@ bool PointerInput::Down(glm::vec2 px) {
 void PointerInput::Up(glm::vec2 px) {
   if (guiPressed_ >= 0) {
     auto* gui = GuiSystem::Of(world_);
-    if (gui && gui->ButtonAt(px) == guiPressed_) gui->PressElement(static_cast<size_t>(guiPressed_));
+    if (gui && gui->ButtonAt(px) == guiPressed_) {
+      const auto index = static_cast<size_t>(guiPressed_);
+      gui->PressElement(index);
+      announce(world_, UserInput::Kind::GuiPress, gui->lastPass()[index].text);
+    }
     guiPressed_ = -1;
     return;
   }
   SceneObject* pressed = state_.pressed.get();
   state_.pressed.reset();
   if (!pressed) return;
-  if (auto* h = pressed->GetComponent<PointerHandler>()) h->PointerUp();
+  if (auto* h = pressed->GetComponent<PointerHandler>(); h && h->isPressed()) {
+    h->PointerUp();
+    announce(world_, UserInput::Kind::PointerUp, pressed->path());
+  }
   if (handlerAt(frame_, px) != pressed) return;  // released elsewhere: no click
-  if (auto* b = pressed->GetComponent<Button>()) b->Click();
+  if (auto* b = pressed->GetComponent<Button>()) {
+    std::string path = pressed->path();  // before the click's handlers run
+    if (b->Click()) announce(world_, UserInput::Kind::Click, std::move(path));
+  }
   if (auto* d = pressed->GetComponent<Dropdown>(); d && d->isActiveAndEnabled() && !d->options.empty())
     state_.openDropdown.reset(d);
 }

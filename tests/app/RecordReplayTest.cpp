@@ -5,6 +5,9 @@
 #include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/SimHost.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/render/FrameSetup.h"
+#include "engine/render/UiLayout.h"
 #include "support/TestWorld.h"
 
 using apptest::Capture;
@@ -26,6 +29,61 @@ void Play(GameSession& s, Protocol& p, const std::vector<std::string>& lines) {
       pace.FrameDone();
     }
   }
+}
+
+// What the window does each frame before drawing: lay the UI out for the
+// pointer to hit.
+void Layout(GameSession& s, fe::PointerInput& pointer) {
+  const glm::vec2 screen(1280, 720);
+  fe::Scene& scene = s.world().activeScene();
+  fe::ApplyScreenSize(scene, screen);
+  pointer.SetFrame(fe::BuildUi(scene, screen, fe::BuildFrame(scene, screen), pointer.state()));
+}
+
+glm::vec2 CentreOf(const fe::PointerInput& pointer, const std::string& name) {
+  for (auto& t : pointer.frame().targets)
+    if (t.object && t.object->name() == name) return {t.px.x + t.px.z / 2, t.px.y + t.px.w / 2};
+  ADD_FAILURE() << name << " is not a pointer target";
+  return {-1, -1};
+}
+
+// What the game saw after each frame: the back key, the axis, the hold.
+std::string FrameState(GameSession& s) {
+  auto& in = s.world().input();
+  auto* hold = s.world().activeScene().FindPath("Canvas/Go")->GetComponent<fe::PointerHandler>();
+  return std::to_string(s.frameCount()) + (in.BackKeyDown() ? " back" : "") + " axis " +
+         std::to_string(in.GetAxis("Horizontal")) + (hold->isPressed() ? " held" : "");
+}
+
+// A headless session playing a recording back, with the recorded seed and
+// no host, as `--replay FILE --host none` runs it.
+struct Replaying {
+  explicit Replaying(fitgame::ReplayFile f)
+      : session([&] {
+          auto o = apptest::ProbeOptions();
+          o.seed = f.seed.value_or(1);
+          return o;
+        }()),
+        out(session),
+        player(std::move(f)),
+        protocol(session) {
+    session.SetReplay(&player);
+    session.SetInputRunner([this](const std::string& l) { protocol.RunRecordedInput(l); });
+    apptest::LoadProbe(session);
+  }
+  GameSession session;
+  Capture out;
+  fitgame::ReplayPlayer player;
+  Protocol protocol;
+};
+
+// The "input" entries of a record, in order.
+std::vector<nlohmann::json> InputEntries(const std::string& file) {
+  std::vector<nlohmann::json> inputs;
+  std::istringstream in(apptest::ReadFile(file));
+  for (std::string l; std::getline(in, l);)
+    if (auto j = nlohmann::json::parse(l); j["type"] == "input") inputs.push_back(j);
+  return inputs;
 }
 
 }  // namespace
@@ -62,17 +120,9 @@ TEST(RecordReplay, AReplayWithoutAHostMakesTheSameHostCallsInTheSameOrder) {
   ASSERT_TRUE(file2);
   EXPECT_EQ(file2->seed, 7u);
   EXPECT_EQ(file2->scene, "Probe");
-  auto opts = apptest::ProbeOptions();
-  opts.seed = *file2->seed;
-  GameSession s(opts);
-  Capture out(s);
-  fitgame::ReplayPlayer replay(std::move(*file2));
-  s.SetReplay(&replay);
-  Protocol p(s);
-  s.SetInputRunner([&p](const std::string& l) { p.RunRecordedInput(l); });
-  apptest::LoadProbe(s);
-  for (int i = 0; i < 100000 && !s.replayFinished(); ++i) s.Frame();
-  EXPECT_EQ(HostLines(out), recorded);
+  Replaying r(std::move(*file2));
+  for (int i = 0; i < 100000 && !r.session.replayFinished(); ++i) r.session.Frame();
+  EXPECT_EQ(HostLines(r.out), recorded);
 }
 
 TEST(RecordReplay, EachLineIsOneJsonObjectWithTheGameTime) {
@@ -126,4 +176,101 @@ TEST(RecordReplay, BadReplayLinesAreReportedWithTheirNumberAndTheRestPlays) {
                              "line 11: after the end"})
     EXPECT_TRUE(tw.Logged(expect)) << expect;
   EXPECT_FALSE(fitgame::LoadReplay(apptest::TempPath("does-not-exist.jsonl")));
+}
+
+// A person at a window: mouse on an element, keys, the arrow keys' axis. They
+// come in through the engine's device paths, not the protocol, and a replay
+// without a window feeds them back at the same frames.
+TEST(RecordReplay, InputFromAWindowIsRecordedAndReplaysHeadlessAtTheSameFrames) {
+  const std::string file = apptest::TempPath("window.jsonl");
+  constexpr int kFrames = 80;
+  std::vector<std::string> recordedHost, recordedStates;
+  {
+    auto opts = apptest::ProbeOptions();
+    opts.seed = 5;
+    GameSession s(opts);
+    Capture out(s);
+    fitgame::Recorder rec;
+    ASSERT_TRUE(rec.Open(file, {{"type", "start"}, {"seed", 5}, {"fps", 60}, {"scene", "Probe"}}));
+    s.SetRecorder(&rec);
+    apptest::LoadProbe(s);
+    Protocol p(s);
+    fe::PointerInput pointer(s.world());
+    fe::Input& input = s.world().input();
+    Layout(s, pointer);
+    const glm::vec2 go = CentreOf(pointer, "Go");
+    for (int i = 0; i < kFrames; ++i) {
+      switch (i) {
+        case 10: pointer.Down(go); break;
+        case 20: pointer.Up(go); break;  // a click
+        case 30: input.UserPressKey("Escape"); break;
+        case 40: input.UserSetAxis("Horizontal", -1); break;
+        case 50: pointer.Down(go); break;
+        case 55: pointer.Up({1, 1}); break;  // let go elsewhere: no click
+        case 60: input.UserSetAxis("Horizontal", 0.3f); break;
+        case 65: p.Handle("@key Escape", "script", true); break;  // the protocol's own, recorded once
+        default: break;
+      }
+      s.Frame();
+      Layout(s, pointer);
+      recordedStates.push_back(FrameState(s));
+    }
+    rec.End(s.gameTime(), s.frameCount());
+    recordedHost = HostLines(out);
+  }
+  EXPECT_EQ(recordedHost, std::vector<std::string>{"host clicked"});
+
+  struct Expected {
+    const char* line;
+    long frame;
+  };
+  const Expected expected[] = {{"@press Canvas/Go", 10},       {"@release Canvas/Go", 20},   {"@click Canvas/Go", 20},
+                               {"@key Escape", 30},            {"@axis Horizontal -1", 40},  {"@press Canvas/Go", 50},
+                               {"@release Canvas/Go", 55},     {"@axis Horizontal 0.3", 60}, {"@key Escape", 65}};
+  const auto inputs = InputEntries(file);
+  ASSERT_EQ(inputs.size(), std::size(expected));
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(inputs[i]["line"], expected[i].line) << i;
+    EXPECT_EQ(inputs[i]["frame"], expected[i].frame) << expected[i].line;
+    EXPECT_NEAR(inputs[i]["t"].get<double>(), expected[i].frame / 60.0, 1e-9) << expected[i].line;
+  }
+
+  auto loaded = fitgame::LoadReplay(file);
+  ASSERT_TRUE(loaded);
+  Replaying r(std::move(*loaded));
+  std::vector<std::string> replayedStates;
+  for (int i = 0; i < kFrames; ++i) {
+    r.session.Frame();
+    replayedStates.push_back(FrameState(r.session));
+  }
+  EXPECT_EQ(HostLines(r.out), recordedHost);
+  EXPECT_EQ(replayedStates, recordedStates);
+}
+
+// Input that does not take effect does not enter the record: a press on a
+// button that takes none, a release with nothing held.
+TEST(RecordReplay, PointerInputThatTakesNoEffectIsNotRecorded) {
+  const std::string file = apptest::TempPath("noeffect.jsonl");
+  {
+    GameSession s(apptest::ProbeOptions());
+    fitgame::Recorder rec;
+    ASSERT_TRUE(rec.Open(file, {{"type", "start"}}));
+    s.SetRecorder(&rec);
+    apptest::LoadProbe(s);
+    fe::PointerInput pointer(s.world());
+    Layout(s, pointer);
+    const glm::vec2 go = CentreOf(pointer, "Go");
+    s.world().activeScene().FindPath("Canvas/Go")->GetComponent<fe::Button>()->interactable = false;
+    pointer.Up(go);  // nothing held
+    pointer.Down({1, 1});  // on no element
+    pointer.Up({1, 1});
+    pointer.Down(go);  // the hold is taken, the click is not
+    pointer.Up(go);
+    s.SetRecorder(nullptr);
+    s.world().input().UserPressKey("Escape");  // after recording stopped
+    rec.End(s.gameTime(), s.frameCount());
+  }
+  std::vector<std::string> lines;
+  for (auto& j : InputEntries(file)) lines.push_back(j["line"]);
+  EXPECT_EQ(lines, (std::vector<std::string>{"@press Canvas/Go", "@release Canvas/Go"}));
 }

@@ -82,7 +82,7 @@ class SdlWindow : public Window {
           if (e.key.keysym.scancode == SDL_SCANCODE_F1) inspector_ = !inspector_;
           if (e.key.keysym.scancode == SDL_SCANCODE_F2) showFps_ = !showFps_;
           const std::string name = keyName(e.key.keysym);
-          if (!name.empty()) world.input().PressKey(name);
+          if (!name.empty()) world.input().UserPressKey(name);
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -120,7 +120,7 @@ class SdlWindow : public Window {
     const float axis = static_cast<float>((keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) -
                                           (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]));
     // Only changes are written, so an axis set by other means holds.
-    if (axis != lastAxis_) world.input().SetAxis("Horizontal", axis);
+    if (axis != lastAxis_) world.input().UserSetAxis("Horizontal", axis);
     lastAxis_ = axis;
   }
 
