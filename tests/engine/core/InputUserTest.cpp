@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/ui/Gui.h"
+#include "support/TestWorld.h"
 
 namespace fe {
 namespace {
@@ -55,6 +58,29 @@ TEST_F(InputUserTest, InputFedByCodeIsNotAnnounced) {
   input.BeginFrame();
   EXPECT_TRUE(input.BackKeyDown());
   EXPECT_TRUE(seen.empty());
+}
+
+class QuitButton : public Component {
+ public:
+  void OnGUI() override { gui::Button({10, 10, 200, 100}, "退出"); }
+};
+
+// The window's pointer announces a GUI press by its caption, once it is taken.
+TEST(InputUserGuiTest, AGuiButtonPressedByThePointerIsAnnouncedByItsCaption) {
+  test::TestWorld tw;
+  tw.world.CreateObject("G")->AddComponent<QuitButton>();
+  tw.Frames(2);
+  std::vector<std::string> seen;
+  tw.world.input().onUserInput.Add([&seen](const UserInput& in) {
+    if (in.kind == UserInput::Kind::GuiPress) seen.push_back(in.name);
+  });
+  PointerInput pointer(tw.world);
+  pointer.Down({50, 50});
+  pointer.Up({500, 500});  // slid off: no press
+  EXPECT_TRUE(seen.empty());
+  pointer.Down({50, 50});
+  pointer.Up({50, 50});
+  EXPECT_EQ(seen, std::vector<std::string>{"退出"});
 }
 
 }  // namespace
