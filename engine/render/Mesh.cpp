@@ -218,8 +218,8 @@ MeshRequest RequestFor(const MeshRenderer& r) {
   } else if (r.mesh == "custom") {
     uint64_t h = fnv(1469598103934665603ull, r.vertices.data(), r.vertices.size() * sizeof(glm::vec3));
     h = fnv(h, r.indices.data(), r.indices.size() * sizeof(int));
-    q.key = fmt::format("custom:{}:{:x}", r.indices.size(), h);
-    q.doubleSided = true;
+    q.key = fmt::format("custom:{}:{:x}{}", r.indices.size(), h, r.cullBackFaces ? ":culled" : "");
+    q.doubleSided = !r.cullBackFaces;
   } else if (mesh::IsKnownShape(r.mesh)) {
     q.key = r.mesh;
     q.doubleSided = r.mesh == "plane";

@@ -28,7 +28,8 @@ FE_REGISTER(MeshRenderer) {
       .Field("width", &MeshRenderer::width)
       .Field("loop", &MeshRenderer::loop)
       .Field("vertices", &MeshRenderer::vertices)
-      .Field("indices", &MeshRenderer::indices);
+      .Field("indices", &MeshRenderer::indices)
+      .Field("cullBackFaces", &MeshRenderer::cullBackFaces);
 }
 FE_REGISTER(AudioSource) {
   t.Field("clip", &AudioSource::clip)

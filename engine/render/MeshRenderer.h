@@ -31,6 +31,10 @@ class MeshRenderer : public Component {
 
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
+  // A custom mesh is drawn from both sides unless its triangles all face
+  // outward (see MeshData) and its inside is never seen: then back faces are
+  // skipped, which halves the work for solids made of many small boxes.
+  bool cullBackFaces = false;
 
   void SetColor(const Color& c) { color = c; }
   // Reports an unknown shape or bad triangles of a custom mesh once.

@@ -173,7 +173,11 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
   rows[1].Into(Piece(root, "StandsB", {0, 0, 0}, "custom", standColor2));
   const fe::Color crowd[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
                               {0.95f, 0.95f, 0.95f, 1}};
-  for (int i = 0; i < 4; ++i) people[i].Into(Piece(root, "Crowd" + std::to_string(i), {0, 0, 0}, "custom", crowd[i]));
+  for (int i = 0; i < 4; ++i) {
+    auto* mr = Piece(root, "Crowd" + std::to_string(i), {0, 0, 0}, "custom", crowd[i]);
+    mr->cullBackFaces = true;  // boxes wound outward; nobody looks inside a spectator
+    people[i].Into(mr);
+  }
   wall.Into(Piece(root, "BackWall", {0, 0, 0}, "custom", {0.45f, 0.48f, 0.55f, 1}));
 }
 

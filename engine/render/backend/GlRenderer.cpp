@@ -1,6 +1,8 @@
 #include "engine/render/backend/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "engine/core/Log.h"
@@ -195,6 +197,16 @@ bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
 }
 constexpr long kEvictAfterFrames = 600;
 
+// The world height of a level piece no thicker than a few centimetres (a
+// ground plane, a track, a line painted on it); NaN for anything else.
+float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
+  const glm::vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+  const float halfHeight =
+      std::abs(model[0][1]) * h.x + std::abs(model[1][1]) * h.y + std::abs(model[2][1]) * h.z;
+  if (halfHeight > 0.02f) return std::numeric_limits<float>::quiet_NaN();
+  return (model * glm::vec4(c, 1)).y;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -236,6 +248,11 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   GpuMesh m;
   m.lastUsed = frame_;
   m.count = static_cast<GLsizei>(data.indices.size());
+  if (!data.positions.empty()) m.lo = m.hi = data.positions[0];
+  for (auto& p : data.positions) {
+    m.lo = glm::min(m.lo, p);
+    m.hi = glm::max(m.hi, p);
+  }
   std::vector<uint32_t> indices = data.indices;
   if (data.indices.size() / 3 > kChunkTriangles) m.chunks = cutIntoChunks<Chunk>(data, indices);
   std::vector<float> verts;
@@ -272,12 +289,21 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
   viewport_ = viewport;
 
   // Sort by (transparent, mesh) so each mesh is one instanced draw; the
-  // transparent ones go last, blended.
+  // transparent ones go last, blended. Flat, level pieces (ground, track,
+  // lines on it) come after the solid ones, top layer first: the depth test
+  // then throws away the hidden parts of the layers below before shading.
   std::vector<size_t> order(frame.items.size());
   std::iota(order.begin(), order.end(), 0);
   auto transparent = [&](size_t i) { return frame.items[i].color.a < 0.999f; };
+  levels_.assign(frame.items.size(), std::numeric_limits<float>::quiet_NaN());
+  for (size_t i = 0; i < frame.items.size(); ++i)
+    if (!transparent(i))
+      if (const GpuMesh* m = meshFor(frame.items[i])) levels_[i] = flatLevel(frame.items[i].model, m->lo, m->hi);
+  auto flat = [&](size_t i) { return !std::isnan(levels_[i]); };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     if (transparent(a) != transparent(b)) return !transparent(a);
+    if (flat(a) != flat(b)) return !flat(a);
+    if (flat(a) && levels_[a] != levels_[b]) return levels_[a] > levels_[b];
     return frame.items[a].mesh.key < frame.items[b].mesh.key;
   });
   instances_.clear();
@@ -288,11 +314,19 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     const float* m = &d.model[0][0];
     instances_.insert(instances_.end(), m, m + 16);
     instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
-    if (!batches_.empty() && frame.items[order[k - 1]].mesh.key == d.mesh.key &&
-        batches_.back().transparent == transparent(order[k])) {
+    const size_t prev = k > 0 ? order[k - 1] : 0;
+    const bool sameLevel = k > 0 && (flat(prev) == flat(order[k])) && (!flat(prev) || levels_[prev] == levels_[order[k]]);
+    if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
+        batches_.back().transparent == transparent(order[k]) && sameLevel) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), {}});
+      int layer = -1;
+      if (flat(order[k])) {
+        layer = 0;
+        if (!batches_.empty() && batches_.back().layer >= 0)
+          layer = batches_.back().layer + (sameLevel ? 0 : 1);
+      }
+      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), {}, layer});
     }
   }
   const glm::mat4 vp = frame.proj * frame.view;
@@ -380,6 +414,14 @@ void GlRenderer::drawBatches() {
     if (b.transparent && !skyDrawn) drawSky();
     if (b.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
+    if (b.layer > 0) {
+      // Lower layers are pushed back a step each, so the ones drawn before
+      // them win even where depth cannot tell a few millimetres apart.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(static_cast<float>(b.layer), static_cast<float>(b.layer));
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     if (b.transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -401,6 +443,7 @@ void GlRenderer::drawBatches() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_DEPTH_TEST);
 }
 

@@ -38,6 +38,7 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     long lastUsed = 0;
+    glm::vec3 lo{0}, hi{0};  // object-space bounds
     std::vector<Chunk> chunks;
   };
   struct Range {
@@ -48,6 +49,7 @@ class GlRenderer {
     size_t first, count;
     bool doubleSided, transparent;
     std::vector<Range> ranges;  // index ranges to draw
+    int layer;                  // flat ground layers: 0 for the top one; -1 for the rest
   };
   void cullChunks(Batch& b, const glm::mat4& viewProj, const glm::mat4& model);
   GpuMesh* meshFor(const DrawItem& item);
@@ -57,6 +59,7 @@ class GlRenderer {
   GLuint program_ = 0, skyProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
+  std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest
   std::vector<Batch> batches_;
   FrameSetup last_;
   glm::ivec2 viewport_{0};

@@ -140,4 +140,29 @@ TEST(MeshRendererTest, LoadsDataFieldsAndReportsUnknownShapes) {
 }
 
 }  // namespace
+TEST(MeshRequestTest, CustomKeysSeeEveryVertexAndTheCulling) {
+  const std::vector<int> indices = {0, 1, 2, 3, 4, 5, 4, 5, 6};
+  std::vector<glm::vec3> vertices;  // 84 bytes: not a whole number of 8-byte words
+  for (int i = 0; i < 7; ++i) vertices.push_back({static_cast<float>(i), 0, static_cast<float>(i % 3)});
+  auto request = [&](const std::vector<glm::vec3>& v, bool cull) {
+    MeshRenderer r;
+    r.mesh = "custom";
+    r.vertices = v;
+    r.indices = indices;
+    r.cullBackFaces = cull;
+    return RequestFor(r);
+  };
+  const MeshRequest base = request(vertices, false);
+  EXPECT_TRUE(base.doubleSided);
+  for (size_t v = 0; v < vertices.size(); ++v)
+    for (int c = 0; c < 3; ++c) {
+      auto changed = vertices;
+      changed[v][c] += 0.5f;
+      EXPECT_NE(request(changed, false).key, base.key) << "vertex " << v << " axis " << c;
+    }
+  const MeshRequest culled = request(vertices, true);
+  EXPECT_FALSE(culled.doubleSided);
+  EXPECT_NE(culled.key, base.key);  // batched apart from the two-sided one
+}
+
 }  // namespace fe
