@@ -12,9 +12,30 @@
 namespace fe {
 namespace {
 
-// Kept within GLSL ES 3.00 so that only the version line differs.
+// Kept within GLSL ES 3.00 so that only the version line differs. Flat,
+// low-poly shading either way: meshes whose corners carry their face's normal
+// are lit once per triangle in the vertex stage (FACE_NORMALS); the others
+// take the face normal from the screen-space slope of the position. Normals
+// are turned toward the viewer (open shapes are lit on both sides).
+const char* kLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uCamPos;
+vec3 shade(vec3 n, vec3 world, vec3 color, float unlit) {
+  if (dot(n, uCamPos - world) < 0.0) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float hemi = 0.5 + 0.5 * n.y;
+  vec3 ambient = mix(uAmbient * 0.8, uAmbient + uSkyColor * 0.2, hemi);
+  vec3 lit = color * (ambient + uLightColor * diffuse * 0.85);
+  return mix(lit, color, unlit);
+}
+)";
+
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
 layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
@@ -29,7 +50,13 @@ void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
+#ifdef FACE_NORMALS
+  // The cofactor matrix keeps normals square to scaled faces.
+  mat3 c = mat3(cross(m[1].xyz, m[2].xyz), cross(m[2].xyz, m[0].xyz), cross(m[0].xyz, m[1].xyz));
+  vColor = vec4(shade(normalize(c * aNormal), w.xyz, iColor.rgb, iUnlit), iColor.a);
+#else
   vColor = iColor;
+#endif
   vUnlit = iUnlit;
   gl_Position = uViewProj * w;
 }
@@ -39,24 +66,15 @@ const char* kMeshFs = R"(
 in vec3 vWorld;
 flat in vec4 vColor;
 flat in float vUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uSkyColor;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
-  // Flat, low-poly shading: the face normal from the screen-space slope of the
-  // position, turned toward the viewer (open shapes are lit on both sides).
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  float hemi = 0.5 + 0.5 * n.y;
-  vec3 ambient = mix(uAmbient * 0.8, uAmbient + uSkyColor * 0.2, hemi);
-  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse * 0.85);
-  vec3 c = mix(lit, vColor.rgb, vUnlit);
+#ifdef FACE_NORMALS
+  vec3 c = vColor.rgb;
+#else
+  vec3 c = shade(normalize(cross(dFdx(vWorld), dFdy(vWorld))), vWorld, vColor.rgb, vUnlit);
+#endif
   float d = distance(vWorld, uCamPos);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(c, uFogColor, f), vColor.a);
@@ -112,9 +130,10 @@ GLuint compile(GLenum type, const std::string& src, std::string* error) {
   return ok ? s : failed(s, glGetShaderInfoLog, glDeleteShader, error);
 }
 
-GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error) {
+GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error,
+           const std::string& shared = "") {
   // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
-  const std::string head = version + "\nprecision highp float;\n";
+  const std::string head = version + "\nprecision highp float;\n" + shared;
   GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
   GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
   if (!f) {
@@ -197,6 +216,21 @@ bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
 }
 constexpr long kEvictAfterFrames = 600;
 
+// True when every corner's normal is its triangle's own (generated shapes,
+// quads built of their own corners), so lighting once per corner is flat.
+bool hasFaceNormals(const MeshData& m) {
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+    glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    const float len = glm::length(n);
+    if (len < 1e-12f) continue;  // degenerate: not drawn
+    n /= len;
+    for (uint32_t i : {a, b, c})
+      if (std::abs(glm::dot(n, m.normals[i])) < 0.999f) return false;
+  }
+  return true;
+}
+
 // The world height of a level piece no thicker than a few centimetres (a
 // ground plane, a track, a line painted on it); NaN for anything else.
 float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
@@ -212,14 +246,17 @@ float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
 GlRenderer::~GlRenderer() {
   for (auto& [k, m] : meshes_) freeMesh(m);
   if (program_) glDeleteProgram(program_);
+  if (faceProgram_) glDeleteProgram(faceProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlRenderer::Init(const std::string& version, std::string* error) {
-  program_ = link(version, kMeshVs, kMeshFs, error);
+  program_ = link(version, kMeshVs, kMeshFs, error, kLighting);
   if (!program_) return false;
+  faceProgram_ = link(version, kMeshVs, kMeshFs, error, std::string("#define FACE_NORMALS\n") + kLighting);
+  if (!faceProgram_) return false;
   skyProgram_ = link(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
@@ -248,6 +285,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   GpuMesh m;
   m.lastUsed = frame_;
   m.count = static_cast<GLsizei>(data.indices.size());
+  m.faceNormals = hasFaceNormals(data);
   if (!data.positions.empty()) m.lo = m.hi = data.positions[0];
   for (auto& p : data.positions) {
     m.lo = glm::min(m.lo, p);
@@ -383,15 +421,18 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  glUseProgram(program_);
-  uniformMat(program_, "uViewProj", vp);
-  uniform3(program_, "uLightDir", glm::normalize(f.lightDirection));
-  uniform3(program_, "uLightColor", f.lightColor, f.lightIntensity);
-  uniform3(program_, "uAmbient", f.ambient);
-  uniform3(program_, "uSkyColor", f.skyTop);
-  uniform3(program_, "uFogColor", f.fogColor);
-  uniform3(program_, "uCamPos", f.cameraPosition);
-  glUniform2f(glGetUniformLocation(program_, "uFog"), f.fogStart, f.fogEnd);
+  for (GLuint p : {program_, faceProgram_}) {
+    glUseProgram(p);
+    uniformMat(p, "uViewProj", vp);
+    uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
+    uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
+    uniform3(p, "uAmbient", f.ambient);
+    uniform3(p, "uSkyColor", f.skyTop);
+    uniform3(p, "uFogColor", f.fogColor);
+    uniform3(p, "uCamPos", f.cameraPosition);
+    glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
+  }
+  GLuint current = faceProgram_;
 
   constexpr GLsizei stride = kInstanceFloats * sizeof(float);
   bool skyDrawn = false;
@@ -407,10 +448,14 @@ void GlRenderer::drawBatches() {
     uniform3(skyProgram_, "uGround", f.fogColor, 0.92f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glUseProgram(program_);
+    glUseProgram(current);
   };
   for (const Batch& b : batches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
+    if (const GLuint p = b.mesh->faceNormals ? faceProgram_ : program_; p != current) {
+      current = p;
+      glUseProgram(p);
+    }
     if (b.transparent && !skyDrawn) drawSky();
     if (b.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
