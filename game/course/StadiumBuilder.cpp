@@ -40,6 +40,17 @@ std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0)
   return pts;
 }
 
+// Rows nearest the track, where a spectator's head still shows on its own.
+constexpr int kRowsWithHeads = 3;
+
+// Horizontal unit vector pointing away from the oval's middle at p, given the way along it there.
+glm::vec3 Outward(glm::vec3 p, glm::vec3 tangent) {
+  glm::vec3 n(tangent.z, 0, -tangent.x);
+  const float l = std::sqrt(n.x * n.x + n.z * n.z);
+  n = l > 0 ? n / l : glm::vec3(1, 0, 0);
+  return n.x * p.x + n.z * p.z < 0 ? -n : n;
+}
+
 // Grows a custom mesh one quad at a time (corners in order round the quad).
 struct MeshBuilder {
   std::vector<glm::vec3> v;
@@ -49,14 +60,15 @@ struct MeshBuilder {
     v.insert(v.end(), {a, b, c, d});
     ix.insert(ix.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   }
-  void Box(glm::vec3 c, glm::vec3 h) {
-    const glm::vec3 p[8] = {c + glm::vec3(-h.x, -h.y, -h.z), c + glm::vec3(h.x, -h.y, -h.z),
-                            c + glm::vec3(h.x, h.y, -h.z),   c + glm::vec3(-h.x, h.y, -h.z),
-                            c + glm::vec3(-h.x, -h.y, h.z),  c + glm::vec3(h.x, -h.y, h.z),
-                            c + glm::vec3(h.x, h.y, h.z),    c + glm::vec3(-h.x, h.y, h.z)};
+  // A box turned so `out` is its local +z, without the face on that side:
+  // the stands' spectators are only ever seen from inside the oval.
+  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out) {
+    const glm::vec3 x(out.z, 0, -out.x), y(0, 1, 0);  // x cross y = out keeps the outward winding
+    auto at = [&](float sx, float sy, float sz) { return c + x * (sx * h.x) + y * (sy * h.y) + out * (sz * h.z); };
+    const glm::vec3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
+                            at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
     Quad(p[3], p[7], p[6], p[2]);  // top
-    Quad(p[0], p[3], p[2], p[1]);  // back (-z)
-    Quad(p[5], p[6], p[7], p[4]);  // front (+z)
+    Quad(p[0], p[3], p[2], p[1]);  // towards the track
     Quad(p[4], p[7], p[3], p[0]);  // left
     Quad(p[1], p[2], p[6], p[5]);  // right
   }
@@ -153,10 +165,17 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
     const float len = OvalLength(straight, rr);
     for (float d = 0; d < len; d += 0.9f) {
       if (rng.Value() < 0.3f) continue;
-      const glm::vec3 p = fe::PathTrack::OvalPoint(straight, rr, d + rng.Range(-0.2f, 0.2f));
+      glm::vec3 tangent;
+      const glm::vec3 p = fe::PathTrack::OvalPoint(straight, rr, d + rng.Range(-0.2f, 0.2f), &tangent);
+      const glm::vec3 out = Outward(p, tangent);
       MeshBuilder& m = people[rng.Range(0, 4)];
-      m.Box({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f});
-      m.Box({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f});
+      if (r < kRowsWithHeads) {
+        m.FacingBox({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f}, out);
+        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out);
+      } else {
+        // Further back a head is a pixel or two: one box for the whole figure.
+        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out);
+      }
     }
   }
   // A back wall closing the top row.
