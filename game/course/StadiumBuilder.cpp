@@ -188,12 +188,8 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       wall.Quad({a.x, 0, a.z}, {a.x, top, a.z}, {b.x, top, b.z}, {b.x, 0, b.z});
     }
   }
-  const fe::Color standColors[2] = {standColor, standColor2};
-  for (int i = 0; i < 2; ++i) {
-    auto* mr = Piece(root, i == 0 ? "StandsA" : "StandsB", {0, 0, 0}, "custom", standColors[i]);
-    mr->cullBackFaces = true;  // risers and treads are only seen from the track side
-    rows[i].Into(mr);
-  }
+  rows[0].Into(Piece(root, "StandsA", {0, 0, 0}, "custom", standColor));
+  rows[1].Into(Piece(root, "StandsB", {0, 0, 0}, "custom", standColor2));
   const fe::Color crowd[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
                               {0.95f, 0.95f, 0.95f, 1}};
   for (int i = 0; i < 4; ++i) {

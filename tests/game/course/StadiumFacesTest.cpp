@@ -1,0 +1,66 @@
+// The stadium's crowd skips back faces, so each of its faces must be wound to
+// show from somewhere a camera goes: one wound the wrong way round would vanish.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/path/PathTrack.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/course/StadiumBuilder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Runners' eyes round the middle lane, and an overview above the infield
+// (the only place the top rows' treads and heads are seen from).
+std::vector<glm::vec3> Viewpoints(const StadiumBuilder& s) {
+  const float r = s.innerRadius + s.lanes * s.laneWidth / 2;
+  const float len = 2 * s.straight + 2 * kPi * r;
+  std::vector<glm::vec3> eyes{{0, 60, 0}};
+  for (float d = 0; d < len; d += 4.f) {
+    glm::vec3 p = fe::PathTrack::OvalPoint(s.straight, r, d);
+    p.y = 1.7f;
+    eyes.push_back(p);
+  }
+  return eyes;
+}
+
+TEST(StadiumFaces, EveryCrowdFaceShowsFromTheTrackOrAbove) {
+  fe::test::TestWorld tw;
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  fe::SceneObject* root = tw.Find("OlympicStadium");
+  ASSERT_NE(root, nullptr);
+  const auto* builder = root->GetComponent<StadiumBuilder>();
+  ASSERT_NE(builder, nullptr);
+  const auto eyes = Viewpoints(*builder);
+  for (const char* name : {"Crowd0", "Crowd1", "Crowd2", "Crowd3"}) {
+    SCOPED_TRACE(name);
+    fe::SceneObject* o = root->FindChild(name);
+    ASSERT_NE(o, nullptr);
+    const auto* mr = o->GetComponent<fe::MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    EXPECT_TRUE(mr->cullBackFaces);
+    ASSERT_FALSE(mr->indices.empty());
+    ASSERT_EQ(mr->indices.size() % 3, 0u);
+    size_t hidden = 0;
+    for (size_t t = 0; t < mr->indices.size(); t += 3) {
+      const glm::vec3 a = mr->vertices.at(mr->indices[t]), b = mr->vertices.at(mr->indices[t + 1]),
+                      c = mr->vertices.at(mr->indices[t + 2]);
+      const glm::vec3 n = glm::cross(b - a, c - a);  // outward for counter-clockwise corners
+      const glm::vec3 mid = (a + b + c) / 3.f;
+      bool seen = false;
+      for (const glm::vec3& eye : eyes)
+        if (glm::dot(n, eye - mid) > 0) {
+          seen = true;
+          break;
+        }
+      if (!seen) ++hidden;
+    }
+    EXPECT_EQ(hidden, 0u) << "of " << mr->indices.size() / 3 << " triangles";
+  }
+}
+
+}  // namespace
