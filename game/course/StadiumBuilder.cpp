@@ -153,8 +153,8 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       glm::vec3 d = fe::PathTrack::OvalPoint(straight, r1, j == 0 ? 0 : lenOut * j / n);
       auto at = [](glm::vec3 p, float y) { return glm::vec3(p.x, y, p.z); };
       MeshBuilder& m = rows[r % 2];
-      m.Quad(at(b, y0), at(b, y1), at(a, y1), at(a, y0));  // riser
-      m.Quad(at(b, y1), at(c, y1), at(d, y1), at(a, y1));  // tread
+      m.Quad(at(a, y0), at(a, y1), at(b, y1), at(b, y0));  // riser, facing the track
+      m.Quad(at(a, y1), at(d, y1), at(c, y1), at(b, y1));  // tread, facing up
     }
   }
   // Spectators: small seated figures on most seats, a fixed draw so every run looks the same.
@@ -188,8 +188,12 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       wall.Quad({a.x, 0, a.z}, {a.x, top, a.z}, {b.x, top, b.z}, {b.x, 0, b.z});
     }
   }
-  rows[0].Into(Piece(root, "StandsA", {0, 0, 0}, "custom", standColor));
-  rows[1].Into(Piece(root, "StandsB", {0, 0, 0}, "custom", standColor2));
+  const fe::Color standColors[2] = {standColor, standColor2};
+  for (int i = 0; i < 2; ++i) {
+    auto* mr = Piece(root, i == 0 ? "StandsA" : "StandsB", {0, 0, 0}, "custom", standColors[i]);
+    mr->cullBackFaces = true;  // only ever seen from the track side or above
+    rows[i].Into(mr);
+  }
   const fe::Color crowd[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
                               {0.95f, 0.95f, 0.95f, 1}};
   for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,5 @@
-// The stadium's crowd skips back faces, so each of its faces must be wound to
-// show from somewhere a camera goes: one wound the wrong way round would vanish.
+// The stadium's stands and crowd skip back faces, so each of their faces must be
+// wound to show from somewhere a camera goes: one wound the wrong way round would vanish.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +28,7 @@ std::vector<glm::vec3> Viewpoints(const StadiumBuilder& s) {
   return eyes;
 }
 
-TEST(StadiumFaces, EveryCrowdFaceShowsFromTheTrackOrAbove) {
+TEST(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
   fe::test::TestWorld tw;
   ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
   fe::SceneObject* root = tw.Find("OlympicStadium");
@@ -36,7 +36,7 @@ TEST(StadiumFaces, EveryCrowdFaceShowsFromTheTrackOrAbove) {
   const auto* builder = root->GetComponent<StadiumBuilder>();
   ASSERT_NE(builder, nullptr);
   const auto eyes = Viewpoints(*builder);
-  for (const char* name : {"Crowd0", "Crowd1", "Crowd2", "Crowd3"}) {
+  for (const char* name : {"StandsA", "StandsB", "Crowd0", "Crowd1", "Crowd2", "Crowd3"}) {
     SCOPED_TRACE(name);
     fe::SceneObject* o = root->FindChild(name);
     ASSERT_NE(o, nullptr);
