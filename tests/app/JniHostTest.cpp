@@ -79,8 +79,4 @@ TEST(JniHost, JavaExceptionsAndMissingMethodsComeBackAsHostErrors) {
   EXPECT_TRUE(rig.out.HasPart("host user {"));
 }
 
-#else
-
-TEST(JniHost, NeedsAJdk) { GTEST_SKIP() << "no JDK (javac, jni.h, libjvm) when this build was configured"; }
-
-#endif
+#endif  // FITGAME_TEST_JAVA_CLASSES: set whenever the build has the JNI bridge (FITGAME_JNI, on by default)

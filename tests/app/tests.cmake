@@ -12,10 +12,8 @@ if(TARGET app_tests)
 endif()
 
 # The Java side of the JNI test, compiled with javac at build time.
-find_package(Java QUIET COMPONENTS Development)
-if(TARGET app_tests AND Java_JAVAC_EXECUTABLE)
-  get_target_property(_app_idefs fitgame_app INTERFACE_COMPILE_DEFINITIONS)
-  if("FITGAME_HAS_JNI=1" IN_LIST _app_idefs)
+if(TARGET app_tests AND FITGAME_JNI)
+  find_package(Java REQUIRED COMPONENTS Development)
     set(_java_out ${CMAKE_CURRENT_BINARY_DIR}/app-java-classes)
     set(_java_src ${CMAKE_SOURCE_DIR}/java/com/company/product/FitGame.java
                   ${CMAKE_CURRENT_SOURCE_DIR}/app/java/com/company/product/OverrideStageActivity.java)
@@ -28,5 +26,4 @@ if(TARGET app_tests AND Java_JAVAC_EXECUTABLE)
     add_custom_target(app_java_classes DEPENDS ${_java_out}/.stamp)
     add_dependencies(app_tests app_java_classes)
     target_compile_definitions(app_tests PRIVATE FITGAME_TEST_JAVA_CLASSES="${_java_out}")
-  endif()
 endif()
