@@ -1,31 +1,16 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "app/TextNumber.h"
 #include "game/GameInfo.h"
 
 namespace fitgame {
 namespace {
-
-bool ParseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
-
-template <class I>
-bool ParseInteger(const std::string& s, I& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
-}
 
 std::string CheckJsonObject(const std::string& flag, const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
@@ -111,7 +96,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   auto real = [](const char* flag, double lo, double hi, bool open, const char* what, auto& out) -> Handler {
     return [=, &out](const std::string& v) -> std::string {
       double d;
-      if (!ParseDouble(v, d) || d < lo || d > hi || (open && d == lo))
+      if (!ParseFinite(v, d) || d < lo || d > hi || (open && d == lo))
         return std::string(flag) + ": expected " + what + ", got " + v;
       out = d;
       return {};
@@ -145,14 +130,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--frames",
        [&](const std::string& v) -> std::string {
          long n;
-         if (!ParseInteger(v, n) || n < 0 || n > 1'000'000'000L) return "--frames: expected a whole number >= 0, got " + v;
+         if (!ParseWhole(v, n) || n < 0 || n > 1'000'000'000L) return "--frames: expected a whole number >= 0, got " + v;
          o.frames = n;
          return {};
        }},
       {"--seed",
        [&](const std::string& v) -> std::string {
          uint64_t n;
-         if (!ParseInteger(v, n)) return "--seed: expected a whole number >= 0, got " + v;
+         if (!ParseWhole(v, n)) return "--seed: expected a whole number >= 0, got " + v;
          o.seed = n;
          return {};
        }},
@@ -165,7 +150,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
          else if (v == "jni") o.host = HostKind::Jni;
          else if (v.rfind("tcp:", 0) == 0) {
            int port;
-           if (!ParseInteger(v.substr(4), port) || port < 0 || port > 65535)
+           if (!ParseWhole(v.substr(4), port) || port < 0 || port > 65535)
              return "--host tcp:PORT: expected a port from 0 to 65535, got " + v;
            o.host = HostKind::Tcp;
            o.tcpPort = port;

@@ -1,11 +1,11 @@
 #include "app/Protocol.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
+#include "app/TextNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Gui.h"
@@ -45,12 +45,6 @@ bool IsIdentifier(const std::string& s) {
 }
 
 std::string Shorten(const std::string& s) { return s.size() > 80 ? s.substr(0, 77) + "..." : s; }
-
-bool ParseNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
-}
 
 std::string Fixed3(float v) {
   std::string s = fmt::format("{:.3f}", v);
@@ -142,14 +136,13 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
 
   if (c == "frames") {
     long n = 0;
-    auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
-    if (arg.empty() || ec != std::errc() || p != arg.data() + arg.size() || n < 0 || n > 100'000'000L)
+    if (!ParseWhole(arg, n) || n < 0 || n > 100'000'000L)
       bad(where, "@frames needs a whole number of frames, got \"" + Shorten(arg) + "\"; skipped");
     else
       r.runFrames = n;
   } else if (c == "seconds") {
     double s = 0;
-    if (!ParseNumber(arg, s) || s < 0 || s > 1e6)
+    if (!ParseFinite(arg, s) || s < 0 || s > 1e6)
       bad(where, "@seconds needs a number of seconds, got \"" + Shorten(arg) + "\"; skipped");
     else
       r.runSeconds = s;
@@ -177,7 +170,7 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
   } else if (c == "axis") {
     const size_t sp = arg.find(' ');
     double v = 0;
-    if (sp == std::string::npos || sp == 0 || !ParseNumber(arg.substr(sp + 1), v)) {
+    if (sp == std::string::npos || sp == 0 || !ParseFinite(arg.substr(sp + 1), v)) {
       bad(where, "@axis needs NAME VALUE, got \"" + Shorten(arg) + "\"; skipped");
       return r;
     }

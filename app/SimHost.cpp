@@ -1,6 +1,5 @@
 #include "app/SimHost.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/TextNumber.h"
 #include "engine/core/Log.h"
 #include "game/host/HostCalls.h"
 
@@ -59,17 +59,13 @@ void SimHost::send(const std::string& op, const std::string& text) {
 std::optional<double> SimHost::number(const std::string& method, const std::optional<std::string>& arg, bool integer) {
   const std::string t = Trim(arg.value_or(""));
   double v = 0;
-  bool ok = false;
-  if (!t.empty()) {
-    if (integer) {
-      long n = 0;
-      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-      ok = ec == std::errc() && p == t.data() + t.size();
-      v = static_cast<double>(n);
-    } else {
-      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-      ok = ec == std::errc() && p == t.data() + t.size() && std::isfinite(v);
-    }
+  bool ok;
+  if (integer) {
+    long n = 0;
+    ok = ParseWhole(t, n);
+    v = static_cast<double>(n);
+  } else {
+    ok = ParseFinite(t, v);
   }
   if (!ok) {
     fe::log::Line("sim: " + method + ": \"" + arg.value_or("") + "\" is not " +
