@@ -7,10 +7,13 @@ namespace fe {
 
 Camera* Camera::main() {
   World* w = World::Current();
-  if (!w) return nullptr;
-  for (auto* o : w->activeScene().AllObjects()) {
-    if (o->tag() != "MainCamera" || !o->activeInHierarchy()) continue;
-    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+  return w ? MainOf(w->activeScene()) : nullptr;
+}
+
+Camera* Camera::MainOf(const Scene& scene) {
+  for (auto* o : scene.AllObjects()) {
+    if (o->tag() != "MainCamera") continue;
+    if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
   }
   return nullptr;
 }

@@ -4,6 +4,8 @@
 
 namespace fe {
 
+class Scene;
+
 // A view into the scene. The main camera is the active one tagged "MainCamera".
 class Camera : public Component {
  public:
@@ -13,7 +15,8 @@ class Camera : public Component {
   Color skyTop{0.36f, 0.62f, 0.95f, 1};
   Color skyHorizon{0.82f, 0.9f, 0.98f, 1};
 
-  static Camera* main();
+  static Camera* main();  // of the active scene
+  static Camera* MainOf(const Scene& scene);
 };
 
 }  // namespace fe

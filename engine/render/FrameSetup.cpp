@@ -11,14 +11,11 @@
 namespace fe {
 
 const Camera* MainCameraOf(const Scene& scene) {
-  const Camera* any = nullptr;
-  for (auto* o : scene.AllObjects()) {
-    auto* c = o->GetComponent<Camera>();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (o->tag() == "MainCamera") return c;
-    if (!any) any = c;
-  }
-  return any;
+  if (const Camera* tagged = Camera::MainOf(scene)) return tagged;
+  // No camera is tagged: draw from the first working one rather than nothing.
+  for (auto* o : scene.AllObjects())
+    if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
 }
 
 FrameSetup BuildFrame(const Scene& scene, glm::vec2 screen) {
