@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "game/course/PlayerRunner.h"
 #include "game/course/RouteSpeedTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
@@ -33,7 +34,7 @@ fe::Animator* CharacterControl::GetAnimator() const {
 
 void CharacterControl::SetSpeed(float speed) {
   float a = speed / 3.6f;
-  if (PlayerData::userData && TextOf(PlayerData::userData->machineTypeIndex) == "2") a *= 0.5f;
+  if (PlayerData::MachineType() == "2") a *= 0.5f;
   if (PlayerData::gameMode == PlayerData::GameMode::InfiniteLoopMode) {
     if (auto* follower = dynamic_cast<RouteSpeedTarget*>(roadPointMove.get())) follower->SetMoveSpeed(a);
   } else if (pathCart) {
@@ -79,7 +80,7 @@ void CharacterControl::OnSceneInfo() {
 
 void CharacterControl::Awake() {
   PlayerData::InitGameMode();
-  isRobot = gameObject().name() != "DollyCart1";
+  isRobot = gameObject().name() != kPlayerRunnerName;
   fe::Ref<CharacterControl> self(this);
   PlayerData::allRobotRun.Add([self](bool run) {
     if (self) self->OnRobotRun(run);

@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "game/course/CharacterControl.h"
+#include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
 #include "game/workout/RankPage.h"
@@ -30,7 +31,7 @@ void DollyCartEndEffect::OnDestroy() {
 }
 
 void DollyCartEndEffect::Start() {
-  if (auto* go = fe::World::Get().activeScene().FindActive("DollyCart1")) dollyCart1 = go->GetComponent<fe::PathCart>();
+  dollyCart1 = FindPlayerCart();
 }
 
 void DollyCartEndEffect::Update() {

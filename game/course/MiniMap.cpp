@@ -8,6 +8,7 @@
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
 #include "game/course/DollyCartEndEffect.h"
+#include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"
 
 namespace {
@@ -18,10 +19,10 @@ fe::SceneObject* ChildOf(const fe::Ref<fe::SceneObject>& go, const char* name) {
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-std::string MachineType() {
-  const auto& user = PlayerData::userData;
-  if (!user || !user->machineTypeIndex || user->machineTypeIndex->empty()) return "1";
-  return *user->machineTypeIndex;
+// The map reads a missing or empty machine type as "1".
+std::string MapMachineType() {
+  const std::string& type = PlayerData::MachineType();
+  return type.empty() ? "1" : type;
 }
 
 }  // namespace
@@ -48,9 +49,9 @@ void MiniMap::Start() {
 
 void MiniMap::UpDateMap() {
   auto& scene = fe::World::Get().activeScene();
-  targetDollyCart = scene.FindActive("DollyCart1");
+  targetDollyCart = scene.FindActive(kPlayerRunnerName);
   const std::string sceneName = scene.name();
-  const std::string machine = MachineType();
+  const std::string machine = MapMachineType();
 
   for (auto& m : maps)
     if (m) m->SetActive(false);

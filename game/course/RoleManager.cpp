@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Physics.h"
+#include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"
 
 void RoleManager::Awake() {
@@ -19,7 +20,7 @@ void RoleManager::Awake() {
 
 void RoleManager::Start() {
   const fe::SceneObject* parent = gameObject().parent();
-  if (parent && parent->name() == "DollyCart1" && animator) animator->SetFloat("Speed", 0);
+  if (parent && parent->name() == kPlayerRunnerName && animator) animator->SetFloat("Speed", 0);
 }
 
 void RoleManager::Update() {

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
 
@@ -19,13 +20,12 @@ int SlopeTools::LevelFor(float pitchDegrees) {
 }
 
 void SlopeTools::Start() {
-  if (auto* go = fe::World::Get().activeScene().FindActive("DollyCart1")) dollyCart1 = go->GetComponent<fe::PathCart>();
+  dollyCart1 = FindPlayerCart();
 }
 
 void SlopeTools::Update() {
   if (fe::Time::frameCount() % 10 != 0) return;
-  const auto& user = PlayerData::userData;
-  if (!user || TextOf(user->machineTypeIndex) != "2" || !dollyCart1) return;
+  if (PlayerData::MachineType() != "2" || !dollyCart1) return;
   const int level = LevelFor(dollyCart1->transform().localEulerAngles().x);
   if (static_cast<float>(level) == lastEulerAngles) return;
   lastEulerAngles = static_cast<float>(level);

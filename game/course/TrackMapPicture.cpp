@@ -10,6 +10,7 @@
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
 #include "engine/ui/Widgets.h"
+#include "game/course/PlayerRunner.h"
 
 namespace {
 glm::vec2 RectSize(const fe::SceneObject& go) {
@@ -41,7 +42,7 @@ void TrackMapPicture::Draw() {
   auto& scene = fe::World::Get().activeScene();
   fe::PathTrack* track = nullptr;
   if (trackName.empty()) {
-    fe::SceneObject* runner = scene.FindActive("DollyCart1");
+    fe::SceneObject* runner = scene.FindActive(kPlayerRunnerName);
     auto* cart = runner ? runner->GetComponent<fe::PathCart>() : nullptr;
     track = cart ? cart->track.get() : nullptr;
   } else if (fe::SceneObject* trackObj = scene.FindActive(trackName)) {

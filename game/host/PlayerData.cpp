@@ -23,6 +23,11 @@ std::shared_ptr<SceneInfo> PlayerData::sceneInfo = std::make_shared<SceneInfo>()
 PlayerData::GameMode PlayerData::gameMode = PlayerData::GameMode::OldLoopMode;
 bool PlayerData::isIndulgeModel = false;
 
+const std::string& PlayerData::MachineType() {
+  static const std::string none;
+  return userData ? TextOf(userData->machineTypeIndex) : none;
+}
+
 void PlayerData::InitGameMode() {
   const std::string name = fe::SceneManager::Get().activeSceneName();
   static constexpr std::string_view kEndlessMarkers[] = {"S7", "S8", "S9", "S10", "S11", "S12", "S13"};

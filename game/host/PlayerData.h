@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "game/host/Records.h"
@@ -22,6 +23,10 @@ struct PlayerData {
   // Sets InfiniteLoopMode when the active scene's name contains one of the
   // endless-mode markers; otherwise leaves the mode as it was.
   static void InitGameMode();
+
+  // The user's machine type as each reader tests it ("1", "2", ...); empty
+  // when no user record or type is held.
+  static const std::string& MachineType();
 
   // Back to the values at process start (tests run many games in one process).
   static void ResetForTests();

@@ -48,8 +48,6 @@ void SetShown(const fe::Ref<fe::Button>& button, bool shown) {
 
 bool IsOldLoop() { return PlayerData::gameMode == PlayerData::GameMode::OldLoopMode; }
 
-std::string MachineType() { return PlayerData::userData ? TextOf(PlayerData::userData->machineTypeIndex) : ""; }
-
 void QuitGame() { fe::Application::Get().Quit(); }
 
 // The stepped value is computed in 64 bits so that a reading at the edge of
@@ -92,7 +90,7 @@ bool MainUI::SetData(std::shared_ptr<StageBean> reading) {
 
 void MainUI::ShowUIByMachine() {
   if (!IsOldLoop()) return;
-  const std::string type = MachineType();
+  const std::string& type = PlayerData::MachineType();
   if (type != "1" && type != "2") return;
   const bool speedAndSlope = type == "1";
   SetShown(speedSetting, speedAndSlope);
@@ -120,7 +118,7 @@ void MainUI::Update() {
     showStart = true;
     showPause = false;
   }
-  if (MachineType() == "2") {
+  if (PlayerData::MachineType() == "2") {
     showStart = fe::SceneManager::Get().activeSceneName().find("Free") != std::string::npos;
     showPause = false;
   }
