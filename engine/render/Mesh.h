@@ -20,13 +20,15 @@ struct MeshData {
 };
 
 namespace mesh {
-// Shapes inside the unit cube centred at the origin.
+// Shapes inside the unit cube centred at the origin. Round shapes are
+// low-poly by default: faceted like the rest of the game, and few enough
+// triangles for a crowd of runners on a software renderer.
 MeshData Box();
 MeshData Plane();  // at y = 0, facing +y
-MeshData Sphere(int segments = 18, int rings = 10);
-MeshData Cylinder(int segments = 18);  // axis along y
+MeshData Sphere(int segments = 12, int rings = 6);
+MeshData Cylinder(int segments = 12);  // axis along y
 // Axis along y, radius 0.5, total height `height` (at least 1: two caps).
-MeshData Capsule(float height, int segments = 14, int capRings = 4);
+MeshData Capsule(float height, int segments = 12, int capRings = 3);
 // A strip `width` wide along `points`, facing up; closed when `loop`.
 // Repeated points are skipped; fewer than two distinct points give nothing.
 MeshData Ribbon(const std::vector<glm::vec3>& points, float width, bool loop);

@@ -40,6 +40,21 @@ std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0)
   return pts;
 }
 
+// Stations round the oval where a stand row bends: a few along each
+// straight, many round each bend. Every radius has the same stations, so a
+// row's inner and outer edges stay aligned.
+constexpr int kStraightSteps = 6, kBendSteps = 36;
+constexpr int kStations = 2 * (kStraightSteps + kBendSteps);
+
+float StationDistance(float straight, float r, int i) {
+  const float arc = kPi * r;
+  const int half = kStraightSteps + kBendSteps;
+  const float base = i >= half ? straight + arc : 0;
+  i %= half;
+  if (i < kStraightSteps) return base + straight * static_cast<float>(i) / kStraightSteps;
+  return base + straight + arc * static_cast<float>(i - kStraightSteps) / kBendSteps;
+}
+
 // Rows nearest the track, where a spectator's head still shows on its own.
 constexpr int kRowsWithHeads = 3;
 
@@ -61,14 +76,17 @@ struct MeshBuilder {
     ix.insert(ix.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   }
   // A box turned so `out` is its local +z, without the face on that side:
-  // the stands' spectators are only ever seen from inside the oval.
-  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out) {
+  // the stands' spectators are only ever seen from inside the oval. Without
+  // `sides` only the top and the front are kept (far figures, a few pixels
+  // wide, whose sides only ever show edge-on).
+  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out, bool sides = true) {
     const glm::vec3 x(out.z, 0, -out.x), y(0, 1, 0);  // x cross y = out keeps the outward winding
     auto at = [&](float sx, float sy, float sz) { return c + x * (sx * h.x) + y * (sy * h.y) + out * (sz * h.z); };
     const glm::vec3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
                             at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
     Quad(p[3], p[7], p[6], p[2]);  // top
     Quad(p[0], p[3], p[2], p[1]);  // towards the track
+    if (!sides) return;
     Quad(p[4], p[7], p[3], p[0]);  // left
     Quad(p[1], p[2], p[6], p[5]);  // right
   }
@@ -141,16 +159,12 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
   for (int r = 0; r < standRows; ++r) {
     const float r0 = first + r * rowDepth, r1 = r0 + rowDepth;
     const float y0 = r * rowRise, y1 = y0 + rowRise;
-    // The same count of steps on both edges keeps the quads aligned.
-    const float lenIn = OvalLength(straight, r0), lenOut = OvalLength(straight, r1);
-    const size_t n = static_cast<size_t>(std::ceil(lenIn / 2.f));
-    for (size_t i = 0; i < n; ++i) {
-      const size_t j = (i + 1) % n;
-      const float di = lenIn * i / n, dj = lenIn * j / n;
-      glm::vec3 a = fe::PathTrack::OvalPoint(straight, r0, j == 0 ? 0 : dj);
-      glm::vec3 b = fe::PathTrack::OvalPoint(straight, r0, di);
-      glm::vec3 c = fe::PathTrack::OvalPoint(straight, r1, lenOut * i / n);
-      glm::vec3 d = fe::PathTrack::OvalPoint(straight, r1, j == 0 ? 0 : lenOut * j / n);
+    for (int i = 0; i < kStations; ++i) {
+      const int j = (i + 1) % kStations;
+      glm::vec3 a = fe::PathTrack::OvalPoint(straight, r0, StationDistance(straight, r0, j));
+      glm::vec3 b = fe::PathTrack::OvalPoint(straight, r0, StationDistance(straight, r0, i));
+      glm::vec3 c = fe::PathTrack::OvalPoint(straight, r1, StationDistance(straight, r1, i));
+      glm::vec3 d = fe::PathTrack::OvalPoint(straight, r1, StationDistance(straight, r1, j));
       auto at = [](glm::vec3 p, float y) { return glm::vec3(p.x, y, p.z); };
       MeshBuilder& m = rows[r % 2];
       m.Quad(at(a, y0), at(a, y1), at(b, y1), at(b, y0));  // riser, facing the track
@@ -174,7 +188,7 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
         m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out);
       } else {
         // Further back a head is a pixel or two: one box for the whole figure.
-        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out);
+        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out, false);
       }
     }
   }
