@@ -26,6 +26,7 @@ FrameSetup BuildFrame(const Scene& scene, glm::vec2 screen) {
     f.view = ViewMatrix(f.camera->transform());
     f.proj = ProjectionMatrix(*f.camera, aspect);
     f.cameraPosition = f.camera->transform().position();
+    f.cameraForward = glm::normalize(f.camera->transform().forward());
     f.skyTop = f.camera->skyTop;
     f.skyHorizon = f.camera->skyHorizon;
   } else {

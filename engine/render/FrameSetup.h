@@ -26,6 +26,7 @@ struct FrameSetup {
   const Camera* camera = nullptr;  // null: a default view from behind the origin
   glm::mat4 view{1}, proj{1};
   glm::vec3 cameraPosition{0};
+  glm::vec3 cameraForward{0, 0, 1};  // unit; fog grows with depth along it
   Color skyTop{0.36f, 0.62f, 0.95f, 1}, skyHorizon{0.82f, 0.9f, 0.98f, 1};
   glm::vec3 lightDirection{0.3f, -0.8f, 0.5f};  // the way the light travels
   Color lightColor{1, 0.97f, 0.9f, 1};

@@ -48,8 +48,8 @@ void CharacterModel::Build() {
                                {rider ? -25.f : -4.f, 0, 0});
   Part(head, "Hair", {0, 0.045f, -0.015f}, "sphere", {0.235f, 0.2f, 0.24f}, hairColor);
   Part(head, "Nose", {0, -0.01f, 0.115f}, "box", {0.03f, 0.05f, 0.03f}, Darker(skinColor, 0.92f));
-  Part(head, "EyeL", {-0.045f, 0.02f, 0.105f}, "sphere", {0.03f, 0.03f, 0.02f}, {0.08f, 0.08f, 0.1f, 1});
-  Part(head, "EyeR", {0.045f, 0.02f, 0.105f}, "sphere", {0.03f, 0.03f, 0.02f}, {0.08f, 0.08f, 0.1f, 1});
+  Part(head, "EyeL", {-0.045f, 0.02f, 0.105f}, "box", {0.03f, 0.03f, 0.02f}, {0.08f, 0.08f, 0.1f, 1});
+  Part(head, "EyeR", {0.045f, 0.02f, 0.105f}, "box", {0.03f, 0.03f, 0.02f}, {0.08f, 0.08f, 0.1f, 1});
   if (longHair) {
     Part(head, "HairBack", {0, -0.05f, -0.1f}, "box", {0.22f, 0.24f, 0.06f}, hairColor);
     Part(head, "Ponytail", {0, 0.0f, -0.17f}, "capsule", {0.08f, 0.22f, 0.08f}, hairColor, {-30, 0, 0});

@@ -55,6 +55,10 @@ float StationDistance(float straight, float r, int i) {
   return base + straight + arc * static_cast<float>(i - kStraightSteps) / kBendSteps;
 }
 
+// Point spacing of the painted lines and ribbons round the oval: a 2 m chord
+// on the tightest bend is within 2 cm of the arc.
+constexpr float kLineSpacing = 2.f;
+
 // Rows nearest the track, where a spectator's head still shows on its own.
 constexpr int kRowsWithHeads = 3;
 
@@ -109,7 +113,7 @@ void StadiumBuilder::Build() {
   // Infield: a fan of triangles inside the kerb.
   {
     MeshBuilder mb;
-    const auto ring = Ring(straight, innerRadius, 1.f, 0.004f);
+    const auto ring = Ring(straight, innerRadius, kLineSpacing, 0.004f);
     mb.v.push_back({0, 0.004f, 0});
     for (auto& p : ring) mb.v.push_back(p);
     const int n = static_cast<int>(ring.size());
@@ -126,22 +130,22 @@ void StadiumBuilder::Build() {
   const float mid = (innerRadius + outer) / 2;
   {
     auto* t = Piece(root, "TrackSurface", {0, 0.006f, 0}, "ribbon", trackColor);
-    t->points = Ring(straight, mid, 1.f);
+    t->points = Ring(straight, mid, kLineSpacing);
     t->width = outer - innerRadius;
     t->loop = true;
     auto* a = Piece(root, "Apron", {0, 0.005f, 0}, "ribbon", apronColor);
-    a->points = Ring(straight, outer + standGap / 2, 1.f);
+    a->points = Ring(straight, outer + standGap / 2, kLineSpacing);
     a->width = standGap + 0.2f;
     a->loop = true;
     auto* k = Piece(root, "Kerb", {0, 0.02f, 0}, "ribbon", lineColor);
-    k->points = Ring(straight, innerRadius - 0.05f, 1.f);
+    k->points = Ring(straight, innerRadius - 0.05f, kLineSpacing);
     k->width = 0.1f;
     k->loop = true;
   }
   // Lane lines and the start line across all lanes.
   for (int i = 1; i <= lanes; ++i) {
     auto* l = Piece(root, "LaneLine" + std::to_string(i), {0, 0.012f, 0}, "ribbon", lineColor);
-    l->points = Ring(straight, innerRadius + i * laneWidth, 1.f);
+    l->points = Ring(straight, innerRadius + i * laneWidth, kLineSpacing);
     l->width = 0.05f;
     l->loop = true;
   }
@@ -185,7 +189,7 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       MeshBuilder& m = people[rng.Range(0, 4)];
       if (r < kRowsWithHeads) {
         m.FacingBox({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f}, out);
-        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out);
+        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out, false);
       } else {
         // Further back a head is a pixel or two: one box for the whole figure.
         m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out, false);

@@ -145,13 +145,26 @@ int main(int argc, char** argv) {
     }
   check(colours.size() > 40, "picture is not blank (" + std::to_string(colours.size()) + " colours)");
 
-  // Every shown label: pixels of its colour inside its rectangle.
+  // Every shown label: pixels of its colour inside its rectangle. A label
+  // whose middle is under a panel drawn after it (a runner's name passing
+  // behind the readings) is not shown.
   const glm::vec2 screen(static_cast<float>(pic.w), static_cast<float>(pic.h));
   const fe::FrameSetup fs = fe::BuildFrame(world.activeScene(), screen);
   const fe::UiFrame ui = fe::BuildUi(world.activeScene(), screen, fs, {});
+  auto covered = [&](size_t i) {
+    const glm::vec2 mid(ui.items[i].px.x + ui.items[i].px.z / 2, ui.items[i].px.y + ui.items[i].px.w / 2);
+    for (size_t j = i + 1; j < ui.items.size(); ++j) {
+      const glm::vec4 r = ui.items[j].px;
+      if (ui.items[j].kind == fe::UiItem::kRect && ui.items[j].color.a > 0.3f && mid.x >= r.x && mid.y >= r.y &&
+          mid.x < r.x + r.z && mid.y < r.y + r.w)
+        return true;
+    }
+    return false;
+  };
   int labels = 0;
-  for (const auto& it : ui.items) {
-    if (!checkLabels || it.kind != fe::UiItem::kText || it.runs.empty()) continue;
+  for (size_t i = 0; i < ui.items.size(); ++i) {
+    const auto& it = ui.items[i];
+    if (!checkLabels || it.kind != fe::UiItem::kText || it.runs.empty() || covered(i)) continue;
     const int x0 = std::max(0, static_cast<int>(it.px.x)), y0 = std::max(0, static_cast<int>(it.px.y));
     const int x1 = std::min(pic.w, static_cast<int>(it.px.x + it.px.z)),
               y1 = std::min(pic.h, static_cast<int>(it.px.y + it.px.w));

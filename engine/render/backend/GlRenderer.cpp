@@ -43,7 +43,10 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
 uniform mat4 uViewProj;
+uniform vec3 uCamForward;
+uniform vec2 uFog;
 out vec3 vWorld;
+out float vFog;
 flat out vec4 vColor;
 flat out float vUnlit;
 void main() {
@@ -58,16 +61,19 @@ void main() {
   vColor = iColor;
 #endif
   vUnlit = iUnlit;
+  // Fog by depth along the view: linear in position, so exact per pixel
+  // from per-corner values however big the triangle.
+  vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
   gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(
 in vec3 vWorld;
+in float vFog;
 flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
 #ifdef FACE_NORMALS
@@ -75,9 +81,7 @@ void main() {
 #else
   vec3 c = shade(normalize(cross(dFdx(vWorld), dFdy(vWorld))), vWorld, vColor.rgb, vUnlit);
 #endif
-  float d = distance(vWorld, uCamPos);
-  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+  fragColor = vec4(mix(c, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -430,6 +434,7 @@ void GlRenderer::drawBatches() {
     uniform3(p, "uSkyColor", f.skyTop);
     uniform3(p, "uFogColor", f.fogColor);
     uniform3(p, "uCamPos", f.cameraPosition);
+    uniform3(p, "uCamForward", f.cameraForward);
     glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
   }
   GLuint current = faceProgram_;

@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/backend/RoundedRect.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fe {
@@ -179,7 +180,7 @@ void ImGuiLayer::DrawUi(const UiFrame& f) {
     const ImVec2 a(it.px.x, it.px.y), b(it.px.x + it.px.z, it.px.y + it.px.w);
     switch (it.kind) {
       case UiItem::kRect:
-        dl->AddRectFilled(a, b, col(it.color), it.cornerPx);
+        FillRoundedRect(dl, a, b, col(it.color), it.cornerPx);
         break;
       case UiItem::kText:
         text(it.runs, it.px, it.fontPx, it.alignment, it.bold);
@@ -187,15 +188,15 @@ void ImGuiLayer::DrawUi(const UiFrame& f) {
       case UiItem::kSlider: {
         const float h = std::max(4.f, it.px.w * 0.35f), cy = it.px.y + it.px.w / 2;
         const float fx = it.px.x + it.px.z * it.value;
-        dl->AddRectFilled(ImVec2(a.x, cy - h / 2), ImVec2(b.x, cy + h / 2), col({1, 1, 1, 0.35f}), h / 2);
-        dl->AddRectFilled(ImVec2(a.x, cy - h / 2), ImVec2(fx, cy + h / 2), col({0.2f, 0.7f, 1, 1}), h / 2);
+        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(b.x, cy + h / 2), col({1, 1, 1, 0.35f}), h / 2);
+        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(fx, cy + h / 2), col({0.2f, 0.7f, 1, 1}), h / 2);
         dl->AddCircleFilled(ImVec2(fx, cy), it.px.w * 0.5f, col(it.color));
         break;
       }
       case UiItem::kDropdown:
       case UiItem::kDropdownOption: {
         const bool chosen = it.kind == UiItem::kDropdownOption && it.value > 0;
-        dl->AddRectFilled(a, b, col(chosen ? Color{0.85f, 0.92f, 1, 1} : it.color), 4);
+        FillRoundedRect(dl, a, b, col(chosen ? Color{0.85f, 0.92f, 1, 1} : it.color), 4);
         dl->AddRect(a, b, col({0.6f, 0.62f, 0.66f, 1}), 4);
         const float pad = it.px.w * 0.25f;
         text(it.runs, {it.px.x + pad, it.px.y, it.px.z - 2 * pad, it.px.w}, it.fontPx, it.alignment, false);
@@ -222,7 +223,7 @@ void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pr
       Color bg = e.style.background;
       if (static_cast<int>(i) == pressedIndex) bg = {bg.r * 0.6f, bg.g * 0.6f, bg.b * 0.6f, bg.a};
       else if (hover) bg = {bg.r * 1.4f + 0.05f, bg.g * 1.4f + 0.05f, bg.b * 1.4f + 0.05f, bg.a};
-      dl->AddRectFilled(a, b, col(bg), 4);
+      FillRoundedRect(dl, a, b, col(bg), 4);
       dl->AddRect(a, b, col({0.55f, 0.58f, 0.64f, 0.9f}), 4);
     } else if (e.style.background.a > 0) {
       dl->AddRectFilled(a, b, col(e.style.background));
@@ -298,7 +299,7 @@ void ImGuiLayer::DrawFrameRate(float fps) {
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   const ImVec2 size = font_->CalcTextSizeA(18, FLT_MAX, 0, buf);
   const float x = ImGui::GetIO().DisplaySize.x - size.x - 16;
-  dl->AddRectFilled(ImVec2(x - 6, 8), ImVec2(x + size.x + 6, 12 + size.y), col({0, 0, 0, 0.55f}), 4);
+  FillRoundedRect(dl, ImVec2(x - 6, 8), ImVec2(x + size.x + 6, 12 + size.y), col({0, 0, 0, 0.55f}), 4);
   dl->AddText(font_, 18, ImVec2(x, 10), col({1, 1, 1, 1}), buf);
 }
 
