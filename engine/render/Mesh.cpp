@@ -201,13 +201,24 @@ bool IsKnownShape(const std::string& name) {
 
 }  // namespace mesh
 
+namespace {
+
+// Round shapes narrower than this (a hand, a limb) get fewer facets: eight
+// round, with rings every 45 degrees.
+constexpr float kSmallRound = 0.16f;
+constexpr int kSmallSegments = 8;
+bool smallRound(const MeshRenderer& r) { return std::max(r.size.x, r.size.z) < kSmallRound; }
+
+float capsuleRatio(const MeshRenderer& r) { return r.size.x > 1e-6f ? std::max(1.f, r.size.y / r.size.x) : 1.f; }
+
+}  // namespace
+
 MeshRequest RequestFor(const MeshRenderer& r) {
   MeshRequest q;
   q.scale = r.size;
   if (r.mesh == "capsule") {
     // Round caps stay round: the length goes into the mesh, not the scale.
-    const float ratio = r.size.x > 1e-6f ? std::max(1.f, r.size.y / r.size.x) : 1.f;
-    q.key = fmt::format("capsule:{:.3f}", ratio);
+    q.key = fmt::format("capsule:{:.3f}{}", capsuleRatio(r), smallRound(r) ? ":small" : "");
     q.scale = {r.size.x, r.size.x, r.size.z};
   } else if (r.mesh == "ribbon") {
     uint64_t h = fnv(1469598103934665603ull, r.points.data(), r.points.size() * sizeof(glm::vec3));
@@ -222,6 +233,7 @@ MeshRequest RequestFor(const MeshRenderer& r) {
     q.doubleSided = !r.cullBackFaces;
   } else if (mesh::IsKnownShape(r.mesh)) {
     q.key = r.mesh;
+    if (r.mesh == "sphere" && smallRound(r)) q.key = "sphere:small";
     q.doubleSided = r.mesh == "plane";
   } else {
     q.key = "box";
@@ -230,13 +242,11 @@ MeshRequest RequestFor(const MeshRenderer& r) {
 }
 
 MeshData BuildMesh(const MeshRenderer& r, std::string* error) {
-  if (r.mesh == "sphere") return mesh::Sphere();
+  if (r.mesh == "sphere") return smallRound(r) ? mesh::Sphere(kSmallSegments, 4) : mesh::Sphere();
   if (r.mesh == "cylinder") return mesh::Cylinder();
   if (r.mesh == "plane") return mesh::Plane();
-  if (r.mesh == "capsule") {
-    const float ratio = r.size.x > 1e-6f ? std::max(1.f, r.size.y / r.size.x) : 1.f;
-    return mesh::Capsule(ratio);
-  }
+  if (r.mesh == "capsule")
+    return smallRound(r) ? mesh::Capsule(capsuleRatio(r), kSmallSegments, 2) : mesh::Capsule(capsuleRatio(r));
   if (r.mesh == "ribbon") return mesh::Ribbon(r.points, r.width, r.loop);
   if (r.mesh == "custom") return mesh::Custom(r.vertices, r.indices, error);
   if (r.mesh != "box" && error) *error = fmt::format("unknown mesh \"{}\"; drawing a box", r.mesh);

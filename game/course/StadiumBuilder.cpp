@@ -59,6 +59,9 @@ float StationDistance(float straight, float r, int i) {
 // on the tightest bend is within 2 cm of the arc.
 constexpr float kLineSpacing = 2.f;
 
+// The game's cameras ride at most 4 m above the track (the runner's rig).
+constexpr float kHighestEye = 4.5f;
+
 // Rows nearest the track, where a spectator's head still shows on its own.
 constexpr int kRowsWithHeads = 3;
 
@@ -79,20 +82,21 @@ struct MeshBuilder {
     v.insert(v.end(), {a, b, c, d});
     ix.insert(ix.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   }
-  // A box turned so `out` is its local +z, without the face on that side:
-  // the stands' spectators are only ever seen from inside the oval. Without
-  // `sides` only the top and the front are kept (far figures, a few pixels
-  // wide, whose sides only ever show edge-on).
-  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out, bool sides = true) {
+  // A box turned so `out` is its local +z, with only the faces asked for:
+  // the stands' spectators are only ever seen from inside the oval, so the
+  // face on the outward side is never needed.
+  enum Faces { kFront = 1, kTop = 2, kSides = 4 };
+  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out, int faces) {
     const glm::vec3 x(out.z, 0, -out.x), y(0, 1, 0);  // x cross y = out keeps the outward winding
     auto at = [&](float sx, float sy, float sz) { return c + x * (sx * h.x) + y * (sy * h.y) + out * (sz * h.z); };
     const glm::vec3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
                             at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
-    Quad(p[3], p[7], p[6], p[2]);  // top
-    Quad(p[0], p[3], p[2], p[1]);  // towards the track
-    if (!sides) return;
-    Quad(p[4], p[7], p[3], p[0]);  // left
-    Quad(p[1], p[2], p[6], p[5]);  // right
+    if (faces & kTop) Quad(p[3], p[7], p[6], p[2]);
+    if (faces & kFront) Quad(p[0], p[3], p[2], p[1]);  // towards the track
+    if (faces & kSides) {
+      Quad(p[4], p[7], p[3], p[0]);  // left
+      Quad(p[1], p[2], p[6], p[5]);  // right
+    }
   }
   void Into(fe::MeshRenderer* mr) {
     mr->vertices = std::move(v);
@@ -187,12 +191,15 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       const glm::vec3 p = fe::PathTrack::OvalPoint(straight, rr, d + rng.Range(-0.2f, 0.2f), &tangent);
       const glm::vec3 out = Outward(p, tangent);
       MeshBuilder& m = people[rng.Range(0, 4)];
+      // Far figures are a few pixels wide: their sides only ever show edge-on.
+      // A top higher than any camera rides only ever faces away.
+      auto top = [](float y) { return y < kHighestEye ? MeshBuilder::kTop : 0; };
       if (r < kRowsWithHeads) {
-        m.FacingBox({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f}, out);
-        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out, false);
+        m.FacingBox({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f}, out, MeshBuilder::kFront | MeshBuilder::kSides | top(y + 0.6f));
+        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out, MeshBuilder::kFront | top(y + 0.84f));
       } else {
         // Further back a head is a pixel or two: one box for the whole figure.
-        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out, false);
+        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out, MeshBuilder::kFront | top(y + 0.84f));
       }
     }
   }

@@ -124,6 +124,31 @@ TEST(MeshRequestTest, KeysTellMeshesApart) {
   EXPECT_NEAR(hi.y, 1.5f, 1e-3f);
 }
 
+// The renderer keeps one mesh per key, so a key must always build the same
+// mesh; small round parts (a hand, a limb) get a coarser one than big ones.
+TEST(MeshRequestTest, SmallRoundPartsGetTheirOwnCoarserMesh) {
+  for (const char* shape : {"sphere", "capsule"}) {
+    MeshRenderer small, big, small2;
+    small.mesh = big.mesh = small2.mesh = shape;
+    small.size = {0.1f, 0.3f, 0.1f};
+    small2.size = {0.12f, 0.36f, 0.12f};  // same proportions, still small
+    big.size = {0.3f, 0.9f, 0.3f};
+    EXPECT_NE(RequestFor(small).key, RequestFor(big).key) << shape;
+    ASSERT_EQ(RequestFor(small).key, RequestFor(small2).key) << shape;
+    const MeshData s = BuildMesh(small, nullptr), s2 = BuildMesh(small2, nullptr), b = BuildMesh(big, nullptr);
+    EXPECT_EQ(s.indices.size(), s2.indices.size()) << shape;
+    EXPECT_LT(s.indices.size(), b.indices.size() / 2) << shape;
+    expectConsistentWinding(s);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (auto& p : s.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    EXPECT_NEAR(hi.x - lo.x, 1, 1e-3f) << shape << ": still a full unit across";
+    EXPECT_NEAR(hi.z - lo.z, 1, 1e-3f) << shape;
+  }
+}
+
 TEST(MeshRendererTest, LoadsDataFieldsAndReportsUnknownShapes) {
   test::TestWorld tw;
   tw.LoadJson(R"({"name":"T","objects":[
