@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyRows.h"
 
 namespace fe {
 namespace {
@@ -108,6 +109,8 @@ uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
   float t = normalize(vRay).y;
+  // Plain ground colour from a sixth below the horizon (kSkyGroundT in
+  // SkyRows.h: the rows below that are left to the clear).
   vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(t))
                    : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
@@ -417,9 +420,14 @@ void GlRenderer::drawBatches() {
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b, 1);
+  // The clear is the sky's ground colour: the sky is then drawn only over
+  // the rows where it shows more than that.
+  const Color ground{f.fogColor.r * 0.92f, f.fogColor.g * 0.92f, f.fogColor.b * 0.92f, 1};
+  glClearColor(ground.r, ground.g, ground.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const glm::mat4 vp = f.proj * f.view;
+  const glm::mat4 invVp = glm::inverse(vp);
+  const float skyFrom = SkyLowestNdcY(invVp, f.cameraPosition);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -443,16 +451,22 @@ void GlRenderer::drawBatches() {
   bool skyDrawn = false;
   auto drawSky = [&] {
     skyDrawn = true;
+    if (skyFrom >= 1) return;  // all ground colour: the clear shows it
+    const int firstRow = std::clamp(static_cast<int>((skyFrom + 1) / 2 * static_cast<float>(viewport_.y)), 0,
+                                    viewport_.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, firstRow, viewport_.x, viewport_.y - firstRow);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);  // depth test stays on: only where no mesh is
     glUseProgram(skyProgram_);
-    uniformMat(skyProgram_, "uInvViewProj", glm::inverse(vp));
+    uniformMat(skyProgram_, "uInvViewProj", invVp);
     uniform3(skyProgram_, "uCamPos", f.cameraPosition);
     uniform3(skyProgram_, "uTop", f.skyTop);
     uniform3(skyProgram_, "uHorizon", f.skyHorizon);
-    uniform3(skyProgram_, "uGround", f.fogColor, 0.92f);
+    uniform3(skyProgram_, "uGround", ground);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
     glUseProgram(current);
   };
   for (const Batch& b : batches_) {
