@@ -98,6 +98,41 @@ struct MeshBuilder {
       Quad(p[1], p[2], p[6], p[5]);  // right
     }
   }
+  // Fills a level outline that every line of constant z crosses at most
+  // twice (the oval) with bands across it, facing up. A fan from the middle
+  // would be long slivers, which a rasteriser pays for in every screen tile
+  // they cross.
+  void FillAcross(const std::vector<glm::vec3>& outline) {
+    const int n = static_cast<int>(outline.size());
+    if (n < 3) return;
+    const int base = static_cast<int>(v.size());
+    v.insert(v.end(), outline.begin(), outline.end());
+    int lo = 0, hi = 0;
+    for (int i = 1; i < n; ++i) {
+      if (outline[i].z < outline[lo].z) lo = i;
+      if (outline[i].z > outline[hi].z) hi = i;
+    }
+    // Two chains from the lowest z to the highest, one each way round.
+    const int lenA = (hi - lo + n) % n, lenB = (lo - hi + n) % n;
+    auto a = [&](int k) { return (lo + k) % n; };
+    auto b = [&](int k) { return (lo - k + n) % n; };
+    auto tri = [&](int i, int j, int k) {
+      if (i == j || j == k || i == k) return;  // where the chains meet
+      const glm::vec3 up = glm::cross(outline[j] - outline[i], outline[k] - outline[i]);
+      if (up.y < 0) std::swap(j, k);
+      ix.insert(ix.end(), {base + i, base + j, base + k});
+    };
+    int i = 0, j = 0;
+    while (i < lenA || j < lenB) {
+      if (j >= lenB || (i < lenA && outline[a(i + 1)].z <= outline[b(j + 1)].z)) {
+        tri(a(i), a(i + 1), b(j));
+        ++i;
+      } else {
+        tri(a(i), b(j + 1), b(j));
+        ++j;
+      }
+    }
+  }
   void Into(fe::MeshRenderer* mr) {
     mr->vertices = std::move(v);
     mr->indices = std::move(ix);
@@ -114,14 +149,10 @@ void StadiumBuilder::Build() {
   fe::SceneObject* root = &gameObject();
   const float outer = OuterRadius();
 
-  // Infield: a fan of triangles inside the kerb.
+  // Infield: the inside of the kerb.
   {
     MeshBuilder mb;
-    const auto ring = Ring(straight, innerRadius, kLineSpacing, 0.004f);
-    mb.v.push_back({0, 0.004f, 0});
-    for (auto& p : ring) mb.v.push_back(p);
-    const int n = static_cast<int>(ring.size());
-    for (int i = 0; i < n; ++i) mb.ix.insert(mb.ix.end(), {0, 1 + (i + 1) % n, 1 + i});
+    mb.FillAcross(Ring(straight, innerRadius, kLineSpacing, 0.004f));
     mb.Into(Piece(root, "Infield", {0, 0, 0}, "custom", infieldColor));
     // Mowing stripes across the pitch.
     for (int i = 0; i < 9; i += 2) {

@@ -63,4 +63,27 @@ TEST(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
   }
 }
 
+// The infield is filled in bands across the oval: together they must cover
+// exactly the inside of the kerb, every one facing up.
+TEST(StadiumFaces, InfieldCoversTheInsideOfTheKerbOnce) {
+  fe::test::TestWorld tw;
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  fe::SceneObject* root = tw.Find("OlympicStadium");
+  ASSERT_NE(root, nullptr);
+  const auto* builder = root->GetComponent<StadiumBuilder>();
+  const auto* mr = root->FindChild("Infield")->GetComponent<fe::MeshRenderer>();
+  ASSERT_NE(mr, nullptr);
+  double area = 0;
+  for (size_t t = 0; t + 2 < mr->indices.size(); t += 3) {
+    const glm::vec3 a = mr->vertices.at(mr->indices[t]), b = mr->vertices.at(mr->indices[t + 1]),
+                    c = mr->vertices.at(mr->indices[t + 2]);
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    EXPECT_GT(n.y, 0) << "triangle " << t / 3 << " faces down or is degenerate";
+    area += n.y / 2;
+  }
+  const double r = builder->innerRadius;
+  const double oval = kPi * r * r + 2 * r * builder->straight;
+  EXPECT_NEAR(area, oval, oval * 0.005);
+}
+
 }  // namespace
