@@ -28,13 +28,22 @@ std::vector<glm::vec3> Viewpoints(const StadiumBuilder& s) {
   return eyes;
 }
 
-TEST(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
+// The stadium as S1 builds it.
+class StadiumFaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+    root = tw.Find("OlympicStadium");
+    ASSERT_NE(root, nullptr);
+    builder = root->GetComponent<StadiumBuilder>();
+    ASSERT_NE(builder, nullptr);
+  }
   fe::test::TestWorld tw;
-  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
-  fe::SceneObject* root = tw.Find("OlympicStadium");
-  ASSERT_NE(root, nullptr);
-  const auto* builder = root->GetComponent<StadiumBuilder>();
-  ASSERT_NE(builder, nullptr);
+  fe::SceneObject* root = nullptr;
+  const StadiumBuilder* builder = nullptr;
+};
+
+TEST_F(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
   const auto eyes = Viewpoints(*builder);
   for (const char* name : {"StandsA", "StandsB", "Crowd0", "Crowd1", "Crowd2", "Crowd3"}) {
     SCOPED_TRACE(name);
@@ -65,12 +74,7 @@ TEST(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
 
 // The infield is filled in bands across the oval: together they must cover
 // exactly the inside of the kerb, every one facing up.
-TEST(StadiumFaces, InfieldCoversTheInsideOfTheKerbOnce) {
-  fe::test::TestWorld tw;
-  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
-  fe::SceneObject* root = tw.Find("OlympicStadium");
-  ASSERT_NE(root, nullptr);
-  const auto* builder = root->GetComponent<StadiumBuilder>();
+TEST_F(StadiumFaces, InfieldCoversTheInsideOfTheKerbOnce) {
   const auto* mr = root->FindChild("Infield")->GetComponent<fe::MeshRenderer>();
   ASSERT_NE(mr, nullptr);
   double area = 0;
