@@ -167,7 +167,7 @@ void uniformMat(GLuint p, const char* n, const glm::mat4& m) {
 }
 
 constexpr int kInstanceFloats = 16 + 4 + 1;
-constexpr size_t kChunkTriangles = 4096;  // meshes above this are cut
+constexpr size_t kChunkTriangles = 2048;  // meshes above this are cut
 constexpr int kChunkGrid = 8;             // cells along x and along z
 
 // Orders the triangles by grid cell of their centre (x, z) and reports each
