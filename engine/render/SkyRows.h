@@ -4,7 +4,7 @@
 namespace fe {
 
 // Below this height of the (normalised) view ray the sky gradient is plain
-// ground colour; the sky shader uses the same bound.
+// ground colour; the sky shader is given this bound.
 inline constexpr float kSkyGroundT = -1.f / 6.f;
 
 // The lowest NDC y from which up the sky can show more than its ground

@@ -59,7 +59,8 @@ float StationDistance(float straight, float r, int i) {
 // on the tightest bend is within 2 cm of the arc.
 constexpr float kLineSpacing = 2.f;
 
-// The game's cameras ride at most 4 m above the track (the runner's rig).
+// The game's cameras ride at most 4 m above the track (the runner's rig);
+// half a metre to spare.
 constexpr float kHighestEye = 4.5f;
 
 // Rows nearest the track, where a spectator's head still shows on its own.

@@ -106,13 +106,14 @@ in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform float uGroundT;
 out vec4 fragColor;
 void main() {
   float t = normalize(vRay).y;
-  // Plain ground colour from a sixth below the horizon (kSkyGroundT in
-  // SkyRows.h: the rows below that are left to the clear).
+  // Plain ground colour from uGroundT below the horizon (kSkyGroundT: the
+  // rows below that are left to the clear).
   vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(t))
-                   : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+                   : mix(uHorizon, uGround, clamp(t / uGroundT, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -464,6 +465,7 @@ void GlRenderer::drawBatches() {
     uniform3(skyProgram_, "uTop", f.skyTop);
     uniform3(skyProgram_, "uHorizon", f.skyHorizon);
     uniform3(skyProgram_, "uGround", ground);
+    glUniform1f(glGetUniformLocation(skyProgram_, "uGroundT"), kSkyGroundT);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_SCISSOR_TEST);
