@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -27,6 +28,12 @@ void addBoxes(fe::World& world, int count) {
     auto* r = o->AddComponent<fe::MeshRenderer>();
     r->color = {0.3f + 0.7f * static_cast<float>(col) / 25, 0.5f, 1 - 0.7f * static_cast<float>(row) / 20, 1};
   }
+}
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -54,11 +61,15 @@ void BM_RenderFrame(benchmark::State& state) {
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(state.max_iterations));
+  const double cpu0 = processCpuMs();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  // CPU time of every thread (the rasteriser's too) per frame: the work a
+  // frame takes, less sensitive than wall time to other load on the machine.
+  state.counters["cpu_ms_all_threads"] = (processCpuMs() - cpu0) / static_cast<double>(ms.size());
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   state.counters["median_ms"] = median;

@@ -26,17 +26,21 @@ fe::MeshRenderer* Piece(fe::SceneObject* parent, const std::string& name, glm::v
 
 float OvalLength(float straight, float r) { return 2 * straight + 2 * kPi * r; }
 
-// Points round an oval of radius r, about `spacing` apart, ring not closed.
+// Points round an oval of radius r, ring not closed: the start of each
+// straight and points about `spacing` apart round each bend. A straight needs
+// no points between its ends, and every one there would be a sliver across
+// the screen where the far end of the straight meets the horizon.
 std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0) {
-  const float len = OvalLength(straight, r);
-  const int n = std::max(16, static_cast<int>(std::ceil(len / spacing)));
+  const float arc = kPi * r;
+  const int perBend = std::max(8, static_cast<int>(std::ceil(arc / spacing)));
   std::vector<glm::vec3> pts;
-  pts.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    glm::vec3 p = fe::PathTrack::OvalPoint(straight, r, len * i / n);
-    p.y = y;
-    pts.push_back(p);
+  pts.reserve(2 * (perBend + 1));
+  for (int half = 0; half < 2; ++half) {
+    const float from = half * (straight + arc);
+    if (straight > 0) pts.push_back(fe::PathTrack::OvalPoint(straight, r, from));
+    for (int i = 0; i < perBend; ++i) pts.push_back(fe::PathTrack::OvalPoint(straight, r, from + straight + arc * i / perBend));
   }
+  for (auto& p : pts) p.y = y;
   return pts;
 }
 
@@ -235,14 +239,15 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       }
     }
   }
-  // A back wall closing the top row.
+  // A back wall closing the top row. Below the top tread the stands hide it
+  // from everywhere inside, so it starts just under that.
   {
     const float rw = first + standRows * rowDepth;
     const auto ring = Ring(straight, rw, 2.f);
-    const float top = standRows * rowRise + 3.f;
+    const float bottom = std::max(0.f, standRows * rowRise - 0.1f), top = standRows * rowRise + 3.f;
     for (size_t i = 0; i < ring.size(); ++i) {
       const glm::vec3 a = ring[i], b = ring[(i + 1) % ring.size()];
-      wall.Quad({a.x, 0, a.z}, {a.x, top, a.z}, {b.x, top, b.z}, {b.x, 0, b.z});
+      wall.Quad({a.x, bottom, a.z}, {a.x, top, a.z}, {b.x, top, b.z}, {b.x, bottom, b.z});
     }
   }
   const fe::Color standColors[2] = {standColor, standColor2};

@@ -90,4 +90,29 @@ TEST_F(StadiumFaces, InfieldCoversTheInsideOfTheKerbOnce) {
   EXPECT_NEAR(area, oval, oval * 0.005);
 }
 
+// Painted lines are chords of their oval: points round the bends, none along
+// the straights. Every point and every chord's middle must stay on the line's
+// own circle, within a fraction of the 5 cm line width.
+TEST_F(StadiumFaces, PaintedLinesFollowTheirOval) {
+  const float half = builder->straight / 2;
+  auto offOval = [&](glm::vec3 p, float r) {
+    if (std::abs(p.z) <= half) return std::abs(std::abs(p.x) - r);
+    const glm::vec2 c(0, p.z > 0 ? half : -half);
+    return std::abs(glm::length(glm::vec2(p.x, p.z) - c) - r);
+  };
+  for (int i = 1; i <= builder->lanes; ++i) {
+    SCOPED_TRACE(i);
+    const auto* mr = root->FindChild("LaneLine" + std::to_string(i))->GetComponent<fe::MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    ASSERT_TRUE(mr->loop);
+    ASSERT_GE(mr->points.size(), 16u);
+    const float r = builder->innerRadius + static_cast<float>(i) * builder->laneWidth;
+    for (size_t k = 0; k < mr->points.size(); ++k) {
+      const glm::vec3 a = mr->points[k], b = mr->points[(k + 1) % mr->points.size()];
+      EXPECT_LT(offOval(a, r), 0.005f) << "point " << k;
+      EXPECT_LT(offOval((a + b) / 2.f, r), 0.025f) << "chord " << k;
+    }
+  }
+}
+
 }  // namespace
