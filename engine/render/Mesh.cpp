@@ -1,12 +1,12 @@
 #include "engine/render/Mesh.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
-
-#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
+#include <tuple>
 
 #include "engine/render/MeshRenderer.h"
 
@@ -107,9 +107,7 @@ MeshData Sphere(int segments, int rings) {
   return lathe(profile, segments);
 }
 
-MeshData Cylinder(int segments) {
-  return lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments);
-}
+MeshData Cylinder(int segments) { return lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments); }
 
 MeshData Capsule(float height, int segments, int capRings) {
   height = std::max(height, 1.f);
@@ -213,6 +211,14 @@ float capsuleRatio(const MeshRenderer& r) { return r.size.x > 1e-6f ? std::max(1
 
 }  // namespace
 
+std::string TextureProblem(const MeshRenderer& r) {
+  if (!r.textured()) return {};
+  std::string p = r.texture.Problem();
+  if (p.empty() && r.uvs.size() != r.vertices.size())
+    p = fmt::format("{} uvs for {} vertices", r.uvs.size(), r.vertices.size());
+  return p;
+}
+
 MeshRequest RequestFor(const MeshRenderer& r) {
   MeshRequest q;
   q.scale = r.size;
@@ -229,7 +235,14 @@ MeshRequest RequestFor(const MeshRenderer& r) {
   } else if (r.mesh == "custom") {
     uint64_t h = fnv(1469598103934665603ull, r.vertices.data(), r.vertices.size() * sizeof(glm::vec3));
     h = fnv(h, r.indices.data(), r.indices.size() * sizeof(int));
-    q.key = fmt::format("custom:{}:{:x}{}", r.indices.size(), h, r.cullBackFaces ? ":culled" : "");
+    const bool textured = r.textured() && TextureProblem(r).empty();
+    if (textured) {
+      h = fnv(h, r.uvs.data(), r.uvs.size() * sizeof(glm::vec2));
+      h = fnv(h, &r.texture.width, sizeof r.texture.width);
+      h = fnv(h, r.texture.rgba.data(), r.texture.rgba.size());
+    }
+    q.key = fmt::format("custom:{}:{:x}{}{}", r.indices.size(), h, r.cullBackFaces ? ":culled" : "",
+                        textured ? ":textured" : "");
     q.doubleSided = !r.cullBackFaces;
   } else if (mesh::IsKnownShape(r.mesh)) {
     q.key = r.mesh;
@@ -248,7 +261,15 @@ MeshData BuildMesh(const MeshRenderer& r, std::string* error) {
   if (r.mesh == "capsule")
     return smallRound(r) ? mesh::Capsule(capsuleRatio(r), kSmallSegments, 2) : mesh::Capsule(capsuleRatio(r));
   if (r.mesh == "ribbon") return mesh::Ribbon(r.points, r.width, r.loop);
-  if (r.mesh == "custom") return mesh::Custom(r.vertices, r.indices, error);
+  if (r.mesh == "custom") {
+    MeshData m = mesh::Custom(r.vertices, r.indices, error);
+    if (const std::string p = TextureProblem(r); !p.empty()) {
+      if (error) *error += (error->empty() ? "" : "; ") + p + "; drawn without its texture";
+    } else if (r.textured()) {
+      m.uvs = r.uvs;
+    }
+    return m;
+  }
   if (r.mesh != "box" && error) *error = fmt::format("unknown mesh \"{}\"; drawing a box", r.mesh);
   return mesh::Box();
 }

@@ -16,6 +16,7 @@ struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<uint32_t> indices;
+  std::vector<glm::vec2> uvs;  // one per position for a textured mesh, else empty
   bool empty() const { return indices.empty(); }
 };
 
@@ -50,5 +51,8 @@ struct MeshRequest {
 };
 MeshRequest RequestFor(const MeshRenderer& r);
 MeshData BuildMesh(const MeshRenderer& r, std::string* error);
+// "" when a textured renderer's picture can be drawn (or it has none);
+// otherwise why it is left out.
+std::string TextureProblem(const MeshRenderer& r);
 
 }  // namespace fe

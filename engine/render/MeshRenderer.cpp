@@ -11,6 +11,8 @@ void MeshRenderer::Awake() {
     error = "unknown mesh \"" + mesh + "\"; drawing a box";
   } else if (mesh == "custom") {
     mesh::Custom(vertices, indices, &error);
+    if (const std::string p = TextureProblem(*this); !p.empty())
+      error += (error.empty() ? "" : "; ") + p + "; drawn without its texture";
   }
   if (!error.empty()) log::Linef("MeshRenderer on {}: {}", gameObject().path(), error);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/render/Texture.h"
 
 namespace fe {
 
@@ -35,6 +36,12 @@ class MeshRenderer : public Component {
   // outward (see MeshData) and its inside is never seen: then back faces are
   // skipped, which halves the work for solids made of many small boxes.
   bool cullBackFaces = false;
+  // A custom mesh may carry a picture: `texture`, placed by one `uvs` entry
+  // per vertex. The picture's colours are lit and tinted by `color`; its
+  // holes show what is behind. Set from code.
+  std::vector<glm::vec2> uvs;
+  Texture texture;
+  bool textured() const { return mesh == "custom" && !texture.empty(); }
 
   void SetColor(const Color& c) { color = c; }
   // Reports an unknown shape or bad triangles of a custom mesh once.

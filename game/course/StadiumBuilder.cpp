@@ -1,5 +1,6 @@
 #include "game/course/StadiumBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,45 +64,56 @@ float StationDistance(float straight, float r, int i) {
 // on the tightest bend is within 2 cm of the arc.
 constexpr float kLineSpacing = 2.f;
 
-// The game's cameras ride at most 4 m above the track (the runner's rig);
-// half a metre to spare.
-constexpr float kHighestEye = 4.5f;
+// The crowd: seats this far apart along each stand row, drawn as one picture
+// of kCrowdSeats seats (kSeatTexels square each) repeated round the row. A
+// seated figure, head included, stands this tall above its tread.
+constexpr float kSeatSpacing = 0.9f;
+constexpr int kCrowdSeats = 128, kSeatTexels = 8;
+constexpr float kSeatedHeight = 0.84f;
 
-// Rows nearest the track, where a spectator's head still shows on its own.
-constexpr int kRowsWithHeads = 3;
-
-// Horizontal unit vector pointing away from the oval's middle at p, given the way along it there.
-glm::vec3 Outward(glm::vec3 p, glm::vec3 tangent) {
-  glm::vec3 n(tangent.z, 0, -tangent.x);
-  const float l = std::sqrt(n.x * n.x + n.z * n.z);
-  n = l > 0 ? n / l : glm::vec3(1, 0, 0);
-  return n.x * p.x + n.z * p.z < 0 ? -n : n;
+// Seated figures side by side, front on: a body in one of the crowd colours,
+// a face and hair above it, each nudged a little within its seat; about
+// three seats in ten empty (holes). A fixed draw, so every run looks the same.
+fe::Texture CrowdPicture(uint64_t seed) {
+  static const fe::Color kShirts[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
+                                      {0.95f, 0.95f, 0.95f, 1}};
+  static const fe::Color kSkins[3] = {{0.94f, 0.78f, 0.64f, 1}, {0.8f, 0.6f, 0.45f, 1}, {0.55f, 0.38f, 0.27f, 1}};
+  static const fe::Color kHair[3] = {{0.1f, 0.08f, 0.07f, 1}, {0.35f, 0.22f, 0.12f, 1}, {0.2f, 0.2f, 0.22f, 1}};
+  fe::Random rng(seed);
+  fe::Texture t;
+  t.width = kCrowdSeats * kSeatTexels;
+  t.height = kSeatTexels;
+  t.rgba.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+  auto put = [&](int x0, int x1, int y0, int y1, const fe::Color& c, float shade) {
+    auto byte = [&](float v) { return static_cast<uint8_t>(std::clamp(v * shade, 0.f, 1.f) * 255.f + 0.5f); };
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) t.Set(x, y, byte(c.r), byte(c.g), byte(c.b));
+  };
+  for (int seat = 0; seat < kCrowdSeats; ++seat) {
+    if (rng.Value() < 0.3f) continue;
+    const int x = seat * kSeatTexels + rng.Range(1, 3);  // body over texels x .. x+3 of the seat's 0..7
+    put(x, x + 3, 0, 5, kShirts[rng.Range(0, 4)], rng.Range(0.9f, 1.05f));
+    put(x + 1, x + 2, 6, 6, kSkins[rng.Range(0, 3)], 1);
+    put(x + 1, x + 2, 7, 7, kHair[rng.Range(0, 3)], 1);
+  }
+  return t;
 }
 
 // Grows a custom mesh one quad at a time (corners in order round the quad).
 struct MeshBuilder {
   std::vector<glm::vec3> v;
   std::vector<int> ix;
+  std::vector<glm::vec2> uv;  // empty, or one per corner
   void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
     const int i = static_cast<int>(v.size());
     v.insert(v.end(), {a, b, c, d});
     ix.insert(ix.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   }
-  // A box turned so `out` is its local +z, with only the faces asked for:
-  // the stands' spectators are only ever seen from inside the oval, so the
-  // face on the outward side is never needed.
-  enum Faces { kFront = 1, kTop = 2, kSides = 4 };
-  void FacingBox(glm::vec3 c, glm::vec3 h, glm::vec3 out, int faces) {
-    const glm::vec3 x(out.z, 0, -out.x), y(0, 1, 0);  // x cross y = out keeps the outward winding
-    auto at = [&](float sx, float sy, float sz) { return c + x * (sx * h.x) + y * (sy * h.y) + out * (sz * h.z); };
-    const glm::vec3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
-                            at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
-    if (faces & kTop) Quad(p[3], p[7], p[6], p[2]);
-    if (faces & kFront) Quad(p[0], p[3], p[2], p[1]);  // towards the track
-    if (faces & kSides) {
-      Quad(p[4], p[7], p[3], p[0]);  // left
-      Quad(p[1], p[2], p[6], p[5]);  // right
-    }
+  // A quad with a place in a picture for each corner.
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec2 ta, glm::vec2 tb, glm::vec2 tc,
+            glm::vec2 td) {
+    Quad(a, b, c, d);
+    uv.insert(uv.end(), {ta, tb, tc, td});
   }
   // Fills a level outline that every line of constant z crosses at most
   // twice (the oval) with bands across it, facing up. A fan from the middle
@@ -141,6 +153,7 @@ struct MeshBuilder {
   void Into(fe::MeshRenderer* mr) {
     mr->vertices = std::move(v);
     mr->indices = std::move(ix);
+    mr->uvs = std::move(uv);
   }
 };
 
@@ -199,7 +212,7 @@ void StadiumBuilder::Build() {
 
 void StadiumBuilder::BuildStands(fe::SceneObject* root) {
   const float first = OuterRadius() + standGap;
-  MeshBuilder rows[2], people[4], wall;
+  MeshBuilder rows[2], people, wall;
   for (int r = 0; r < standRows; ++r) {
     const float r0 = first + r * rowDepth, r1 = r0 + rowDepth;
     const float y0 = r * rowRise, y1 = y0 + rowRise;
@@ -215,28 +228,23 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
       m.Quad(at(a, y1), at(d, y1), at(c, y1), at(b, y1));  // tread, facing up
     }
   }
-  // Spectators: small seated figures on most seats, a fixed draw so every run looks the same.
+  // The crowd: along each row, a band of seated figures standing on the
+  // tread, facing the track. Each row starts at its own place in the picture
+  // so neighbouring rows do not repeat each other.
   fe::Random rng(20240801);
+  const float pictureLength = kSeatSpacing * kCrowdSeats;
   for (int r = 0; r < standRows; ++r) {
     const float rr = first + r * rowDepth + rowDepth * 0.55f;
-    const float y = (r + 1) * rowRise;
+    const float y0 = (r + 1) * rowRise, y1 = y0 + kSeatedHeight;
+    const float offset = static_cast<float>(rng.Range(0, kCrowdSeats)) / kCrowdSeats;
     const float len = OvalLength(straight, rr);
-    for (float d = 0; d < len; d += 0.9f) {
-      if (rng.Value() < 0.3f) continue;
-      glm::vec3 tangent;
-      const glm::vec3 p = fe::PathTrack::OvalPoint(straight, rr, d + rng.Range(-0.2f, 0.2f), &tangent);
-      const glm::vec3 out = Outward(p, tangent);
-      MeshBuilder& m = people[rng.Range(0, 4)];
-      // Far figures are a few pixels wide: their sides only ever show edge-on.
-      // A top higher than any camera rides only ever faces away.
-      auto top = [](float y) { return y < kHighestEye ? MeshBuilder::kTop : 0; };
-      if (r < kRowsWithHeads) {
-        m.FacingBox({p.x, y + 0.3f, p.z}, {0.22f, 0.3f, 0.22f}, out, MeshBuilder::kFront | MeshBuilder::kSides | top(y + 0.6f));
-        m.FacingBox({p.x, y + 0.72f, p.z}, {0.12f, 0.12f, 0.12f}, out, MeshBuilder::kFront | top(y + 0.84f));
-      } else {
-        // Further back a head is a pixel or two: one box for the whole figure.
-        m.FacingBox({p.x, y + 0.42f, p.z}, {0.2f, 0.42f, 0.2f}, out, MeshBuilder::kFront | top(y + 0.84f));
-      }
+    for (int i = 0; i < kStations; ++i) {
+      const int j = (i + 1) % kStations;
+      const float di = StationDistance(straight, rr, i), dj = j == 0 ? len : StationDistance(straight, rr, j);
+      const glm::vec3 a = fe::PathTrack::OvalPoint(straight, rr, StationDistance(straight, rr, j));
+      const glm::vec3 b = fe::PathTrack::OvalPoint(straight, rr, di);
+      const float ua = offset + dj / pictureLength, ub = offset + di / pictureLength;
+      people.Quad({a.x, y0, a.z}, {a.x, y1, a.z}, {b.x, y1, b.z}, {b.x, y0, b.z}, {ua, 0}, {ua, 1}, {ub, 1}, {ub, 0});
     }
   }
   // A back wall closing the top row. Below the top tread the stands hide it
@@ -256,13 +264,10 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
     mr->cullBackFaces = true;  // only ever seen from the track side or above
     rows[i].Into(mr);
   }
-  const fe::Color crowd[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
-                              {0.95f, 0.95f, 0.95f, 1}};
-  for (int i = 0; i < 4; ++i) {
-    auto* mr = Piece(root, "Crowd" + std::to_string(i), {0, 0, 0}, "custom", crowd[i]);
-    mr->cullBackFaces = true;  // boxes wound outward; nobody looks inside a spectator
-    people[i].Into(mr);
-  }
+  auto* crowd = Piece(root, "Crowd", {0, 0, 0}, "custom", fe::Color::White());
+  crowd->cullBackFaces = true;  // seen only from the track side
+  people.Into(crowd);
+  crowd->texture = CrowdPicture(20240802);
   wall.Into(Piece(root, "BackWall", {0, 0, 0}, "custom", {0.45f, 0.48f, 0.55f, 1}));
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <SDL.h>
-#include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,29 +18,12 @@
 #include "engine/render/FrameSetup.h"
 #include "engine/render/UiLayout.h"
 #include "engine/scene/SceneManager.h"
+#include "render/ShotSupport.h"
 
 namespace {
 
-int failures = 0;
-void check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-bool load(const std::string& path, Picture& p) {
-  int n = 0;
-  unsigned char* d = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-  if (!d) return false;
-  p.px.assign(d, d + static_cast<size_t>(p.w) * p.h * 4);
-  stbi_image_free(d);
-  return true;
-}
+using shot::check;
+using shot::Picture;
 
 float distance(const unsigned char* px, const fe::Color& c) {
   const float dr = px[0] - c.r * 255, dg = px[1] - c.g * 255, db = px[2] - c.b * 255;
@@ -74,13 +56,8 @@ int main(int argc, char** argv) {
   wo.realClock = false;
   fe::World world(wo);
   if (!world.scenes().LoadSceneNow(scene)) return 2;
-  fe::WindowOptions opts;
-  opts.offscreenWithoutDisplay = true;
-  auto window = fe::CreateWindow(opts);
-  if (!window) {
-    std::printf("FAIL no window\n");
-    return 2;
-  }
+  auto window = shot::openWindow();
+  if (!window) return 2;
 
   int clicks = 0;
   fe::SceneObject* target = click.empty() ? nullptr : world.activeScene().FindPath(click);
@@ -132,7 +109,7 @@ int main(int argc, char** argv) {
   if (target) check(clicks == 1, "a mouse click on " + click + " ran its click event once");
 
   Picture pic;
-  if (!load(out, pic)) {
+  if (!shot::load(out, pic)) {
     check(false, "screenshot readable");
     return 1;
   }
@@ -181,6 +158,6 @@ int main(int argc, char** argv) {
   bool missing = false;
   for (auto& l : logs) missing |= l.find("no glyph") != std::string::npos || l.find("no CJK font") != std::string::npos;
   check(!missing, "the font has every glyph the scene shows");
-  std::printf("%s\n", failures ? "render test FAILED" : "render test passed");
-  return failures ? 1 : 0;
+  std::printf("%s\n", shot::failures ? "render test FAILED" : "render test passed");
+  return shot::failures ? 1 : 0;
 }

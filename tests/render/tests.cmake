@@ -4,6 +4,9 @@ if(TARGET fitengine_window)
   add_executable(render_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderShot.cpp)
   target_include_directories(render_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(render_shot fitgame_game fitengine fitengine_window)
+  add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
+  target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
 
   find_program(XVFB_RUN xvfb-run)
   set(shot_dir ${CMAKE_BINARY_DIR}/screenshots)
@@ -25,19 +28,23 @@ if(TARGET fitengine_window)
   add_test(NAME render.stadium_workout_screen
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 30
                    --out ${shot_dir}/stadium.png)
+  add_test(NAME render.textured_mesh
+           COMMAND ${render_prefix} $<TARGET_FILE:texture_shot>
+                   --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/TexturedPanel.json
+                   --out ${shot_dir}/textured_panel.png)
   # Without any display, the offscreen driver still draws.
   add_test(NAME render.offscreen_without_display
            COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
-                       PROPERTIES TIMEOUT 120 LABELS render)
+                       render.textured_mesh PROPERTIES TIMEOUT 120 LABELS render)
 endif()
 if(TARGET render_shot AND FITGAME_SANITIZE)
   # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
   # are unloaded by then, so LeakSanitizer cannot even name them; our own
   # leaks are caught by the headless suites. Everything else stays checked.
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
-                       render.offscreen_without_display
+                       render.offscreen_without_display render.textured_mesh
                        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

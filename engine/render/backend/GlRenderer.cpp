@@ -43,6 +43,10 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
+#ifdef TEXTURED
+layout(location = 8) in vec2 aUv;
+out vec2 vUv;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCamForward;
 uniform vec2 uFog;
@@ -62,6 +66,9 @@ void main() {
   vColor = iColor;
 #endif
   vUnlit = iUnlit;
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
   // Fog by depth along the view: linear in position, so exact per pixel
   // from per-corner values however big the triangle.
   vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
@@ -75,12 +82,24 @@ in float vFog;
 flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+in vec2 vUv;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
+  // Lighting is linear in the colour, so the texel scales the lit colour.
+  vec4 texel = texture(uTex, vUv);
+  if (texel.a < 0.5) discard;
+#endif
 #ifdef FACE_NORMALS
   vec3 c = vColor.rgb;
 #else
   vec3 c = shade(normalize(cross(dFdx(vWorld), dFdy(vWorld))), vWorld, vColor.rgb, vUnlit);
+#endif
+#ifdef TEXTURED
+  c *= texel.rgb;
 #endif
   fragColor = vec4(mix(c, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
@@ -139,7 +158,7 @@ GLuint compile(GLenum type, const std::string& src, std::string* error) {
 }
 
 GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error,
-           const std::string& shared = "") {
+            const std::string& shared = "") {
   // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
   const std::string head = version + "\nprecision highp float;\n" + shared;
   GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
@@ -243,8 +262,7 @@ bool hasFaceNormals(const MeshData& m) {
 // ground plane, a track, a line painted on it); NaN for anything else.
 float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
   const glm::vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
-  const float halfHeight =
-      std::abs(model[0][1]) * h.x + std::abs(model[1][1]) * h.y + std::abs(model[2][1]) * h.z;
+  const float halfHeight = std::abs(model[0][1]) * h.x + std::abs(model[1][1]) * h.y + std::abs(model[2][1]) * h.z;
   if (halfHeight > 0.02f) return std::numeric_limits<float>::quiet_NaN();
   return (model * glm::vec4(c, 1)).y;
 }
@@ -253,18 +271,21 @@ float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
 
 GlRenderer::~GlRenderer() {
   for (auto& [k, m] : meshes_) freeMesh(m);
-  if (program_) glDeleteProgram(program_);
-  if (faceProgram_) glDeleteProgram(faceProgram_);
+  for (auto& row : programs_)
+    for (GLuint p : row)
+      if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlRenderer::Init(const std::string& version, std::string* error) {
-  program_ = link(version, kMeshVs, kMeshFs, error, kLighting);
-  if (!program_) return false;
-  faceProgram_ = link(version, kMeshVs, kMeshFs, error, std::string("#define FACE_NORMALS\n") + kLighting);
-  if (!faceProgram_) return false;
+  for (int face = 0; face < 2; ++face)
+    for (int tex = 0; tex < 2; ++tex) {
+      const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") + (tex ? "#define TEXTURED\n" : "");
+      programs_[face][tex] = link(version, kMeshVs, kMeshFs, error, defines + kLighting);
+      if (!programs_[face][tex]) return false;
+    }
   skyProgram_ = link(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
@@ -276,6 +297,7 @@ void GlRenderer::freeMesh(GpuMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
+  if (m.tex) glDeleteTextures(1, &m.tex);
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
@@ -301,12 +323,28 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   }
   std::vector<uint32_t> indices = data.indices;
   if (data.indices.size() / 3 > kChunkTriangles) m.chunks = cutIntoChunks<Chunk>(data, indices);
+  const bool textured = !data.uvs.empty();
+  const int floats = textured ? 8 : 6;
   std::vector<float> verts;
-  verts.reserve(data.positions.size() * 6);
+  verts.reserve(data.positions.size() * static_cast<size_t>(floats));
   for (size_t i = 0; i < data.positions.size(); ++i) {
     const glm::vec3 &p = data.positions[i], &n = data.normals[i];
     verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    if (textured) verts.insert(verts.end(), {data.uvs[i].x, data.uvs[i].y});
   }
+  if (textured) {
+    const Texture& t = item.renderer->texture;
+    glGenTextures(1, &m.tex);
+    glBindTexture(GL_TEXTURE_2D, m.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  const GLsizei vstride = floats * static_cast<GLsizei>(sizeof(float));
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
@@ -314,9 +352,13 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vstride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(3 * sizeof(float)));
+  if (textured) {
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(6 * sizeof(float)));
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
@@ -361,7 +403,8 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     instances_.insert(instances_.end(), m, m + 16);
     instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
     const size_t prev = k > 0 ? order[k - 1] : 0;
-    const bool sameLevel = k > 0 && (flat(prev) == flat(order[k])) && (!flat(prev) || levels_[prev] == levels_[order[k]]);
+    const bool sameLevel =
+        k > 0 && (flat(prev) == flat(order[k])) && (!flat(prev) || levels_[prev] == levels_[order[k]]);
     if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
         batches_.back().transparent == transparent(order[k]) && sameLevel) {
       ++batches_.back().count;
@@ -369,8 +412,7 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
       int layer = -1;
       if (flat(order[k])) {
         layer = 0;
-        if (!batches_.empty() && batches_.back().layer >= 0)
-          layer = batches_.back().layer + (sameLevel ? 0 : 1);
+        if (!batches_.empty() && batches_.back().layer >= 0) layer = batches_.back().layer + (sameLevel ? 0 : 1);
       }
       batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), {}, layer});
     }
@@ -420,6 +462,7 @@ void GlRenderer::drawBatches() {
   const FrameSetup& f = last_;
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_TRUE);
   // The clear is the sky's ground colour: the sky is then drawn only over
   // the rows where it shows more than that.
@@ -434,27 +477,30 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  for (GLuint p : {program_, faceProgram_}) {
-    glUseProgram(p);
-    uniformMat(p, "uViewProj", vp);
-    uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
-    uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
-    uniform3(p, "uAmbient", f.ambient);
-    uniform3(p, "uSkyColor", f.skyTop);
-    uniform3(p, "uFogColor", f.fogColor);
-    uniform3(p, "uCamPos", f.cameraPosition);
-    uniform3(p, "uCamForward", f.cameraForward);
-    glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
-  }
-  GLuint current = faceProgram_;
+  for (auto& row : programs_)
+    for (GLuint p : row) {
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+      uniformMat(p, "uViewProj", vp);
+      uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
+      uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
+      uniform3(p, "uAmbient", f.ambient);
+      uniform3(p, "uSkyColor", f.skyTop);
+      uniform3(p, "uFogColor", f.fogColor);
+      uniform3(p, "uCamPos", f.cameraPosition);
+      uniform3(p, "uCamForward", f.cameraForward);
+      glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
+    }
+  GLuint current = programs_[1][0];
+  glUseProgram(current);
 
   constexpr GLsizei stride = kInstanceFloats * sizeof(float);
   bool skyDrawn = false;
   auto drawSky = [&] {
     skyDrawn = true;
     if (skyFrom >= 1) return;  // all ground colour: the clear shows it
-    const int firstRow = std::clamp(static_cast<int>((skyFrom + 1) / 2 * static_cast<float>(viewport_.y)), 0,
-                                    viewport_.y);
+    const int firstRow =
+        std::clamp(static_cast<int>((skyFrom + 1) / 2 * static_cast<float>(viewport_.y)), 0, viewport_.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, firstRow, viewport_.x, viewport_.y - firstRow);
     glDisable(GL_CULL_FACE);
@@ -473,13 +519,16 @@ void GlRenderer::drawBatches() {
   };
   for (const Batch& b : batches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
-    if (const GLuint p = b.mesh->faceNormals ? faceProgram_ : program_; p != current) {
+    if (const GLuint p = programs_[b.mesh->faceNormals][b.mesh->tex != 0]; p != current) {
       current = p;
       glUseProgram(p);
     }
+    if (b.mesh->tex) glBindTexture(GL_TEXTURE_2D, b.mesh->tex);
     if (b.transparent && !skyDrawn) drawSky();
-    if (b.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (b.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     if (b.layer > 0) {
       // Lower layers are pushed back a step each, so the ones drawn before
       // them win even where depth cannot tell a few millimetres apart.
@@ -496,7 +545,8 @@ void GlRenderer::drawBatches() {
     glBindVertexArray(b.mesh->vao);
     const size_t base = b.first * stride;
     for (GLuint a = 0; a < 4; ++a)
-      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
     for (const Range& r : b.ranges)
@@ -506,6 +556,7 @@ void GlRenderer::drawBatches() {
   }
   if (!skyDrawn) drawSky();
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

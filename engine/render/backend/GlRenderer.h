@@ -40,6 +40,7 @@ class GlRenderer {
     long lastUsed = 0;
     glm::vec3 lo{0}, hi{0};  // object-space bounds
     bool faceNormals = false;  // lit per corner: see hasFaceNormals
+    GLuint tex = 0;            // the mesh's own texture, if it has one
     std::vector<Chunk> chunks;
   };
   struct Range {
@@ -57,7 +58,8 @@ class GlRenderer {
   void drawBatches();
   void freeMesh(GpuMesh& m);
 
-  GLuint program_ = 0, faceProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint programs_[2][2] = {};  // [lit per corner][textured]
+  GLuint skyProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
   std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest

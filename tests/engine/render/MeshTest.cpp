@@ -191,3 +191,61 @@ TEST(MeshRequestTest, CustomKeysSeeEveryVertexAndTheCulling) {
 }
 
 }  // namespace fe
+
+namespace fe {
+
+// A custom mesh's picture reaches the renderer only when it is whole: its
+// texels fill its size and there is one uv per vertex. Otherwise the mesh is
+// drawn plain and the reason reported.
+TEST(TexturedMeshTest, APictureIsCarriedOnlyWhenWhole) {
+  auto quad = [](MeshRenderer& r) {
+    r.mesh = "custom";
+    r.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    r.indices = {0, 1, 2, 0, 2, 3};
+    r.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    r.texture.width = r.texture.height = 2;
+    r.texture.rgba.assign(16, 255);
+  };
+  struct Case {
+    const char* name;
+    void (*spoil)(MeshRenderer&);
+    const char* problem;  // nullptr: drawn with its picture
+  };
+  const Case cases[] = {
+      {"whole", [](MeshRenderer&) {}, nullptr},
+      {"texels short of the size", [](MeshRenderer& r) { r.texture.rgba.resize(12); }, "12 bytes"},
+      {"no size", [](MeshRenderer& r) { r.texture.width = 0; }, "outside"},
+      {"too big", [](MeshRenderer& r) { r.texture.width = 1 << 20; }, "outside"},
+      {"a uv missing", [](MeshRenderer& r) { r.uvs.pop_back(); }, "3 uvs for 4 vertices"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer r;
+    quad(r);
+    c.spoil(r);
+    std::string error;
+    const MeshData m = BuildMesh(r, &error);
+    EXPECT_EQ(m.indices.size(), 6u);
+    if (!c.problem) {
+      EXPECT_TRUE(error.empty()) << error;
+      EXPECT_EQ(m.uvs.size(), m.positions.size());
+      EXPECT_NE(RequestFor(r).key.find(":textured"), std::string::npos);
+    } else {
+      EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+      EXPECT_TRUE(m.uvs.empty());
+      EXPECT_EQ(RequestFor(r).key.find(":textured"), std::string::npos);
+    }
+  }
+  // One mesh per key: another picture or other uvs is another mesh.
+  MeshRenderer a, b;
+  quad(a);
+  quad(b);
+  EXPECT_EQ(RequestFor(a).key, RequestFor(b).key);
+  b.texture.Set(1, 1, 0, 0, 0, 0);
+  EXPECT_NE(RequestFor(a).key, RequestFor(b).key);
+  quad(b);
+  b.uvs[2] = {2, 2};
+  EXPECT_NE(RequestFor(a).key, RequestFor(b).key);
+}
+
+}  // namespace fe

@@ -45,7 +45,7 @@ class StadiumFaces : public ::testing::Test {
 
 TEST_F(StadiumFaces, EveryOneSidedFaceShowsFromTheTrackOrAbove) {
   const auto eyes = Viewpoints(*builder);
-  for (const char* name : {"StandsA", "StandsB", "Crowd0", "Crowd1", "Crowd2", "Crowd3"}) {
+  for (const char* name : {"StandsA", "StandsB", "Crowd"}) {
     SCOPED_TRACE(name);
     fe::SceneObject* o = root->FindChild(name);
     ASSERT_NE(o, nullptr);
