@@ -10,9 +10,7 @@ void MeshRenderer::Awake() {
   if (!mesh::IsKnownShape(mesh)) {
     error = "unknown mesh \"" + mesh + "\"; drawing a box";
   } else if (mesh == "custom") {
-    mesh::Custom(vertices, indices, &error);
-    if (const std::string p = TextureProblem(*this); !p.empty())
-      error += (error.empty() ? "" : "; ") + p + "; drawn without its texture";
+    BuildMesh(*this, &error);  // bad triangles, a texture that cannot be drawn
   }
   if (!error.empty()) log::Linef("MeshRenderer on {}: {}", gameObject().path(), error);
 }

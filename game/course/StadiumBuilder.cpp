@@ -241,7 +241,7 @@ void StadiumBuilder::BuildStands(fe::SceneObject* root) {
     for (int i = 0; i < kStations; ++i) {
       const int j = (i + 1) % kStations;
       const float di = StationDistance(straight, rr, i), dj = j == 0 ? len : StationDistance(straight, rr, j);
-      const glm::vec3 a = fe::PathTrack::OvalPoint(straight, rr, StationDistance(straight, rr, j));
+      const glm::vec3 a = fe::PathTrack::OvalPoint(straight, rr, dj);
       const glm::vec3 b = fe::PathTrack::OvalPoint(straight, rr, di);
       const float ua = offset + dj / pictureLength, ub = offset + di / pictureLength;
       people.Quad({a.x, y0, a.z}, {a.x, y1, a.z}, {b.x, y1, b.z}, {b.x, y0, b.z}, {ua, 0}, {ua, 1}, {ub, 1}, {ub, 0});

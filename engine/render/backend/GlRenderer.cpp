@@ -285,6 +285,8 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
       const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") + (tex ? "#define TEXTURED\n" : "");
       programs_[face][tex] = link(version, kMeshVs, kMeshFs, error, defines + kLighting);
       if (!programs_[face][tex]) return false;
+      glUseProgram(programs_[face][tex]);
+      glUniform1i(glGetUniformLocation(programs_[face][tex], "uTex"), 0);  // meshes' textures go on unit 0
     }
   skyProgram_ = link(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
@@ -480,7 +482,6 @@ void GlRenderer::drawBatches() {
   for (auto& row : programs_)
     for (GLuint p : row) {
       glUseProgram(p);
-      glUniform1i(glGetUniformLocation(p, "uTex"), 0);
       uniformMat(p, "uViewProj", vp);
       uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
       uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
