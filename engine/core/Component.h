@@ -46,6 +46,7 @@ class Component : public Object {
   Transform& transform() const;
   const std::string& name() const;
   const TypeInfo& type() const { return *type_; }
+  bool hasType() const { return type_ != nullptr; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);

@@ -4,6 +4,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+
 namespace fe::log {
 namespace {
 struct Sinks {
@@ -42,6 +45,20 @@ void RemoveSink(int id) {
   auto& s = sinks();
   std::lock_guard lock(s.mutex);
   std::erase_if(s.list, [id](auto& p) { return p.first == id; });
+}
+
+std::string Prefix(const Component& c) {
+  std::string p = c.object() ? c.object()->path() : std::string("(detached)");
+  // Components made outside the registry (tests) may have no type.
+  const std::string type = c.hasType() ? c.type().name : std::string("Component");
+  return type + " " + p;
+}
+
+void From(const Component& c, std::string_view text) {
+  std::string line = Prefix(c);
+  line += ": ";
+  line += text;
+  Line(line);
 }
 
 }  // namespace fe::log

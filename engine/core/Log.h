@@ -22,3 +22,24 @@ int AddSink(Sink sink);
 void RemoveSink(int id);
 
 }  // namespace fe::log
+
+namespace fe {
+class Component;
+namespace log {
+
+// "Type path: text", the prefix every line from a component carries, so a
+// reader knows which script on which object spoke.
+std::string Prefix(const Component& c);
+void From(const Component& c, std::string_view text);
+
+template <class... Args>
+void Fromf(const Component& c, fmt::format_string<Args...> f, Args&&... args) {
+  From(c, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace log
+}  // namespace fe
+
+namespace fe::log {
+
+}  // namespace fe::log
