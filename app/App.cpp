@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
@@ -93,8 +92,8 @@ int RunApp(const std::vector<std::string>& args) {
 
   Recorder recorder;
   if (!o.record.empty()) {
-    nlohmann::ordered_json header{{"type", "start"}, {"version", 1}, {"seed", so.seed}, {"fps", so.fps},
-                                  {"scene", o.scene}, {"host", HostName(o.host)}};
+    nlohmann::ordered_json header{{"type", "start"}, {"version", 2},     {"seed", so.seed},
+                                  {"fps", so.fps},   {"scene", o.scene}, {"host", HostName(o.host)}};
     if (!recorder.Open(o.record, header)) return Fail("cannot write the record " + o.record);
     session.SetRecorder(&recorder);
   }
@@ -113,7 +112,8 @@ int RunApp(const std::vector<std::string>& args) {
   }
   if (LineSource* s = hosts.lineSource()) plan.sources.push_back(s);
 
-  if (!session.LoadStartScene(o.scene)) return Fail("cannot start the scene " + (o.scene.empty() ? "at build index 1" : o.scene));
+  if (!session.LoadStartScene(o.scene))
+    return Fail("cannot start the scene " + (o.scene.empty() ? "at build index 1" : o.scene));
 
   if (o.frames) plan.minFrames = *o.frames;
   if (o.seconds) plan.minFrames = std::lround(*o.seconds * so.fps);

@@ -78,11 +78,13 @@ void fitgame_set_log_handler(fitgame_session* g, fitgame_log_handler handler, vo
   });
 }
 
-int fitgame_send(fitgame_session* g, const char* operation, const char* text) { return fitgame_send_to(g, nullptr, operation, text); }
+int fitgame_send(fitgame_session* g, const char* operation, const char* text) {
+  return fitgame_send_to(g, nullptr, operation, text);
+}
 
 int fitgame_send_to(fitgame_session* g, const char* object, const char* operation, const char* text) {
   if (!g || !operation || !text) return -1;
-  g->session->inbox().Post(fe::HostMessage{object ? object : "", operation, text});
+  g->session->messages().Post(fe::HostMessage{object ? object : "", operation, text});
   return 0;
 }
 

@@ -46,6 +46,7 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
 
 GameSession::~GameSession() {
   PrintLog(false);
+  world_.messages().setObserver(nullptr);
   // The hosts may be gone before the world's teardown runs its OnDestroy
   // steps; calls made then fail quietly instead of reaching them.
   world_.setHost(nullptr);
@@ -76,22 +77,20 @@ bool GameSession::LoadStartScene(const std::string& spec) {
 }
 
 void GameSession::DeliverPending() {
-  // A message may post more (a host answering at once): keep going until
-  // the inbox stays empty, but never past a quit.
-  for (int round = 0; round < 64; ++round) {
-    auto batch = inbox_.TakeAll();
-    if (batch.empty()) return;
-    const std::string receiver = world_.messages().receiverName();
-    for (auto& m : batch) {
-      if (recorder_) recorder_->Message(gameTime(), frameCount(), m);
-      fe::MessageQueue::DeliverOne(world_, m, receiver);
-    }
-    CheckEnd();
-  }
+  world_.DeliverMessages();
+  CheckEnd();
 }
 
 void GameSession::SetRecorder(Recorder* r) {
   recorder_ = r;
+  // Recorded where they take effect: in a frame's message phase or between
+  // frames, with the game time and frame of that moment.
+  if (r)
+    world_.messages().setObserver([this](const fe::HostMessage& m) {
+      if (recorder_) recorder_->Message(gameTime(), frameCount(), world_.inStep(), m);
+    });
+  else
+    world_.messages().setObserver(nullptr);
   auto& input = world_.input();
   if (r && userInputSink_ < 0) {
     userInputSink_ = input.onUserInput.Add([this](const fe::UserInput& in) { RecordInput(InputLine(in)); });
@@ -107,10 +106,14 @@ void GameSession::RecordInput(const std::string& line) {
 
 void GameSession::feedReplay() {
   if (!replay_) return;
-  replay_->FeedDue(gameTime(), [this](const ReplayEntry& e) {
+  auto& time = world_.time();
+  const double next = gameTime() + time.fixedStep * time.timeScale;
+  replay_->FeedDue(gameTime(), next, [this](const ReplayEntry& e) {
     if (e.kind == ReplayEntry::Kind::Message) {
-      if (recorder_) recorder_->Message(gameTime(), frameCount(), e.message);
-      fe::MessageQueue::DeliverOne(world_, e.message, world_.messages().receiverName());
+      world_.messages().Post(e.message);
+      // A between-frames message takes effect now, as it did when recorded;
+      // the others wait for the coming frame's message phase.
+      if (!e.inFrame) world_.DeliverMessages();
     } else if (e.kind == ReplayEntry::Kind::Input && inputRunner_) {
       inputRunner_(e.line);
     }
@@ -123,7 +126,6 @@ bool GameSession::replayFinished() { return !replay_ || replay_->finished(frameC
 void GameSession::Frame() {
   if (ended()) return;
   feedReplay();
-  DeliverPending();
   if (ended()) return;
   world_.Step();
   const double dt = world_.time().unscaledDeltaTime;

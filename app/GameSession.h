@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Inbox.h"
 #include "app/LineOutput.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/host/MessageQueue.h"
 
 namespace fitgame {
 
@@ -23,9 +23,10 @@ struct SessionOptions {
   fe::Platform platform = fe::Platform::Desktop;
 };
 
-// One running game: the World, the way host messages come in (the inbox) and
-// host calls go out (the bridge), the out lines, and the frame with the
-// hosts' own clocks. The executable, the C interface and tests share it.
+// One running game: the World, the way host messages come in (the world's
+// message queue, the only way in) and host calls go out (the bridge), the
+// out lines, and the frame with the hosts' own clocks. The executable, the C
+// interface and tests share it.
 class GameSession {
  public:
   explicit GameSession(const SessionOptions& opts);
@@ -34,7 +35,8 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   fe::World& world() { return world_; }
-  Inbox& inbox() { return inbox_; }
+  // Where every host posts its messages, from any thread.
+  fe::MessageQueue& messages() { return world_.messages(); }
   LineOutput& output() { return output_; }
   double fps() const { return fps_; }
 
@@ -56,13 +58,14 @@ class GameSession {
   // are a build index; anything else a scene name or a .json file.
   bool LoadStartScene(const std::string& spec);
 
-  // Hands every message waiting in the inbox to the game now, in arrival
-  // order (between frames), recording each.
+  // Runs the message phase on its own now, between frames (a headless
+  // protocol line takes effect before the next line), then notices a quit.
   void DeliverPending();
   // A user input taking effect now (a protocol line such as "@click X").
   void RecordInput(const std::string& line);
-  // One frame: due replay entries, waiting messages, the world's step, the
-  // hosts' clocks; then "event quit"/"event unload" when that happened.
+  // One frame: due replay entries, the world's step (its message phase
+  // delivers what the hosts posted), the hosts' clocks; then "event
+  // quit"/"event unload" when that happened.
   void Frame();
   // Notices quit and unload requested outside a frame (a click, a message).
   void CheckEnd();
@@ -76,8 +79,7 @@ class GameSession {
   void feedReplay();
 
   double fps_;
-  // Before the world: its teardown (OnDestroy steps) may still log or post.
-  Inbox inbox_;
+  // Before the world: its teardown (OnDestroy steps) may still write lines.
   LineOutput output_;
   fe::World world_;
   std::vector<std::function<void(double)>> tickers_;

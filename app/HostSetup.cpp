@@ -26,8 +26,8 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       so.autoSpeed = o.autoSpeed;
       so.readingHz = o.readingHz;
       so.workoutOut = o.workoutOut;
-      Inbox* inbox = &session.inbox();
-      sim_ = std::make_unique<SimHost>(so, [inbox](fe::HostMessage m) { inbox->Post(std::move(m)); });
+      fe::MessageQueue* messages = &session.messages();
+      sim_ = std::make_unique<SimHost>(so, [messages](fe::HostMessage m) { messages->Post(std::move(m)); });
       auto bridge = std::make_shared<fe::RegistryHostBridge>();
       sim_->Register(*bridge);
       session.SetHost(bridge);
@@ -48,7 +48,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       return true;
     }
     case HostKind::Jni: {
-      auto host = JniHost::Create(o.javaClassPath, session.inbox(), error);
+      auto host = JniHost::Create(o.javaClassPath, session.messages(), error);
       if (!host) return false;
       jni_ = std::move(host);
       session.SetHost(jni_->bridge());

@@ -1,7 +1,7 @@
 #include "app/JniHost.h"
 
-#include "app/Inbox.h"
 #include "engine/core/Log.h"
+#include "engine/host/MessageQueue.h"
 
 #ifdef FITGAME_HAS_JNI
 #include <jni.h>
@@ -17,19 +17,19 @@ namespace fitgame {
 #ifdef FITGAME_HAS_JNI
 namespace {
 
-// The inbox the Java side's native methods post to. One game at a time
+// The queue the Java side's native methods post to. One game at a time
 // takes Java messages; a message with no game is logged and dropped.
-std::mutex g_inboxMutex;
-Inbox* g_inbox = nullptr;
+std::mutex g_queueMutex;
+fe::MessageQueue* g_queue = nullptr;
 
 void PostFromJava(JNIEnv* env, jstring object, jstring operation, jstring text) {
   fe::HostMessage m{JavaToUtf8(env, object), JavaToUtf8(env, operation), JavaToUtf8(env, text)};
-  std::lock_guard lock(g_inboxMutex);
-  if (!g_inbox) {
+  std::lock_guard lock(g_queueMutex);
+  if (!g_queue) {
     fe::log::Line("jni: no game is running; " + m.operation + " dropped");
     return;
   }
-  g_inbox->Post(std::move(m));
+  g_queue->Post(std::move(m));
 }
 
 void JNICALL NativeSend(JNIEnv* env, jclass, jstring operation, jstring text) {
@@ -48,8 +48,10 @@ std::string TakeException(JNIEnv* env) {
   if (jclass c = env->GetObjectClass(t)) {
     if (jmethodID m = env->GetMethodID(c, "toString", "()Ljava/lang/String;")) {
       auto s = static_cast<jstring>(env->CallObjectMethod(t, m));
-      if (env->ExceptionCheck()) env->ExceptionClear();
-      else if (s) text = JavaToUtf8(env, s);
+      if (env->ExceptionCheck())
+        env->ExceptionClear();
+      else if (s)
+        text = JavaToUtf8(env, s);
     } else {
       env->ExceptionClear();
     }
@@ -133,7 +135,7 @@ bool RegisterNatives(JNIEnv* env, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<JniHost> JniHost::Attach(JavaVM_* vm, Inbox& inbox, std::string& error) {
+std::unique_ptr<JniHost> JniHost::Attach(JavaVM_* vm, fe::MessageQueue& messages, std::string& error) {
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK &&
       vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
@@ -143,12 +145,12 @@ std::unique_ptr<JniHost> JniHost::Attach(JavaVM_* vm, Inbox& inbox, std::string&
   if (!RegisterNatives(env, error)) return nullptr;
   std::unique_ptr<JniHost> h(new JniHost());
   h->bridge_ = std::make_shared<JniHostBridge>(vm);
-  std::lock_guard lock(g_inboxMutex);
-  g_inbox = &inbox;
+  std::lock_guard lock(g_queueMutex);
+  g_queue = &messages;
   return h;
 }
 
-std::unique_ptr<JniHost> JniHost::Create(const std::string& classPath, Inbox& inbox, std::string& error) {
+std::unique_ptr<JniHost> JniHost::Create(const std::string& classPath, fe::MessageQueue& messages, std::string& error) {
   JavaVM* vm = nullptr;
   jsize count = 0;
   if (JNI_GetCreatedJavaVMs(&vm, 1, &count) != JNI_OK || count == 0) {
@@ -167,12 +169,12 @@ std::unique_ptr<JniHost> JniHost::Create(const std::string& classPath, Inbox& in
       return nullptr;
     }
   }
-  return Attach(vm, inbox, error);
+  return Attach(vm, messages, error);
 }
 
 JniHost::~JniHost() {
-  std::lock_guard lock(g_inboxMutex);
-  g_inbox = nullptr;
+  std::lock_guard lock(g_queueMutex);
+  g_queue = nullptr;
 }
 
 }  // namespace fitgame
@@ -189,11 +191,11 @@ namespace fitgame {
 
 #else
 
-std::unique_ptr<JniHost> JniHost::Create(const std::string&, Inbox&, std::string& error) {
+std::unique_ptr<JniHost> JniHost::Create(const std::string&, fe::MessageQueue&, std::string& error) {
   error = "this build has no JNI (no JDK was found when it was configured)";
   return nullptr;
 }
-std::unique_ptr<JniHost> JniHost::Attach(JavaVM_*, Inbox&, std::string& error) {
+std::unique_ptr<JniHost> JniHost::Attach(JavaVM_*, fe::MessageQueue&, std::string& error) {
   error = "this build has no JNI";
   return nullptr;
 }

@@ -6,23 +6,25 @@
 
 struct JavaVM_;
 
-namespace fitgame {
+namespace fe {
+class MessageQueue;
+}
 
-class Inbox;
+namespace fitgame {
 
 // The host bridge over JNI: the bridge class by its qualified name, its
 // static field, a void method with zero or one String. A Java exception is
 // cleared and comes back to the caller as a HostError. The Java side sends
 // messages in through com.company.product.FitGame's native methods, which
-// post to the inbox of the game that made this host.
+// post to the message queue of the game that made this host.
 class JniHost {
  public:
   // Desktop: starts a JVM with this class path, or joins the one already
   // running in the process (a JVM can be created only once per process, so
   // it is never destroyed). Null with a reason when that fails.
-  static std::unique_ptr<JniHost> Create(const std::string& classPath, Inbox& inbox, std::string& error);
+  static std::unique_ptr<JniHost> Create(const std::string& classPath, fe::MessageQueue& messages, std::string& error);
   // A VM that is already running (Android: the app's VM).
-  static std::unique_ptr<JniHost> Attach(JavaVM_* vm, Inbox& inbox, std::string& error);
+  static std::unique_ptr<JniHost> Attach(JavaVM_* vm, fe::MessageQueue& messages, std::string& error);
   ~JniHost();
 
   std::shared_ptr<fe::HostBridge> bridge() const { return bridge_; }

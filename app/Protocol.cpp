@@ -1,8 +1,8 @@
 #include "app/Protocol.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "app/GameSession.h"
 #include "app/TextNumber.h"
@@ -98,7 +98,7 @@ Protocol::Result Protocol::Handle(const std::string& line, const std::string& wh
       bad(where, "line does not fit the protocol (" + l.reason + "): " + OneLine(Shorten(line)) + "; skipped");
       return {};
     case ProtocolLine::Kind::Message:
-      session_.inbox().Post({l.object, l.operation, l.text});
+      session_.messages().Post({l.object, l.operation, l.text});
       if (immediate) session_.DeliverPending();
       return {};
     case ProtocolLine::Kind::Command:
@@ -151,17 +151,22 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
     input();
     if (auto* o = findObject()) {
       auto* b = o->GetComponent<fe::Button>();
-      if (!b) bad(where, "@click " + arg + ": no button there");
-      else if (!b->Click()) bad(where, "@click " + arg + ": the button is not active or not interactable");
+      if (!b)
+        bad(where, "@click " + arg + ": no button there");
+      else if (!b->Click())
+        bad(where, "@click " + arg + ": the button is not active or not interactable");
     }
   } else if (c == "press" || c == "release") {
     if (!needArg("an object path")) return r;
     input();
     if (auto* o = findObject()) {
       auto* h = o->GetComponent<fe::PointerHandler>();
-      if (!h) bad(where, "@" + c + " " + arg + ": no pointer handler there");
-      else if (c == "press") h->PointerDown();
-      else h->PointerUp();
+      if (!h)
+        bad(where, "@" + c + " " + arg + ": no pointer handler there");
+      else if (c == "press")
+        h->PointerDown();
+      else
+        h->PointerUp();
     }
   } else if (c == "key") {
     if (!needArg("a key name")) return r;
@@ -179,16 +184,20 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
   } else if (c == "gui") {
     if (!needArg("a button caption")) return r;
     input();
-    if (auto* gui = fe::GuiSystem::Of(world)) gui->PressNext(arg);
-    else bad(where, "@gui " + arg + ": this game has no immediate-mode GUI; skipped");
+    if (auto* gui = fe::GuiSystem::Of(world))
+      gui->PressNext(arg);
+    else
+      bad(where, "@gui " + arg + ": this game has no immediate-mode GUI; skipped");
   } else if (c == "quit") {
     input();
     world.app().Quit();
   } else if (c == "text") {
     if (!needArg("an object path")) return r;
     if (auto* o = findObject()) {
-      if (auto* t = o->GetComponent<fe::Text>()) out.Write("text " + arg + " " + OneLine(t->text));
-      else bad(where, "@text " + arg + ": no text label there");
+      if (auto* t = o->GetComponent<fe::Text>())
+        out.Write("text " + arg + " " + OneLine(t->text));
+      else
+        bad(where, "@text " + arg + ": no text label there");
     }
   } else if (c == "active") {
     if (!needArg("an object path")) return r;

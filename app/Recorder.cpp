@@ -28,11 +28,12 @@ void Recorder::write(const ojson& j) {
   out_.flush();
 }
 
-void Recorder::Message(double t, long frame, const fe::HostMessage& m) {
+void Recorder::Message(double t, long frame, bool inFrame, const fe::HostMessage& m) {
   ojson j;
   j["type"] = "message";
   j["t"] = t;
   j["frame"] = frame;
+  if (inFrame) j["inFrame"] = true;
   j["object"] = m.object;
   j["operation"] = m.operation;
   j["text"] = m.text;
@@ -134,6 +135,13 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
       return std::nullopt;
     }
     if (j.contains("object") && !TextMember(j, "object", e.message.object, error)) return std::nullopt;
+    if (auto f = j.find("inFrame"); f != j.end()) {
+      if (!f->is_boolean()) {
+        error = "\"inFrame\" must be true or false";
+        return std::nullopt;
+      }
+      e.inFrame = f->get<bool>();
+    }
   } else if (type == "input") {
     e.kind = ReplayEntry::Kind::Input;
     if (!TextMember(j, "line", e.line, error)) return std::nullopt;
@@ -176,10 +184,11 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
   return file;
 }
 
-void ReplayPlayer::FeedDue(double now, const std::function<void(const ReplayEntry&)>& apply) {
+void ReplayPlayer::FeedDue(double now, double next, const std::function<void(const ReplayEntry&)>& apply) {
   // The recorded times and ours come from the same fixed steps; the margin
   // only absorbs the last digit of a printed double.
-  while (next_ < file_.entries.size() && file_.entries[next_].t <= now + 1e-7) {
+  auto due = [&](const ReplayEntry& e) { return e.t <= (e.inFrame ? next : now) + 1e-7; };
+  while (next_ < file_.entries.size() && due(file_.entries[next_])) {
     const ReplayEntry& e = file_.entries[next_++];
     if (e.kind != ReplayEntry::Kind::End) apply(e);
   }

@@ -1,11 +1,10 @@
 #pragma once
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Input.h"
 #include "engine/host/MessageQueue.h"
@@ -14,16 +13,19 @@ namespace fitgame {
 
 // A run's inputs, one JSON object a line, each with the game time and frame
 // at which it took effect:
-//   {"type":"start","version":1,"seed":1,"fps":60,"scene":"S1_OlympicStadium"}
-//   {"type":"message","t":1.5,"frame":90,"object":"","operation":"ReceiveData","text":"{...}"}
+//   {"type":"start","version":2,"seed":1,"fps":60,"scene":"S1_OlympicStadium"}
+//   {"type":"message","t":1.5,"frame":90,"inFrame":true,"object":"","operation":"ReceiveData","text":"{...}"}
 //   {"type":"input","t":2.0,"frame":120,"line":"@click CanvasMain/buttonStart"}
 //   {"type":"end","t":60.0,"frame":3600}
+// A message with "inFrame" was delivered by the message phase of that frame;
+// one without it between frames, before the next frame began (a headless
+// protocol line, or any message of a version 1 record).
 // Every line is flushed at once: a run that crashes keeps what it recorded.
 class Recorder {
  public:
   // False (logged) when the file cannot be written.
   bool Open(const std::string& path, const nlohmann::ordered_json& header);
-  void Message(double t, long frame, const fe::HostMessage& m);
+  void Message(double t, long frame, bool inFrame, const fe::HostMessage& m);
   void Input(double t, long frame, const std::string& line);
   void End(double t, long frame);
   bool isOpen() const { return out_.is_open(); }
@@ -45,6 +47,7 @@ struct ReplayEntry {
   Kind kind = Kind::Message;
   double t = 0;
   long frame = 0;
+  bool inFrame = false;  // a message for the message phase of its frame
   fe::HostMessage message;
   std::string line;
 };
@@ -63,11 +66,13 @@ std::optional<ReplayFile> LoadReplay(const std::string& path);
 // Parses one line (exposed for tests); the error names what is wrong.
 std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string& error, ReplayFile* header);
 
-// Feeds a recording back in: each entry when the game time reaches its time.
+// Feeds a recording back in, in file order: an entry that took effect between
+// frames when the game time reaches its time; a message of a frame's message
+// phase just before the frame whose time is its time (`next`).
 class ReplayPlayer {
  public:
   explicit ReplayPlayer(ReplayFile file) : file_(std::move(file)) {}
-  void FeedDue(double now, const std::function<void(const ReplayEntry&)>& apply);
+  void FeedDue(double now, double next, const std::function<void(const ReplayEntry&)>& apply);
   // Every entry fed and the recorded run's last frame reached.
   bool finished(long frame) const;
   const ReplayFile& file() const { return file_; }

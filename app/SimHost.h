@@ -11,17 +11,17 @@
 namespace fitgame {
 
 struct SimHostOptions {
-  std::optional<std::string> user;       // UserData JSON; an extra "weight" (kg) sets the energy
-  std::optional<std::string> sceneInfo;  // SceneInfo JSON
+  std::optional<std::string> user;         // UserData JSON; an extra "weight" (kg) sets the energy
+  std::optional<std::string> sceneInfo;    // SceneInfo JSON
   std::optional<std::string> machineType;  // "1" or "2"; overrides the user's
-  std::optional<double> autoSpeed;        // km/h the simulated user sets at start
+  std::optional<double> autoSpeed;         // km/h the simulated user sets at start
   double readingHz = 1.0;
   std::string workoutOut;  // JSON summary file on "uploadScore"
 };
 
 // The simulated host: a fitness machine behind the host bridge class, with
 // the thirteen methods the game calls. It answers through `post` (the
-// session's inbox) and sends a reading every 1/readingHz seconds of game
+// session's message queue) and sends a reading every 1/readingHz seconds of game
 // time while the machine is started.
 class SimHost {
  public:

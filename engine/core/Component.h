@@ -68,7 +68,6 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
-  friend class Lifecycle;
   friend struct TypeInfo;
 
   SceneObject* object_ = nullptr;
@@ -78,6 +77,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered, OnDisable not yet
   bool destroyed_ = false;
+  bool dying_ = false;  // its OnDisable/OnDestroy steps are running
   long enableFrame_ = -1;
 
   void markDestroyed() {

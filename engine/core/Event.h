@@ -3,10 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StepGuard.h"
+
 namespace fe {
 
 // An ordered multicast list. Invoke walks a copy of the list, so a handler may
-// add, remove or clear handlers (the change applies to the next Invoke).
+// add, remove or clear handlers (the change applies to the next Invoke). A
+// handler that throws is logged and the others still run.
 template <class... Args>
 class Event {
  public:
@@ -29,7 +32,7 @@ class Event {
 
   void Invoke(Args... args) const {
     auto copy = handlers_;
-    for (auto& [id, h] : copy) h(args...);
+    for (auto& [id, h] : copy) GuardStep("event handler", [&] { h(args...); });
   }
   void operator()(Args... args) const { Invoke(args...); }
 

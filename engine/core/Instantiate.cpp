@@ -50,23 +50,12 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
     for (auto& f : dst->type().fields)
       if (f.remap) f.remap(*dst, table);
 
-  World& w = World::Get();
-  SceneObject* raw = root.get();
-  if (parent) {
-    parent->adoptChild(std::move(root));
-  } else {
-    raw->transform().setLocalPosition(original->transform().position());
-    raw->transform().setLocalRotation(original->transform().rotation());
-    raw->transform().setLocalScale(original->transform().lossyScale());
-    w.activeScene().AddRoot(std::move(root));
+  if (!parent) {
+    root->transform().setLocalPosition(original->transform().position());
+    root->transform().setLocalRotation(original->transform().rotation());
+    root->transform().setLocalScale(original->transform().lossyScale());
   }
-  if (parent && parent->isDestroying()) {
-    log::Line("Instantiate: the parent of the copy of " + original->name() + " is destroyed; the copy is born destroyed");
-    w.sweepDestroyed(raw);
-  } else if (raw->scene() && raw->scene()->isLive()) {
-    w.runActivation(raw);
-  }
-  return raw;
+  return World::Get().Adopt(std::move(root), parent);
 }
 
 }  // namespace fe

@@ -29,7 +29,7 @@ void SceneObject::SetActive(bool active) {
   if (nowActive)
     World::Get().runActivation(this);
   else
-    World::Get().runDeactivation(this, true);
+    World::Get().runDeactivation(this);
 }
 
 std::vector<SceneObject*> SceneObject::childrenView() const {
@@ -93,7 +93,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (nowActive)
       World::Get().runActivation(this);
     else
-      World::Get().runDeactivation(this, true);
+      World::Get().runDeactivation(this);
   }
 }
 
@@ -120,26 +120,14 @@ SceneObject* SceneObject::Find(std::string_view p) const {
   return const_cast<SceneObject*>(cur);
 }
 
-std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->object_ = this;
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (inLiveScene(this) && activeInHierarchy()) {
-    World& w = World::Get();
-    raw->awoken_ = true;
-    raw->Awake();
-    if (!raw->destroyed_ && raw->enabled_ && activeInHierarchy() && !raw->live_) {
-      raw->live_ = true;
-      raw->enableFrame_ = w.time().frameCount;
-      w.onComponentLive(raw);
-      raw->OnEnable();
-    }
-  }
+  if (inLiveScene(this)) World::Get().goLive(raw);
   return raw;
 }
 
@@ -166,22 +154,11 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
   if (enabled_ == e || destroyed_) return;
   enabled_ = e;
-  if (!object_ || !inLiveScene(object_) || !object_->activeInHierarchy()) return;
-  World& w = World::Get();
-  if (e && !live_) {
-    if (!awoken_) {
-      awoken_ = true;
-      Awake();
-    }
-    live_ = true;
-    enableFrame_ = w.time().frameCount;
-    w.onComponentLive(this);
-    OnEnable();
-  } else if (!e && live_) {
-    live_ = false;
-    w.onComponentDead(this);
-    OnDisable();
-  }
+  if (!object_ || !inLiveScene(object_)) return;
+  if (e)
+    World::Get().goLive(this);
+  else
+    World::Get().goDead(this);
 }
 
 }  // namespace fe

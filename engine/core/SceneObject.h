@@ -82,8 +82,6 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   friend class World;
-  friend class Lifecycle;
-  friend class SceneBuilder;
 
   std::string name_;
   std::string tag_ = "Untagged";

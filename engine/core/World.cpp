@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/StepGuard.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
@@ -72,21 +73,24 @@ void World::setHost(std::shared_ptr<HostBridge> h) { host_ = h ? std::move(h) : 
 void World::AddSystem(std::unique_ptr<WorldSystem> s) { systems_.push_back(std::move(s)); }
 
 SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
-  if (parent) {
-    auto obj = std::make_unique<SceneObject>(name);
-    SceneObject* raw = obj.get();
-    parent->adoptChild(std::move(obj));
-    if (parent->isDestroying()) {
-      // Its memory goes with the parent at the end of the frame.
-      log::Line("CreateObject: parent of " + name + " is destroyed; the object is born destroyed");
-      sweep(raw);
-    } else if (raw->scene_ && raw->scene_->isLive() && raw->activeInHierarchy()) {
-      runActivation(raw);
-    }
+  return Adopt(std::make_unique<SceneObject>(name), parent);
+}
+
+SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+  SceneObject* raw = tree.get();
+  if (!parent) {
+    activeScene_->AddRoot(std::move(tree));
+    if (activeScene_->isLive()) runActivation(raw);
     return raw;
   }
-  SceneObject* raw = activeScene_->CreateRoot(name);
-  if (activeScene_->isLive()) runActivation(raw);
+  parent->adoptChild(std::move(tree));
+  if (parent->isDestroying()) {
+    // Its memory goes with the parent at the end of the frame.
+    log::Line("CreateObject: parent of " + raw->name() + " is destroyed; the object is born destroyed");
+    sweep(raw);
+  } else if (raw->scene_ && raw->scene_->isLive()) {
+    runActivation(raw);
+  }
   return raw;
 }
 
@@ -109,27 +113,51 @@ void World::onComponentDead(Component* c) {
   listsDirty_ = true;
 }
 
+// The two transitions every path goes through (scene load, activation,
+// adding a component, enabling one, destroying): written once, here.
+void World::goLive(Component* c) {
+  SceneObject* o = c->object_;
+  const auto canRun = [c, o] { return !c->destroyed_ && !c->dying_ && o->activeInHierarchy(); };
+  if (!o->scene_ || !o->scene_->isLive() || !canRun()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    GuardStep(c, "Awake", [c] { c->Awake(); });
+  }
+  // Awake may have disabled, deactivated or destroyed it.
+  if (!canRun() || !c->enabled_ || c->live_) return;
+  c->live_ = true;
+  c->enableFrame_ = time_.frameCount;
+  onComponentLive(c);
+  GuardStep(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void World::goDead(Component* c) {
+  if (!c->live_ || c->destroyed_) return;
+  c->live_ = false;
+  onComponentDead(c);
+  GuardStep(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void World::finishComponent(Component* c) {
+  if (c->destroyed_ || c->dying_) return;
+  c->dying_ = true;
+  goDead(c);
+  // OnDestroy pairs with Awake: what never woke never had anything to undo.
+  if (c->awoken_) GuardStep(c, "OnDestroy", [c] { c->OnDestroy(); });
+  c->markDestroyed();
+}
+
 void World::runActivation(SceneObject* root) {
-  std::vector<SceneObject*> objs;
   // Only the part of the subtree that is now active in the hierarchy.
   if (!root->activeInHierarchy()) return;
+  std::vector<SceneObject*> objs;
   collectActive(root, objs);
   for (auto* o : objs) {
-    // Copy: Awake may add components.
+    // Copy: Awake may add components (those wake as they are added).
     std::vector<Component*> comps;
+    comps.reserve(o->components_.size());
     for (auto& c : o->components_) comps.push_back(c.get());
-    for (auto* c : comps) {
-      if (c->destroyed_ || o->isDestroyed() || !o->activeInHierarchy()) continue;
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-      }
-      if (c->destroyed_ || !c->enabled_ || c->live_ || !o->activeInHierarchy()) continue;
-      c->live_ = true;
-      c->enableFrame_ = time_.frameCount;
-      onComponentLive(c);
-      c->OnEnable();
-    }
+    for (auto* c : comps) goLive(c);
   }
 }
 
@@ -148,15 +176,10 @@ std::vector<Component*> componentsOf(const std::vector<SceneObject*>& objs) {
 }
 }  // namespace
 
-void World::runDeactivation(SceneObject* root, bool /*includeSelfState*/) {
+void World::runDeactivation(SceneObject* root) {
   std::vector<SceneObject*> objs;
   collectAll(root, objs);
-  for (auto* c : componentsOf(objs)) {
-    if (!c->live_ || c->destroyed_) continue;
-    c->live_ = false;
-    onComponentDead(c);
-    c->OnDisable();
-  }
+  for (auto* c : componentsOf(objs)) goDead(c);
 }
 
 void World::runDestroyHooks(SceneObject* root) { runDestroyHooks(std::vector<SceneObject*>{root}); }
@@ -167,17 +190,9 @@ void World::runDestroyHooks(const std::vector<SceneObject*>& roots) {
   // Dying first: nothing in the tree may wake or move while its steps run.
   for (auto* o : objs) o->dying_ = true;
   const std::vector<Component*> comps = componentsOf(objs);
-  for (auto* c : comps) {
-    if (!c->live_ || c->destroyed_) continue;
-    c->live_ = false;
-    onComponentDead(c);
-    c->OnDisable();
-  }
-  for (auto* c : comps) {
-    if (c->destroyed_) continue;
-    if (c->awoken_) c->OnDestroy();
-    c->markDestroyed();
-  }
+  // Every OnDisable of the tree before any OnDestroy.
+  for (auto* c : comps) goDead(c);
+  for (auto* c : comps) finishComponent(c);
   for (auto* o : objs) o->markDestroyed();
   // Children or components added by those steps never woke.
   for (auto* r : roots) sweep(r);
@@ -221,7 +236,7 @@ void World::runStarts(bool all) {
     if (!all && c->enableFrame_ >= time_.frameCount) continue;
     c->started_ = true;
     pendingStart_[i] = nullptr;
-    c->Start();
+    GuardStep(c, "Start", [c] { c->Start(); });
   }
   listsDirty_ = true;
 }
@@ -245,16 +260,8 @@ void World::Destroy(SceneObject* obj, float delay) {
 }
 
 void World::DestroyNow(Component* c) {
-  if (!c || c->destroyed_) return;
-  if (c->live_) {
-    c->live_ = false;
-    onComponentDead(c);
-    c->OnDisable();
-    if (c->destroyed_) return;  // OnDisable destroyed it
-  }
-  if (c->awoken_) c->OnDestroy();
-  if (c->destroyed_) return;
-  c->markDestroyed();
+  if (!c || c->destroyed_ || c->dying_) return;
+  finishComponent(c);
   auto& comps = c->object_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
     if (it->get() == c) {
@@ -283,7 +290,8 @@ void takeDue(std::vector<Entry>& delayed, double now, Ready& ready) {
         return e.obj;
       else
         return e.comp;
-    }();
+    }
+    ();
     if (!target) return true;
     if (e.at > now + 1e-6) return false;  // delays are floats: 0.1f is a hair over 0.1
     ready.push_back(target);
@@ -297,8 +305,7 @@ void World::flushDestroys() {
   takeDue(delayedComponentDestroys_, time_.time, endOfFrameComponentDestroys_);
   // OnDestroy may queue more destroys; keep going until none are left (a
   // chain that never ends goes on next frame instead of hanging this one).
-  for (int round = 0; round < 64 && (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty());
-       ++round) {
+  for (int round = 0; round < 64 && (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()); ++round) {
     auto objs = std::move(endOfFrameDestroys_);
     endOfFrameDestroys_.clear();
     for (auto& r : objs) DestroyNow(r.get());
@@ -345,8 +352,7 @@ void World::Step() {
   // 1. clocks (game time summed in double so fixed steps add up exactly)
   double dt = time_.fixedStep;
   if (time_.realClock) {
-    const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     dt = lastRealTime_ > 0 ? now - lastRealTime_ : time_.fixedStep;
     lastRealTime_ = now;
     dt = std::clamp(dt, 1e-4, 0.25);
@@ -368,7 +374,7 @@ void World::Step() {
   const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->live_ && c->started_) c->Update();
+    if (c && c->live_ && c->started_) GuardStep(c, "Update", [c] { c->Update(); });
   }
   // 6. tweens and delayed calls
   tweens_->Advance(time_.deltaTime, time_.frameCount);
@@ -379,7 +385,7 @@ void World::Step() {
   const size_t g = guiList_.size();
   for (size_t i = 0; i < g; ++i) {
     Component* c = guiList_[i];
-    if (c && c->live_ && c->started_) c->OnGUI();
+    if (c && c->live_ && c->started_) GuardStep(c, "OnGUI", [c] { c->OnGUI(); });
   }
   for (auto& s : systems_) s->EndGUI(*this);
   // 9. scene swap
@@ -399,6 +405,13 @@ void World::Step() {
     retiredScenes_.clear();
   }
   inStep_ = false;
+}
+
+void World::DeliverMessages() {
+  if (inStep_ || betweenFrames_) return;  // a frame delivers in its own phase 3
+  betweenFrames_ = true;
+  messages_->Deliver(*this);
+  betweenFrames_ = false;
 }
 
 void World::RunFrames(int n) {

@@ -70,6 +70,13 @@ class World {
   static World* Current();
 
   void Step();
+  // Phase 3 on its own, between frames: a headless line protocol delivers a
+  // message this way so that it takes effect before the next line without
+  // moving the clock. The same delivery as in a frame; a scene request made
+  // here swaps at the end of the next frame, as one made inside a frame does.
+  void DeliverMessages();
+  // True while DeliverMessages runs.
+  bool deliveringBetweenFrames() const { return betweenFrames_; }
   void RunFrames(int n);
   void RunSeconds(double s);
 
@@ -89,6 +96,10 @@ class World {
   void ActivateScene(std::unique_ptr<Scene> scene);
 
   SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  // A detached tree joins the active scene under `parent` (nullptr: as a
+  // root) and wakes where it is active; under a parent that is being
+  // destroyed it is born destroyed.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent);
 
   // Destroy at once, at the end of this frame, or after `delay` seconds of
   // game time.
@@ -106,20 +117,25 @@ class World {
   }
   bool inStep() const { return inStep_; }
 
-  // Lifecycle plumbing used by SceneObject; not for game code.
-  void onComponentLive(Component* c);
-  void onComponentDead(Component* c);
-  void runActivation(SceneObject* root);
-  void runDeactivation(SceneObject* root, bool includeSelfState);
-  void bury(std::unique_ptr<SceneObject> obj);
-  void runStarts(bool all);
-  // Marks an object that joined a destroyed tree destroyed too (no steps).
-  void sweepDestroyed(SceneObject* obj) { sweep(obj); }
   // True while ActivateScene runs the old scene's last and the new scene's
   // first steps.
   bool activating() const { return activating_; }
 
  private:
+  // Lifecycle plumbing (SceneObject and Component call it too).
+  // goLive: Awake the first time, then OnEnable when enabled and not live
+  // yet; only on objects active in the hierarchy of the live scene.
+  void goLive(Component* c);
+  // OnDisable when live.
+  void goDead(Component* c);
+  // goDead, then OnDestroy (only after an Awake), then marked destroyed.
+  void finishComponent(Component* c);
+  void onComponentLive(Component* c);
+  void onComponentDead(Component* c);
+  void runActivation(SceneObject* root);
+  void runDeactivation(SceneObject* root);
+  void bury(std::unique_ptr<SceneObject> obj);
+  void runStarts(bool all);
   void runDestroyHooks(SceneObject* root);
   void runDestroyHooks(const std::vector<SceneObject*>& roots);
   // Marks a subtree destroyed without steps: what joined a dying tree or a
@@ -160,10 +176,12 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;
   bool inStep_ = false;
+  bool betweenFrames_ = false;
   bool activating_ = false;
   double lastRealTime_ = 0;
 
   friend class SceneObject;
+  friend class Component;
 };
 
 // Free helpers for game code, on the current World.

@@ -1,6 +1,7 @@
 #include "engine/host/MessageQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StepGuard.h"
 #include "engine/core/World.h"
 
 namespace fe {
@@ -37,7 +38,10 @@ void MessageQueue::Deliver(World& world) {
       deliverVersion_ = receiverVersion_;
     }
   }
-  for (auto& m : batch_) deliverCached(world, m);
+  for (auto& m : batch_) {
+    if (observer_) observer_(m);
+    deliverCached(world, m);
+  }
   batch_.clear();
   delivering_ = false;
 }
@@ -57,13 +61,7 @@ bool deliverTo(SceneObject* obj, Scene& scene, const HostMessage& m, const std::
   for (auto& c : obj->components()) {
     if (!c->alive()) continue;
     if (const MethodInfo* method = c->type().method(m.operation)) {
-      try {
-        method->call(*c, m.text);
-      } catch (const std::exception& e) {
-        log::Line("message " + m.operation + " on " + name + " failed: " + e.what());
-      } catch (...) {
-        log::Line("message " + m.operation + " on " + name + " failed");
-      }
+      GuardStep(c.get(), "message " + m.operation, [&] { method->call(*c, m.text); });
       return true;  // the call may have changed the components: stop here
     }
   }
@@ -72,12 +70,6 @@ bool deliverTo(SceneObject* obj, Scene& scene, const HostMessage& m, const std::
 }
 
 }  // namespace
-
-bool MessageQueue::DeliverOne(World& world, const HostMessage& m, const std::string& receiver) {
-  const std::string& name = m.object.empty() ? receiver : m.object;
-  Scene& scene = world.activeScene();
-  return deliverTo(findReceiver(scene, name), scene, m, name);
-}
 
 bool MessageQueue::deliverCached(World& world, const HostMessage& m) {
   const std::string& name = m.object.empty() ? deliverReceiver_ : m.object;

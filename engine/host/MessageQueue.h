@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,16 +18,19 @@ struct HostMessage {
   std::string text;
 };
 
-// Inbound host messages. Post from any thread; the frame loop delivers them on
-// the main thread, between frames, in arrival order, to the named object of
-// the active scene through its components' registered methods.
+// Inbound host messages: the one way in for every host (sim, stdio, TCP,
+// JNI, the C interface, replays). Post from any thread; the frame loop's
+// message phase delivers them on the main thread in arrival order, to the
+// named object of the active scene through its components' registered
+// methods.
 class MessageQueue {
  public:
   void Post(HostMessage m);
   void Post(std::string object, std::string operation, std::string text) {
     Post(HostMessage{std::move(object), std::move(operation), std::move(text)});
   }
-  // Delivers what was queued when the call began.
+  // Delivers what was queued when the call began (the frame's message phase;
+  // see World::DeliverMessages for running it on its own).
   void Deliver(World& world);
   size_t pending() const;
 
@@ -34,9 +38,10 @@ class MessageQueue {
   void setReceiverName(std::string n);
   std::string receiverName() const;
 
-  // Delivers one message now (on the main thread). Returns false when the
-  // object or method is missing (logged).
-  static bool DeliverOne(World& world, const HostMessage& m, const std::string& receiver);
+  // Sees each message on the main thread just before it is handed over (a
+  // recorder). One observer; an empty function removes it.
+  using Observer = std::function<void(const HostMessage&)>;
+  void setObserver(Observer o) { observer_ = std::move(o); }
 
  private:
   mutable std::mutex mutex_;
@@ -49,6 +54,7 @@ class MessageQueue {
   std::string deliverReceiver_;
   int deliverVersion_ = -1;
   bool delivering_ = false;
+  Observer observer_;
   Ref<SceneObject> cached_;
   const Scene* cachedScene_ = nullptr;
   unsigned long cachedVersion_ = 0;

@@ -1,14 +1,15 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletCollisionCommon.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepGuard.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderMesh.h"
 
@@ -24,7 +25,8 @@ struct SkipStaticPairs : btOverlapFilterCallback {
     auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
     if (oa && ob && oa->isStaticObject() && ob->isStaticObject()) return false;
-    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+           (b->m_collisionFilterGroup & a->m_collisionFilterMask);
   }
 };
 
@@ -167,9 +169,7 @@ struct PhysicsSystem::Impl {
       if (b->inWorld) world.removeCollisionObject(b->object.get());
   }
 
-  Body* Find(const btCollisionObject* o) const {
-    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
-  }
+  Body* Find(const btCollisionObject* o) const { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
   bool BuildShape(Body& b, const glm::vec3& scale) {
     Collider* c = b.collider;
@@ -264,7 +264,8 @@ struct PhysicsSystem::Impl {
       b.lastMatrix = m;
       b.lastCenter = c->center;
     }
-    int flags = b.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!c->moved_) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.object->setCollisionFlags(flags);
@@ -505,7 +506,8 @@ void PhysicsSystem::OnPhysics(World&) {
     std::vector<Ref<Component>> receivers;
     for (auto& comp : e.trigger->gameObject().components()) receivers.emplace_back(comp.get());
     for (auto& r : receivers)
-      if (r && r->isActiveAndEnabled() && e.other) r->OnTriggerEnter(e.other.get());
+      if (r && r->isActiveAndEnabled() && e.other)
+        GuardStep(r.get(), "OnTriggerEnter", [&] { r->OnTriggerEnter(e.other.get()); });
   }
 }
 

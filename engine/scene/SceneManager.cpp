@@ -72,6 +72,10 @@ bool SceneManager::activate(std::unique_ptr<Scene> s) {
   return true;
 }
 
+bool SceneManager::deferred() const {
+  return world_.inStep() || world_.activating() || world_.deliveringBetweenFrames();
+}
+
 bool SceneManager::LoadScene(int index) {
   auto& b = buildList();
   if (index < 0 || index >= static_cast<int>(b.size())) {
@@ -79,13 +83,13 @@ bool SceneManager::LoadScene(int index) {
     return false;
   }
   pending_ = std::make_pair(b[index], index);
-  if (!world_.inStep() && !world_.activating()) ProcessPending();
+  if (!deferred()) ProcessPending();
   return true;
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
   pending_ = std::make_pair(name, IndexOf(name));
-  if (!world_.inStep() && !world_.activating()) ProcessPending();
+  if (!deferred()) ProcessPending();
   return true;
 }
 

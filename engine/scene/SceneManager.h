@@ -1,12 +1,11 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/scene/SceneLoader.h"
@@ -59,8 +58,8 @@ class SceneManager {
 
   // Replace the scene at the end of this frame (at once when no frame is
   // running; at the end of the next frame when asked from the steps of a
-  // swap itself). A bad index or a wrong file is logged and the scene
-  // stays.
+  // swap itself or from a message delivered between frames). A bad index or
+  // a wrong file is logged and the scene stays.
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
   // Load and activate now, outside the frame loop (app start, tests).
@@ -84,6 +83,8 @@ class SceneManager {
  private:
   std::unique_ptr<Scene> build(const std::string& name, int index);
   bool activate(std::unique_ptr<Scene> s);
+  // Inside a frame or a delivery: a load waits for the swap phase.
+  bool deferred() const;
 
   World& world_;
   SceneLoader loader_;

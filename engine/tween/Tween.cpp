@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepGuard.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -8,11 +9,15 @@ namespace fe {
 
 float Evaluate(Ease e, float t) {
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     case Ease::OutQuad:
-    default: return 1 - (1 - t) * (1 - t);
+    default:
+      return 1 - (1 - t) * (1 - t);
   }
 }
 
@@ -53,7 +58,7 @@ struct SequenceState : TweenState {
       if (!active()) return;  // a callback killed the sequence
       if (s.done || s.at > elapsed + 1e-6f) continue;
       s.done = true;
-      if (s.call) s.call();
+      if (s.call) GuardStep("sequence callback", s.call);
     }
   }
 };
@@ -105,8 +110,8 @@ template <class V>
 Tween startFrom(SceneObject* obj, V to, float duration, V (*read)(const Transform&),
                 std::function<V(const V&, const V&, float)> mix, std::function<void(SceneObject&, const V&)> set) {
   return start<V>(
-      obj, to, duration, [read](PropertyTween<V>& t, SceneObject& o) { t.from = read(o.transform()); },
-      std::move(mix), std::move(set));
+      obj, to, duration, [read](PropertyTween<V>& t, SceneObject& o) { t.from = read(o.transform()); }, std::move(mix),
+      std::move(set));
 }
 
 }  // namespace
@@ -148,7 +153,9 @@ void TweenManager::Advance(float dt, long frame) {
     if (!s->active() || s->bornFrame == frame) continue;
     if (!s->begun) {
       s->begun = true;
-      if (!s->Begin()) {
+      bool began = false;
+      GuardStep("tween start", [&] { began = s->Begin(); });
+      if (!began) {
         s->killed = true;
         continue;
       }
@@ -156,14 +163,16 @@ void TweenManager::Advance(float dt, long frame) {
     s->elapsed += dt;
     float t = s->duration <= 0 ? 1.f : static_cast<float>(s->elapsed / s->duration);
     if (t >= 1.f - 1e-6f) t = 1.f;  // float sums of frame times land a hair short
-    if (!s->Apply(Evaluate(s->ease, t))) {
-      s->killed = true;  // target gone: end without touching anything
+    bool applied = false;
+    GuardStep("tween", [&] { applied = s->Apply(Evaluate(s->ease, t)); });
+    if (!applied) {
+      s->killed = true;  // target gone (or its setter failed): end without touching anything
       continue;
     }
     s->Reached(t >= 1.f ? s->duration : s->elapsed);
     if (!s->active() || t < 1.f) continue;
     s->finished = true;
-    if (s->onComplete) s->onComplete();
+    if (s->onComplete) GuardStep("tween completion", s->onComplete);
   }
   std::erase_if(tweens_, [](auto& s) { return !s->active(); });
 }

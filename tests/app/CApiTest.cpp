@@ -59,6 +59,8 @@ TEST(CInterface, DrivesAWholeExchangeThroughTheHandle) {
   other.join();
   EXPECT_EQ(fitgame_send_to(g, "ReceiveMobelData", "Call", "requestUserInfo"), 0);
   EXPECT_EQ(fitgame_step(g, 1), FITGAME_RUNNING);
+  EXPECT_EQ(host.Calls().size(), 52u) << "the host's answer, sent while the frame delivered, waits for the next one";
+  EXPECT_EQ(fitgame_step(g, 1), FITGAME_RUNNING);
   auto calls = host.Calls();
   ASSERT_EQ(calls.size(), 53u);
   EXPECT_EQ(calls[0], "echo first");
@@ -79,12 +81,12 @@ TEST(CInterface, DrivesAWholeExchangeThroughTheHandle) {
   EXPECT_TRUE(logged);
 
   EXPECT_EQ(fitgame_run_seconds(g, 1.0), FITGAME_RUNNING);
-  EXPECT_EQ(fitgame_frame_count(g), 63);
-  EXPECT_NEAR(fitgame_time(g), 63 / 60.0, 1e-4);
+  EXPECT_EQ(fitgame_frame_count(g), 64);
+  EXPECT_NEAR(fitgame_time(g), 64 / 60.0, 1e-4);
 
   fitgame_send(g, "QuitGame", "");
   EXPECT_EQ(fitgame_step(g, 10), FITGAME_QUIT);
-  EXPECT_EQ(fitgame_frame_count(g), 63) << "the quit took effect before the frame";
+  EXPECT_EQ(fitgame_frame_count(g), 65) << "the quit takes effect at the end of the frame that delivered it";
   EXPECT_EQ(fitgame_step(g, 10), FITGAME_QUIT);
   fitgame_destroy(g);
 }

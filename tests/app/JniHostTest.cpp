@@ -14,7 +14,7 @@ namespace {
 struct JavaRig {
   JavaRig() : session(apptest::ProbeOptions()), out(session) {
     std::string error;
-    host = fitgame::JniHost::Create(FITGAME_TEST_JAVA_CLASSES, session.inbox(), error);
+    host = fitgame::JniHost::Create(FITGAME_TEST_JAVA_CLASSES, session.messages(), error);
     if (!host) {
       ADD_FAILURE() << error;
       return;
@@ -36,8 +36,10 @@ TEST(JniHost, AWholeExchangeBothWaysThroughARealJvm) {
   JavaRig rig;
   ASSERT_TRUE(rig.host);
   // Game -> Java -> native method -> game -> host call.
-  rig.session.inbox().Post({"", "Call", "requestUserInfo"});
+  rig.session.messages().Post({"", "Call", "requestUserInfo"});
   rig.session.Frame();
+  EXPECT_TRUE(rig.out.Has("host requestUserInfo"));
+  rig.session.Frame();  // the answer was posted during delivery: it is delivered in the next frame
   EXPECT_TRUE(rig.out.Has("host requestUserInfo"));
   EXPECT_TRUE(rig.out.Has(R"(host user {"userName":"小明","sex":"1","machineTypeIndex":"1"})"))
       << ::testing::PrintToString(rig.out.lines);
@@ -73,7 +75,7 @@ TEST(JniHost, JavaExceptionsAndMissingMethodsComeBackAsHostErrors) {
   // The exception was cleared: the JVM still answers, and the game's own
   // guarded calls just go on.
   rig.Call("requestUserInfo");
-  rig.session.inbox().Post({"", "Call", "setIndulgeModel"});
+  rig.session.messages().Post({"", "Call", "setIndulgeModel"});
   rig.session.Frame();
   rig.session.Frame();
   EXPECT_TRUE(rig.out.HasPart("host user {"));

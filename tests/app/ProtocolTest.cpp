@@ -76,7 +76,8 @@ TEST(Protocol, MessagesTakeEffectBeforeTheNextLineAndReachAddressedObjects) {
   rig.Line("Echo first");
   rig.Line("ReceiveMobelData:Echo second");
   rig.Line("Echo");  // an empty text is still a text
-  EXPECT_EQ(rig.out.Starting("host echo"), (std::vector<std::string>{"host echo first", "host echo second", "host echo "}));
+  EXPECT_EQ(rig.out.Starting("host echo"),
+            (std::vector<std::string>{"host echo first", "host echo second", "host echo "}));
   EXPECT_EQ(rig.session.frameCount(), 0) << "messages alone do not move the clock";
 }
 
@@ -120,9 +121,9 @@ TEST(Protocol, InspectionPrintsTextActivePositionOrMissing) {
   rig.Line("@text Canvas/Nope");
   rig.Line("@active Nope");
   rig.Line("@pos Nope/Deeper");
-  for (const char* l : {"text Canvas/Label hello", "active Canvas/Off false", "active Canvas/Go true",
-                        "pos Canvas/Go 10.000 20.000 0.000", "missing Canvas/Nope", "missing Nope",
-                        "missing Nope/Deeper"})
+  for (const char* l :
+       {"text Canvas/Label hello", "active Canvas/Off false", "active Canvas/Go true",
+        "pos Canvas/Go 10.000 20.000 0.000", "missing Canvas/Nope", "missing Nope", "missing Nope/Deeper"})
     EXPECT_TRUE(rig.out.Has(l)) << l;
 }
 
@@ -173,7 +174,7 @@ TEST(Protocol, HostCallsPrintAsHostLinesWithTheirArgumentOnOneLine) {
   ProtocolRig rig;
   rig.Line("Call requestUserInfo");
   EXPECT_TRUE(rig.out.Has("host requestUserInfo"));
-  rig.session.inbox().Post({"", "Echo", "two\nlines"});
+  rig.session.messages().Post({"", "Echo", "two\nlines"});
   rig.session.DeliverPending();
   EXPECT_TRUE(rig.out.Has("host echo two\\nlines"));
 }
@@ -181,7 +182,7 @@ TEST(Protocol, HostCallsPrintAsHostLinesWithTheirArgumentOnOneLine) {
 TEST(Protocol, SimulatedHostAnswersArriveInOrderWithProtocolLines) {
   GameSession s(apptest::ProbeOptions());
   Capture out(s);
-  fitgame::SimHost sim({}, [&s](fe::HostMessage m) { s.inbox().Post(std::move(m)); });
+  fitgame::SimHost sim({}, [&s](fe::HostMessage m) { s.messages().Post(std::move(m)); });
   auto bridge = std::make_shared<fe::RegistryHostBridge>();
   sim.Register(*bridge);
   s.SetHost(bridge);

@@ -98,7 +98,7 @@ TEST(RecordReplay, AReplayWithoutAHostMakesTheSameHostCallsInTheSameOrder) {
     Capture out(s);
     fitgame::SimHostOptions so;
     so.autoSpeed = 9;
-    fitgame::SimHost sim(so, [&s](fe::HostMessage m) { s.inbox().Post(std::move(m)); });
+    fitgame::SimHost sim(so, [&s](fe::HostMessage m) { s.messages().Post(std::move(m)); });
     auto bridge = std::make_shared<fe::RegistryHostBridge>();
     sim.Register(*bridge);
     s.SetHost(bridge);
@@ -171,9 +171,9 @@ TEST(RecordReplay, BadReplayLinesAreReportedWithTheirNumberAndTheRestPlays) {
   EXPECT_EQ(r->seed, 3u);
   ASSERT_EQ(r->entries.size(), 2u);
   EXPECT_EQ(r->entries[0].message.text, "ok");
-  for (const char* expect : {"line 2: not valid JSON", "line 3: not a JSON object", "line 5: \"t\" must be",
-                             "line 6: \"text\" must be a text", "line 7: unknown type", "line 8: \"t\" must be",
-                             "line 11: after the end"})
+  for (const char* expect :
+       {"line 2: not valid JSON", "line 3: not a JSON object", "line 5: \"t\" must be",
+        "line 6: \"text\" must be a text", "line 7: unknown type", "line 8: \"t\" must be", "line 11: after the end"})
     EXPECT_TRUE(tw.Logged(expect)) << expect;
   EXPECT_FALSE(fitgame::LoadReplay(apptest::TempPath("does-not-exist.jsonl")));
 }
@@ -201,15 +201,32 @@ TEST(RecordReplay, InputFromAWindowIsRecordedAndReplaysHeadlessAtTheSameFrames) 
     const glm::vec2 go = CentreOf(pointer, "Go");
     for (int i = 0; i < kFrames; ++i) {
       switch (i) {
-        case 10: pointer.Down(go); break;
-        case 20: pointer.Up(go); break;  // a click
-        case 30: input.UserPressKey("Escape"); break;
-        case 40: input.UserSetAxis("Horizontal", -1); break;
-        case 50: pointer.Down(go); break;
-        case 55: pointer.Up({1, 1}); break;  // let go elsewhere: no click
-        case 60: input.UserSetAxis("Horizontal", 0.3f); break;
-        case 65: p.Handle("@key Escape", "script", true); break;  // the protocol's own, recorded once
-        default: break;
+        case 10:
+          pointer.Down(go);
+          break;
+        case 20:
+          pointer.Up(go);
+          break;  // a click
+        case 30:
+          input.UserPressKey("Escape");
+          break;
+        case 40:
+          input.UserSetAxis("Horizontal", -1);
+          break;
+        case 50:
+          pointer.Down(go);
+          break;
+        case 55:
+          pointer.Up({1, 1});
+          break;  // let go elsewhere: no click
+        case 60:
+          input.UserSetAxis("Horizontal", 0.3f);
+          break;
+        case 65:
+          p.Handle("@key Escape", "script", true);
+          break;  // the protocol's own, recorded once
+        default:
+          break;
       }
       s.Frame();
       Layout(s, pointer);
@@ -224,9 +241,9 @@ TEST(RecordReplay, InputFromAWindowIsRecordedAndReplaysHeadlessAtTheSameFrames) 
     const char* line;
     long frame;
   };
-  const Expected expected[] = {{"@press Canvas/Go", 10},       {"@release Canvas/Go", 20},   {"@click Canvas/Go", 20},
-                               {"@key Escape", 30},            {"@axis Horizontal -1", 40},  {"@press Canvas/Go", 50},
-                               {"@release Canvas/Go", 55},     {"@axis Horizontal 0.3", 60}, {"@key Escape", 65}};
+  const Expected expected[] = {{"@press Canvas/Go", 10},   {"@release Canvas/Go", 20},   {"@click Canvas/Go", 20},
+                               {"@key Escape", 30},        {"@axis Horizontal -1", 40},  {"@press Canvas/Go", 50},
+                               {"@release Canvas/Go", 55}, {"@axis Horizontal 0.3", 60}, {"@key Escape", 65}};
   const auto inputs = InputEntries(file);
   ASSERT_EQ(inputs.size(), std::size(expected));
   for (size_t i = 0; i < inputs.size(); ++i) {
@@ -261,7 +278,7 @@ TEST(RecordReplay, PointerInputThatTakesNoEffectIsNotRecorded) {
     Layout(s, pointer);
     const glm::vec2 go = CentreOf(pointer, "Go");
     s.world().activeScene().FindPath("Canvas/Go")->GetComponent<fe::Button>()->interactable = false;
-    pointer.Up(go);  // nothing held
+    pointer.Up(go);        // nothing held
     pointer.Down({1, 1});  // on no element
     pointer.Up({1, 1});
     pointer.Down(go);  // the hold is taken, the click is not

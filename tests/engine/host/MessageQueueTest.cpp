@@ -52,7 +52,8 @@ TEST_F(MessageQueueTest, DeliveredBetweenFramesOnTheMainThreadInArrivalOrder) {
   std::vector<std::thread> posters;
   for (int t = 0; t < kThreads; ++t)
     posters.emplace_back([this, t] {
-      for (int i = 0; i < kEach; ++i) tw.world.messages().Post("", "Receive", std::to_string(t) + ":" + std::to_string(i));
+      for (int i = 0; i < kEach; ++i)
+        tw.world.messages().Post("", "Receive", std::to_string(t) + ":" + std::to_string(i));
     });
   for (auto& p : posters) p.join();
   EXPECT_TRUE(receiver->got.empty()) << "nothing is handed over outside the frame loop";
@@ -92,7 +93,7 @@ TEST_F(MessageQueueTest, AddressingAndFailures) {
       {"Cube", "Receive", ""},
       {"Nobody", "Receive", "no object Nobody in scene Host; dropped"},
       {"", "NoSuchOperation", "ReceiveMobelData has no such operation; dropped"},
-      {"", "Throw", "message Throw on ReceiveMobelData failed: bad text"},
+      {"", "Throw", "MessageSink ReceiveMobelData: message Throw failed: bad text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object + ":" + c.operation);
@@ -131,10 +132,12 @@ TEST(MessageLookup, FollowsEveryChangeOfTheTree) {
       {"again, unchanged", [] {}, second},
       {"an earlier twin shown", [&] { roots[0]->SetActive(true); }, first},
       {"the earlier twin renamed", [&] { roots[0]->setName("Other"); }, second},
-      {"the other renamed back and the later hidden", [&] {
+      {"the other renamed back and the later hidden",
+       [&] {
          roots[0]->setName("Twin");
          roots[1]->SetActive(false);
-       }, first},
+       },
+       first},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
