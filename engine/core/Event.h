@@ -32,7 +32,7 @@ class Event {
 
   void Invoke(Args... args) const {
     auto copy = handlers_;
-    for (auto& [id, h] : copy) GuardStep("event handler", [&] { h(args...); });
+    for (auto& entry : copy) GuardStep("event handler", [&] { entry.second(args...); });
   }
   void operator()(Args... args) const { Invoke(args...); }
 
