@@ -56,9 +56,7 @@ void CharacterControl::SetCameraPosBySpeed(float speed) {
 void CharacterControl::SetUserData(const std::shared_ptr<UserData>& ud) {
   if (!ud) return;
   if (textName) textName->text = TextOf(ud->userName);
-  int index = TextOf(ud->sex) == "1" ? 0 : 2;
-  if (TextOf(ud->machineTypeIndex) != "1") index += 1;
-  if (roleManager) roleManager->ShowModel(index);
+  if (roleManager) roleManager->ShowModel(RoleManager::ModelIndexFor(*ud));
 }
 
 void CharacterControl::OnRobotRun(bool run) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/physics/Physics.h"
+#include "game/course/GroundSnap.h"
 #include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"
 
@@ -23,17 +23,12 @@ void RoleManager::Start() {
   if (parent && parent->name() == kPlayerRunnerName && animator) animator->SetFloat("Speed", 0);
 }
 
-void RoleManager::Update() {
-  // Stand on whatever lies below along our own up axis; the runner's own
-  // colliders sit on the layer ray casts skip.
-  fe::Transform& tr = transform();
-  const glm::vec3 up = tr.up();
-  fe::RaycastHit hit;
-  if (!fe::Physics::Raycast(tr.position() + up, -up, hit)) return;
-  glm::vec3 p = tr.position();
-  if (p.y == hit.point.y) return;  // already standing there: leave the model's tree clean
-  p.y = hit.point.y;
-  tr.setPosition(p);
+void RoleManager::Update() { SnapToGround(transform()); }
+
+int RoleManager::ModelIndexFor(const UserData& ud) {
+  int index = TextOf(ud.sex) == "1" ? 0 : 2;
+  if (TextOf(ud.machineTypeIndex) != "1") index += 1;
+  return index;
 }
 
 void RoleManager::Activate() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/host/Records.h"
 
 // The model selector of one runner: shows one of its alternative character
 // models, hands out that model's animator, and keeps the shown model
@@ -23,6 +24,8 @@ class RoleManager : public fe::Component {
   void ShowModel(int modelIndex);
   // The next model, wrapping, and the shared machine type to match it.
   void ShowNext();
+  // The model a user's runner wears: by sex and machine type, as numbered above.
+  static int ModelIndexFor(const UserData& ud);
 
   void Awake() override;
   void Start() override;
