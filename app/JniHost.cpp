@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "app/JniStrings.h"
@@ -59,6 +60,44 @@ std::string TakeException(JNIEnv* env) {
   return text;
 }
 
+// A static object field of `c` found by name whatever type it is declared
+// with (the class itself, a superclass, an interface): through reflection,
+// since JNI's own lookup needs the exact type. Declared in `c` or, when
+// public, inherited. Null with the exception pending when there is none.
+jfieldID StaticFieldByName(JNIEnv* env, jclass c, const std::string& name) {
+  jclass classClass = env->FindClass("java/lang/Class");
+  if (!classClass) return nullptr;
+  jmethodID declared =
+      env->GetMethodID(classClass, "getDeclaredField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
+  jmethodID inherited = env->GetMethodID(classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
+  if (!declared || !inherited) return nullptr;
+  jstring jname = Utf8ToJava(env, name);
+  if (!jname) return nullptr;
+  jobject field = env->CallObjectMethod(c, declared, jname);
+  if (!field) {
+    env->ExceptionClear();
+    field = env->CallObjectMethod(c, inherited, jname);
+  }
+  if (!field) return nullptr;
+  // Only a static field of an object type will do.
+  jclass fieldClass = env->FindClass("java/lang/reflect/Field");
+  jclass modifierClass = env->FindClass("java/lang/reflect/Modifier");
+  if (!fieldClass || !modifierClass) return nullptr;
+  jmethodID modifiers = env->GetMethodID(fieldClass, "getModifiers", "()I");
+  jmethodID type = env->GetMethodID(fieldClass, "getType", "()Ljava/lang/Class;");
+  jmethodID isPrimitive = env->GetMethodID(classClass, "isPrimitive", "()Z");
+  jmethodID isStatic = env->GetStaticMethodID(modifierClass, "isStatic", "(I)Z");
+  if (!modifiers || !type || !isPrimitive || !isStatic) return nullptr;
+  const jint mods = env->CallIntMethod(field, modifiers);
+  jobject fieldType = env->CallObjectMethod(field, type);
+  if (env->ExceptionCheck() || !fieldType) return nullptr;
+  if (!env->CallStaticBooleanMethod(modifierClass, isStatic, mods) || env->CallBooleanMethod(fieldType, isPrimitive)) {
+    env->ThrowNew(env->FindClass("java/lang/NoSuchFieldError"), (name + " is not a static object field").c_str());
+    return nullptr;
+  }
+  return env->FromReflectedField(field);
+}
+
 class JniHostBridge : public fe::HostBridge {
  public:
   explicit JniHostBridge(JavaVM* vm) : vm_(vm) {}
@@ -70,7 +109,7 @@ class JniHostBridge : public fe::HostBridge {
       if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
         throw fe::HostError("jni: cannot attach the thread to the JVM");
     }
-    if (env->PushLocalFrame(16) != JNI_OK) throw fe::HostError("jni: out of memory: " + TakeException(env));
+    if (env->PushLocalFrame(32) != JNI_OK) throw fe::HostError("jni: out of memory: " + TakeException(env));
     try {
       call(env, cls, field, method, arg);
     } catch (...) {
@@ -87,13 +126,10 @@ class JniHostBridge : public fe::HostBridge {
     for (char& c : slashed)
       if (c == '.') c = '/';
     jclass c = env->FindClass(slashed.c_str());
-    if (!c) throw fe::HostError("host class missing: " + cls + " (" + TakeException(env) + ")");
-    jfieldID f = env->GetStaticFieldID(c, field.c_str(), ("L" + slashed + ";").c_str());
-    if (!f) {
-      env->ExceptionClear();
-      f = env->GetStaticFieldID(c, field.c_str(), "Ljava/lang/Object;");
-    }
-    if (!f) throw fe::HostError("host field missing: " + cls + "." + field + " (" + TakeException(env) + ")");
+    if (!c) throw missing(cls, "host class missing: " + cls + " (" + TakeException(env) + ")");
+    jfieldID f = StaticFieldByName(env, c, field);
+    if (!f)
+      throw missing(cls + "." + field, "host field missing: " + cls + "." + field + " (" + TakeException(env) + ")");
     jobject obj = env->GetStaticObjectField(c, f);
     if (!obj) throw fe::HostError("host field " + cls + "." + field + " holds null");
     jclass oc = env->GetObjectClass(obj);
@@ -109,7 +145,17 @@ class JniHostBridge : public fe::HostBridge {
     if (env->ExceptionCheck()) throw fe::HostError("host method " + method + " raised " + TakeException(env));
   }
 
+  // A missing class or field is logged the first time only: the game's
+  // calls fail quietly, but the host's developer must learn why.
+  fe::HostError missing(const std::string& what, const std::string& text) {
+    std::lock_guard lock(reportedMutex_);
+    if (reported_.insert(what).second) fe::log::Line("jni: " + text + "; calls to it fail from now on");
+    return fe::HostError(text);
+  }
+
   JavaVM* vm_;
+  std::mutex reportedMutex_;
+  std::set<std::string> reported_;
 };
 
 bool RegisterNatives(JNIEnv* env, std::string& error) {

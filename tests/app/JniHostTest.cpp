@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/JniHost.h"
+#include "engine/core/Log.h"
 #include "game/host/HostCalls.h"
 
 #ifdef FITGAME_TEST_JAVA_CLASSES
@@ -79,6 +80,41 @@ TEST(JniHost, JavaExceptionsAndMissingMethodsComeBackAsHostErrors) {
   rig.session.Frame();
   rig.session.Frame();
   EXPECT_TRUE(rig.out.HasPart("host user {"));
+}
+
+TEST(JniHost, FindsTheInstanceFieldWhateverTypeItIsDeclaredWith) {
+  JavaRig rig;
+  ASSERT_TRUE(rig.host);
+  auto& host = rig.session.world().host();
+  // Declared as a superclass (package-private) and as an interface (private).
+  host.Call("com.company.product.SuperTypedHost", "instance", "requestUserInfo", std::nullopt);
+  host.Call("com.company.product.InterfaceTypedHost", "instance", "echo", std::string("x"));
+  rig.session.Frame();
+  EXPECT_TRUE(rig.out.Has("host echo super-typed")) << ::testing::PrintToString(rig.out.lines);
+  EXPECT_TRUE(rig.out.Has("host echo interface-typed x"));
+
+  // Missing or unusable fields fail as host errors, logged once each.
+  struct Case {
+    const char* cls;
+    const char* field;
+    const char* logged;
+  } cases[] = {
+      {"com.company.product.SuperTypedHost", "noSuchField",
+       "host field missing: com.company.product.SuperTypedHost.noSuchField"},
+      {"com.company.product.SuperTypedHost", "count", "host field missing: com.company.product.SuperTypedHost.count"},
+      {"com.company.product.NoSuchHost", "instance", "host class missing: com.company.product.NoSuchHost"},
+  };
+  std::vector<std::string> logs;
+  const int sink = fe::log::AddSink([&](std::string_view l) { logs.emplace_back(l); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    for (int i = 0; i < 3; ++i) EXPECT_THROW(host.Call(c.cls, c.field, "requestUserInfo", std::nullopt), fe::HostError);
+    const auto n = std::count_if(logs.begin(), logs.end(), [&](const std::string& l) {
+      return l.rfind(std::string("jni: ") + c.logged, 0) == 0;
+    });
+    EXPECT_EQ(n, 1) << ::testing::PrintToString(logs);
+  }
+  fe::log::RemoveSink(sink);
 }
 
 #endif  // FITGAME_TEST_JAVA_CLASSES: set whenever the build has the JNI bridge (FITGAME_JNI, on by default)

@@ -16,7 +16,8 @@ if(TARGET app_tests AND FITGAME_JNI)
   find_package(Java REQUIRED COMPONENTS Development)
     set(_java_out ${CMAKE_CURRENT_BINARY_DIR}/app-java-classes)
     set(_java_src ${CMAKE_SOURCE_DIR}/java/com/company/product/FitGame.java
-                  ${CMAKE_CURRENT_SOURCE_DIR}/app/java/com/company/product/OverrideStageActivity.java)
+                  ${CMAKE_CURRENT_SOURCE_DIR}/app/java/com/company/product/OverrideStageActivity.java
+                  ${CMAKE_CURRENT_SOURCE_DIR}/app/java/com/company/product/TypedFieldHosts.java)
     add_custom_command(OUTPUT ${_java_out}/.stamp
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${_java_out}
                        COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d ${_java_out} ${_java_src}
