@@ -8,6 +8,7 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
   const bool hadInput = !plan.sources.empty() || !session.replayFinished();
   size_t current = 0;
   Pace pace;
+  RealClock clock;
   while (!session.ended() && !g_stopRequested) {
     if (pace.waiting(session)) {
       session.Frame();
@@ -16,6 +17,15 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
     }
     if (current < plan.sources.size()) {
       LineSource& src = *plan.sources[current];
+      if (src.idle()) {
+        // Nobody there to pace the clock: it runs in real time, up to the
+        // run's limit, until somebody comes.
+        if (plan.minFrames && session.frameCount() >= *plan.minFrames) break;
+        clock.Wait(session.fps());
+        session.Frame();
+        continue;
+      }
+      clock.Reset();
       if (auto line = src.Next(true)) {
         const auto r = protocol.Handle(*line, src.Where(), true);
         pace.Set(r.runFrames, r.runSeconds, session);

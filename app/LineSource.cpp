@@ -39,6 +39,11 @@ std::optional<std::string> LineChannel::Pop(std::chrono::milliseconds wait) {
   return l;
 }
 
+bool LineChannel::empty() {
+  std::lock_guard lock(mutex_);
+  return lines_.empty();
+}
+
 bool LineChannel::closedAndEmpty() {
   std::lock_guard lock(mutex_);
   return closed_ && lines_.empty();
@@ -69,8 +74,9 @@ std::optional<std::string> FileLineSource::Next(bool) {
       if (splitter_.HasPartial()) {
         // A last line without a newline still counts.
         const char nl = '\n';
-        splitter_.Feed(&nl, 1, [&](const std::string& l) { ready_.push_back(l); },
-                       [&](size_t bytes) { LogTooLong(path_ + " line " + std::to_string(seen + 1), bytes); });
+        splitter_.Feed(
+            &nl, 1, [&](const std::string& l) { ready_.push_back(l); },
+            [&](size_t bytes) { LogTooLong(path_ + " line " + std::to_string(seen + 1), bytes); });
       }
       if (ready_.empty()) done_ = true;
       break;
@@ -103,8 +109,9 @@ StdinLineSource::StdinLineSource() {
     }
     if (splitter.HasPartial()) {
       const char nl = '\n';
-      splitter.Feed(&nl, 1, [&](const std::string& l) { channel_.Push(l); },
-                    [&](size_t bytes) { LogTooLong("stdin line " + std::to_string(n + 1), bytes); });
+      splitter.Feed(
+          &nl, 1, [&](const std::string& l) { channel_.Push(l); },
+          [&](size_t bytes) { LogTooLong("stdin line " + std::to_string(n + 1), bytes); });
     }
     channel_.Close();
   });

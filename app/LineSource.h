@@ -27,8 +27,10 @@ class LineSplitter {
     for (size_t i = 0; i < n; ++i) {
       const char c = data[i];
       if (c == '\n') {
-        if (overflow_) tooLong(dropped_);
-        else line(buf_);
+        if (overflow_)
+          tooLong(dropped_);
+        else
+          line(buf_);
         buf_.clear();
         overflow_ = false;
         dropped_ = 0;
@@ -68,6 +70,7 @@ class LineChannel {
   // the channel is closed and empty.
   std::optional<std::string> Pop(std::chrono::milliseconds wait);
   bool closedAndEmpty();
+  bool empty();
 
  private:
   std::mutex mutex_;
@@ -85,6 +88,9 @@ class LineSource {
   virtual bool finished() = 0;
   // Names a line in log lines ("script.txt line 3").
   virtual std::string Where() const = 0;
+  // True while nobody is there to send lines (a server without a client):
+  // headless, the clock then runs on its own, in real time.
+  virtual bool idle() { return false; }
 };
 
 class FileLineSource : public LineSource {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace fitgame {
 
@@ -18,6 +19,23 @@ class Pace {
   long frames_ = 0;
   bool timed_ = false;
   double until_ = 0, unscaledUntil_ = 0;
+};
+
+}  // namespace fitgame
+
+namespace fitgame {
+
+// Frames at the wall clock's pace: Wait returns when the next frame is due.
+// A clock far behind (the process was stopped) starts afresh instead of
+// racing to catch up.
+class RealClock {
+ public:
+  void Wait(double fps);
+  void Reset() { started_ = false; }
+
+ private:
+  bool started_ = false;
+  std::chrono::steady_clock::time_point next_;
 };
 
 }  // namespace fitgame

@@ -77,7 +77,18 @@ void TcpServer::dropClient(bool midLine) {
 void TcpServer::Send(const std::string& line) {
   std::lock_guard lock(sendMutex_);
   const int fd = client_.load();
-  if (fd < 0) return;
+  if (fd >= 0) {
+    sendLocked(fd, line);
+  } else if (!hadClient_) {
+    held_.push_back(line);
+    if (held_.size() > kMaxHeldLines) {
+      held_.pop_front();
+      ++heldDropped_;
+    }
+  }
+}
+
+void TcpServer::sendLocked(int fd, const std::string& line) {
   std::string data = line + "\n";
   size_t off = 0;
   while (off < data.size()) {
@@ -106,8 +117,16 @@ void TcpServer::serve() {
           ::close(c);
         } else {
           {
+            // The first client gets what was said before it came.
             std::lock_guard lock(sendMutex_);
             client_ = c;
+            hadClient_ = true;
+            if (heldDropped_)
+              sendLocked(c, "log tcp: " + std::to_string(heldDropped_) + " earlier lines were dropped; the last " +
+                                std::to_string(held_.size()) + " follow");
+            for (const auto& l : held_) sendLocked(c, l);
+            held_.clear();
+            heldDropped_ = 0;
           }
           fe::log::Line("tcp: a client connected");
         }

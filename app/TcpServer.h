@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,22 +24,30 @@ class TcpServer : public LineSource {
   int port() const { return port_; }
   void Stop();
 
-  // Sends an out line to the client, if one is connected.
+  // Sends an out line to the client. Lines sent before the first client
+  // connects are held for it (the newest kMaxHeldLines); once a client has
+  // come, lines sent while none is connected are dropped.
   void Send(const std::string& line);
+  static constexpr size_t kMaxHeldLines = 1000;
   bool hasClient() const { return client_.load() >= 0; }
 
   std::optional<std::string> Next(bool block) override;
   bool finished() override { return stopped_ && channel_.closedAndEmpty(); }
   std::string Where() const override { return "tcp line " + std::to_string(number_); }
+  bool idle() override { return !hasClient() && channel_.empty(); }
 
  private:
   void serve();
   void dropClient(bool midLine);
+  void sendLocked(int fd, const std::string& line);
 
   int listen_ = -1;
   int wake_[2] = {-1, -1};
   std::atomic<int> client_{-1};
   std::mutex sendMutex_;
+  std::deque<std::string> held_;  // out lines waiting for the first client
+  size_t heldDropped_ = 0;
+  bool hadClient_ = false;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
   bool stopped_ = false;

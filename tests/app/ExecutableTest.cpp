@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -49,8 +48,7 @@ TEST(Executable, StdioRunsLinesInOrderAndStopsAtTheEndOfInput) {
                       "@pos Cube\n@active Ground\n@frames 5\n%% not a line\n@text Ground\n@pos Nope\n");
   EXPECT_EQ(r.code, 0) << r.errors;
   EXPECT_EQ(r.lines.at(0), "event scene Demo");
-  for (const char* l : {"pos Cube 0.000 0.500 0.000", "active Ground true", "missing Nope"})
-    EXPECT_TRUE(r.Has(l)) << l;
+  for (const char* l : {"pos Cube 0.000 0.500 0.000", "active Ground true", "missing Nope"}) EXPECT_TRUE(r.Has(l)) << l;
   bool badLogged = false;
   for (auto& l : r.lines) badLogged = badLogged || l.rfind("log protocol: stdin line 4: line does not fit", 0) == 0;
   EXPECT_TRUE(badLogged);
@@ -168,6 +166,28 @@ TEST(Executable, TcpServesOneClientAtATimeAndOutlivesClientsThatLeave) {
   bool badLogged = false;
   for (auto& l : game.lines()) badLogged = badLogged || l.find("line does not fit the protocol") != std::string::npos;
   EXPECT_TRUE(badLogged);
+}
+
+// What is said before the first client connects is held for it; with a time
+// limit the run ends by itself after the client has come and gone (nobody
+// paces the clock then: it runs in real time).
+TEST(Executable, TcpHoldsEarlyLinesForTheFirstClientAndEndsAtItsTimeLimit) {
+  ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo", "--seconds", "2"});
+  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
+  ASSERT_TRUE(listening) << game.errors();
+  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  ASSERT_TRUE(game.WaitFor("event scene Demo"));
+  {
+    Client client(port);
+    ASSERT_TRUE(client.connected());
+    std::vector<std::string> before;  // what came before the news of this client
+    for (auto l = client.Line(); l && *l != "log tcp: a client connected"; l = client.Line()) before.push_back(*l);
+    EXPECT_NE(std::find(before.begin(), before.end(), "event scene Demo"), before.end())
+        << "said while nobody was connected: " << ::testing::PrintToString(before);
+    client.Send("@frames 3\n@active Cube\n");
+    EXPECT_EQ(client.WaitFor("active "), "active Cube true");
+  }
+  EXPECT_EQ(game.Wait(15000), 0) << "the run ends at its limit once the client has left";
 }
 
 #ifdef FITGAME_HAS_WINDOW
