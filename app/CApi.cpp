@@ -6,14 +6,6 @@
 #include "engine/core/Log.h"
 #include "fitgame.h"
 
-// The C handle: a session plus the host's handlers.
-struct fitgame_session {
-  std::unique_ptr<fitgame::GameSession> session;
-  fitgame_log_handler logHandler = nullptr;
-  void* logUser = nullptr;
-  int logSink = -1;
-};
-
 namespace {
 
 class CHostBridge : public fe::HostBridge {
@@ -30,13 +22,52 @@ class CHostBridge : public fe::HostBridge {
   void* user_;
 };
 
+// Before the host's handler is set: the calls the game makes, kept for it.
+class HeldCalls : public fe::HostBridge {
+ public:
+  static constexpr size_t kMax = 64;
+  void Call(const std::string& cls, const std::string& field, const std::string& method,
+            const std::optional<std::string>& arg) override {
+    if (calls_.size() == kMax) calls_.erase(calls_.begin());
+    calls_.push_back({cls, field, method, arg});
+  }
+  void Replay(fe::HostBridge& to) {
+    for (auto& c : calls_) {
+      try {
+        to.Call(c.cls, c.field, c.method, c.arg);
+      } catch (const fe::HostError&) {
+        // as for any call: the game ignores a failing host
+      }
+    }
+    calls_.clear();
+  }
+
+ private:
+  struct Held {
+    std::string cls, field, method;
+    std::optional<std::string> arg;
+  };
+  std::vector<Held> calls_;
+};
+
+}  // namespace
+
+// The C handle: a session plus the host's handlers.
+struct fitgame_session {
+  std::unique_ptr<fitgame::GameSession> session;
+  fitgame_log_handler logHandler = nullptr;
+  void* logUser = nullptr;
+  int logSink = -1;
+  std::shared_ptr<HeldCalls> held;  // until the first host handler
+};
+
+namespace {
 int StateOf(fitgame_session* g) {
   auto& app = g->session->world().app();
   if (app.quitRequested) return FITGAME_QUIT;
   if (app.unloadRequested) return FITGAME_UNLOADED;
   return FITGAME_RUNNING;
 }
-
 }  // namespace
 
 extern "C" {
@@ -52,7 +83,12 @@ fitgame_session* fitgame_create(const fitgame_options* options) {
   so.platform = o.android ? fe::Platform::Android : fe::Platform::Desktop;
   auto g = std::make_unique<fitgame_session>();
   g->session = std::make_unique<fitgame::GameSession>(so);
-  if (!g->session->LoadStartScene(o.scene ? o.scene : "")) return nullptr;
+  g->held = std::make_shared<HeldCalls>();
+  g->session->SetHost(g->held);
+  if (!g->session->LoadStartScene(o.scene ? o.scene : "")) {
+    fitgame_destroy(g.release());
+    return nullptr;
+  }
   return g.release();
 }
 
@@ -64,7 +100,14 @@ void fitgame_destroy(fitgame_session* g) {
 
 void fitgame_set_host_handler(fitgame_session* g, fitgame_host_handler handler, void* user) {
   if (!g) return;
-  g->session->SetHost(handler ? std::make_shared<CHostBridge>(handler, user) : nullptr);
+  auto held = std::move(g->held);
+  if (!handler) {
+    g->session->SetHost(nullptr);
+    return;
+  }
+  auto bridge = std::make_shared<CHostBridge>(handler, user);
+  g->session->SetHost(bridge);
+  if (held) held->Replay(*bridge);
 }
 
 void fitgame_set_log_handler(fitgame_session* g, fitgame_log_handler handler, void* user) {

@@ -3,7 +3,8 @@
  * One game at a time per process. Every function but fitgame_send and
  * fitgame_send_to must be called from the thread that created the game (the
  * game's main thread); those two may be called from any thread: the message
- * is queued and delivered between frames, in arrival order.
+ * is queued and delivered in the message phase of the next frame, in arrival
+ * order (one the host sends while a frame delivers waits for the frame after).
  */
 #ifndef FITGAME_H
 #define FITGAME_H
@@ -41,7 +42,10 @@ enum { FITGAME_RUNNING = 0, FITGAME_QUIT = 1, FITGAME_UNLOADED = 2 };
 fitgame_session* fitgame_create(const fitgame_options* options);
 void fitgame_destroy(fitgame_session* game);
 
-/* Host calls go to `handler` from now on; NULL makes every call fail. */
+/* Host calls go to `handler` from now on; NULL makes every call fail. The
+ * calls the game made before the first handler was set (its first scene asks
+ * for the user as it starts, inside fitgame_create) are held, the last 64,
+ * and go to that handler at once, in order. */
 void fitgame_set_host_handler(fitgame_session* game, fitgame_host_handler handler, void* user);
 void fitgame_set_log_handler(fitgame_session* game, fitgame_log_handler handler, void* user);
 

@@ -91,6 +91,26 @@ TEST(CInterface, DrivesAWholeExchangeThroughTheHandle) {
   fitgame_destroy(g);
 }
 
+// The game asks for its user while its first scene starts, inside
+// fitgame_create: that call waits for the host's first handler.
+TEST(CInterface, CallsMadeBeforeTheHandlerWaitForIt) {
+  fitgame_options o{};
+  o.content_dir = FITGAME_CONTENT_DIR;
+  o.scene = "S1_OlympicStadium";
+  fitgame_session* g = fitgame_create(&o);
+  ASSERT_NE(g, nullptr);
+  fitgame_step(g, 2);
+  HostLog host;
+  host.game = g;
+  fitgame_set_host_handler(g, &OnHostCall, &host);
+  ASSERT_FALSE(host.Calls().empty());
+  EXPECT_EQ(host.Calls()[0], "requestUserInfo");
+  const size_t held = host.Calls().size();
+  fitgame_set_host_handler(g, &OnHostCall, &host);
+  EXPECT_EQ(host.Calls().size(), held) << "held calls go to the first handler only";
+  fitgame_destroy(g);
+}
+
 TEST(CInterface, UnloadQuitAndBadArguments) {
   fitgame_session* g = CreateProbe();
   ASSERT_NE(g, nullptr);

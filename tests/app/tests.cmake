@@ -28,3 +28,12 @@ if(TARGET app_tests AND FITGAME_JNI)
     add_dependencies(app_tests app_java_classes)
     target_compile_definitions(app_tests PRIVATE FITGAME_TEST_JAVA_CLASSES="${_java_out}")
 endif()
+
+# The embedding library from the host developer's side: install, build the
+# example against the install tree, run it. An instrumented library cannot be
+# linked by a plain C build, so the sanitizer build leaves this out.
+if(TARGET fitgame_shared AND NOT FITGAME_SANITIZE)
+  add_test(NAME embed.example_links_the_installed_library
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-embed-example ${CMAKE_BINARY_DIR})
+  set_tests_properties(embed.example_links_the_installed_library PROPERTIES TIMEOUT 300)
+endif()

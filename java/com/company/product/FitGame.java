@@ -2,8 +2,8 @@ package com.company.product;
 
 /**
  * The way into the game for a Java host. Each call queues one message; the
- * game hands it to the named object of its active scene between frames, in
- * arrival order. Safe to call from any thread.
+ * game hands it to the named object of its active scene in the message phase
+ * of its next frame, in arrival order. Safe to call from any thread.
  */
 public final class FitGame {
     private FitGame() {}
