@@ -16,7 +16,6 @@ void MeshRenderer::Awake() {
 }
 }  // namespace fe
 
-using fe::AudioSource;
 using fe::MeshRenderer;
 FE_REGISTER(MeshRenderer) {
   t.Field("mesh", &MeshRenderer::mesh)
@@ -30,13 +29,4 @@ FE_REGISTER(MeshRenderer) {
       .Field("vertices", &MeshRenderer::vertices)
       .Field("indices", &MeshRenderer::indices)
       .Field("cullBackFaces", &MeshRenderer::cullBackFaces);
-}
-FE_REGISTER(AudioSource) {
-  t.Field("clip", &AudioSource::clip)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("loop", &AudioSource::loop)
-      .Field("volume", &AudioSource::volume)
-      .Method("Play", &AudioSource::Play)
-      .Method("Pause", &AudioSource::Pause)
-      .Method("Stop", &AudioSource::Stop);
 }

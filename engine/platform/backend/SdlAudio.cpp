@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/FrameSetup.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 
