@@ -38,13 +38,13 @@ void PathTrack::Rebuild() {
   table_.clear();
   length_ = 0;
   if (resolution <= 0.001f) {
-    log::Linef("PathTrack {}: resolution {} is too fine; using 0.25", object() ? name() : std::string(), resolution);
+    log::Fromf(*this, "resolution {} is too fine; using 0.25", resolution);
     resolution = 0.25f;
   }
   if (shape == "oval")
     BuildOval();
   else {
-    if (shape != "points") log::Linef("PathTrack {}: unknown shape \"{}\"; using the waypoints", object() ? name() : std::string(), shape);
+    if (shape != "points") log::Fromf(*this, "unknown shape \"{}\"; using the waypoints", shape);
     BuildFromPoints();
   }
   built_ = true;

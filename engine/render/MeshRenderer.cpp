@@ -12,7 +12,7 @@ void MeshRenderer::Awake() {
   } else if (mesh == "custom") {
     BuildMesh(*this, &error);  // bad triangles, a texture that cannot be drawn
   }
-  if (!error.empty()) log::Linef("MeshRenderer on {}: {}", gameObject().path(), error);
+  if (!error.empty()) log::From(*this, error);
 }
 }  // namespace fe
 

@@ -117,6 +117,30 @@ TEST(PathTrack, DegenerateWaypointListsGiveAPointNotACrash) {
   EXPECT_TRUE(std::isfinite(dup->LocalTangentAt(0).z));
 }
 
+// A track that cannot be built as set says so, naming itself, and is built
+// from what it can use.
+TEST(PathTrackTest, UnusableSettingsAreReportedAndReplaced) {
+  struct Case {
+    const char* components;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"type":"PathTrack","resolution":0,"waypoints":[[0,0,0],[0,0,10]]})",
+       "PathTrack Course/Lane: resolution 0 is too fine; using 0.25"},
+      {R"({"type":"PathTrack","shape":"zigzag","waypoints":[[0,0,0],[0,0,10]]})",
+       "PathTrack Course/Lane: unknown shape \"zigzag\"; using the waypoints"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.components);
+    TestWorld tw;
+    tw.LoadJson(std::string(R"({"name":"T","objects":[{"name":"Course","children":[{"name":"Lane","components":[)") +
+                c.components + "]}]}]}");
+    auto* lane = tw.Find("Course/Lane")->GetComponent<PathTrack>();
+    EXPECT_TRUE(tw.Logged(c.logged));
+    EXPECT_NEAR(lane->length(), 10, 1e-3f);
+  }
+}
+
 class PathCartTest : public ::testing::Test {
  protected:
   TestWorld tw;
