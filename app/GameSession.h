@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/LineOutput.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"

@@ -7,10 +7,7 @@ namespace fitgame {
 
 // Java strings are UTF-16; JNI's own "UTF" functions use a modified UTF-8
 // that differs for NUL and characters beyond the BMP, so convert by hand.
-// Bytes that are not UTF-8 become U+FFFD.
-std::u16string Utf8ToUtf16(const std::string& s);
-std::string Utf16ToUtf8(const std::u16string& s);
-
+// Bytes that are not UTF-8 become U+FFFD, and so do lone surrogate halves.
 jstring Utf8ToJava(JNIEnv* env, const std::string& s);
 // Null gives the empty text.
 std::string JavaToUtf8(JNIEnv* env, jstring s);

@@ -8,31 +8,12 @@
 #include "app/TextNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Widgets.h"
 
 namespace fitgame {
 namespace {
-
-bool ValidUtf8(const std::string& s) {
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > n) return false;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
 
 bool IsIdentifier(const std::string& s) {
   if (s.empty() || s.size() > 128) return false;
@@ -58,7 +39,7 @@ ProtocolLine ParseProtocolLine(const std::string& raw) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') return l;
-  if (!ValidUtf8(line)) {
+  if (!fe::utf8::IsValid(line)) {
     l.kind = ProtocolLine::Kind::Bad;
     l.reason = "not UTF-8";
     return l;

@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -55,29 +56,14 @@ void Registry::Add(TypeInfo& info) {
   }
 }
 
-namespace {
-int hexByte(const std::string& s, size_t at) {
-  auto h = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  int a = h(s[at]), b = h(s[at + 1]);
-  if (a < 0 || b < 0) throw FieldError("bad colour code " + s);
-  return a * 16 + b;
-}
-}  // namespace
-
 void FieldTraits<Color>::load(Color& c, const nlohmann::json& j, LoadContext&) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
     if (s.size() != 6 && s.size() != 8) throw FieldError("expected a colour #rrggbb or #rrggbbaa");
-    c.r = hexByte(s, 0) / 255.f;
-    c.g = hexByte(s, 2) / 255.f;
-    c.b = hexByte(s, 4) / 255.f;
-    c.a = s.size() == 8 ? hexByte(s, 6) / 255.f : 1.f;
+    const std::optional<Color> parsed = ColorFromHex(s);
+    if (!parsed) throw FieldError("bad colour code " + s);
+    c = *parsed;
     return;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected a colour [r, g, b(, a)]");

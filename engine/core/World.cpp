@@ -434,36 +434,4 @@ void DestroyImmediate(SceneObject* obj) { World::Get().DestroyNow(obj); }
 void Destroy(Component* c, float delay) { World::Get().Destroy(c, delay); }
 void DestroyImmediate(Component* c) { World::Get().DestroyNow(c); }
 
-// ---- facades ----
-
-float Time::time() { return static_cast<float>(World::Get().time().time); }
-double Time::timeAsDouble() { return World::Get().time().time; }
-float Time::deltaTime() { return World::Get().time().deltaTime; }
-float Time::unscaledDeltaTime() { return World::Get().time().unscaledDeltaTime; }
-float Time::timeScale() { return World::Get().time().timeScale; }
-void Time::setTimeScale(float s) { World::Get().time().timeScale = s < 0 ? 0 : s; }
-long Time::frameCount() { return World::Get().time().frameCount; }
-
-Input& Input::Get() { return World::Get().input(); }
-Application& Application::Get() { return World::Get().app(); }
-
-void Input::SetAxis(const std::string& axis, float v) { axes_[axis] = std::clamp(v, -1.f, 1.f); }
-float Input::GetAxis(const std::string& axis) const {
-  auto it = axes_.find(axis);
-  return it == axes_.end() ? 0.f : it->second;
-}
-
-void Application::Quit() {
-  if (quitRequested) return;
-  quitRequested = true;
-  log::Line("application: quit requested");
-  onQuit.Invoke();
-}
-void Application::Unload() {
-  if (unloadRequested) return;
-  unloadRequested = true;
-  log::Line("application: unload requested");
-  onUnload.Invoke();
-}
-
 }  // namespace fe

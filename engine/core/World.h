@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 
 namespace fe {
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // Barry-Goldman evaluation of the centripetal Catmull-Rom segment p1 -> p2.
 glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float u) {
@@ -38,13 +38,13 @@ void PathTrack::Rebuild() {
   table_.clear();
   length_ = 0;
   if (resolution <= 0.001f) {
-    log::Linef("PathTrack {}: resolution {} is too fine; using 0.25", object() ? name() : std::string(), resolution);
+    log::Fromf(*this, "resolution {} is too fine; using 0.25", resolution);
     resolution = 0.25f;
   }
   if (shape == "oval")
     BuildOval();
   else {
-    if (shape != "points") log::Linef("PathTrack {}: unknown shape \"{}\"; using the waypoints", object() ? name() : std::string(), shape);
+    if (shape != "points") log::Fromf(*this, "unknown shape \"{}\"; using the waypoints", shape);
     BuildFromPoints();
   }
   built_ = true;
@@ -52,7 +52,7 @@ void PathTrack::Rebuild() {
 
 glm::vec3 PathTrack::OvalPoint(float straight, float radius, float d, glm::vec3* tangent) {
   const float s = std::max(straight, 0.f), r = std::max(radius, 0.01f);
-  const float half = s * 0.5f, arc = kPi * r;
+  const float half = s * 0.5f, arc = glm::pi<float>() * r;
   glm::vec3 p, t;
   if (d < s) {
     p = {r, 0, -half + d};
@@ -75,7 +75,7 @@ glm::vec3 PathTrack::OvalPoint(float straight, float radius, float d, glm::vec3*
 
 void PathTrack::BuildOval() {
   const float s = std::max(straight, 0.f), r = std::max(radius, 0.01f);
-  const float arc = kPi * r;
+  const float arc = glm::pi<float>() * r;
   length_ = 2 * s + 2 * arc;
   looped = true;
   const int n = std::max(8, static_cast<int>(std::ceil(length_ / resolution)));

@@ -197,7 +197,7 @@ struct PhysicsSystem::Impl {
         ++tris;
       }
       if (tris == 0) {
-        log::Linef("MeshCollider {}: no triangles; the collider stays out of the world", c->gameObject().path());
+        log::From(*c, "no triangles; the collider stays out of the world");
         b.shape.reset();
         b.builtVersion = mc->version_;
         b.builtScale = scale;

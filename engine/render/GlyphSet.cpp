@@ -6,31 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Widgets.h"
 
 namespace fe {
 
 void AddGlyphs(std::string_view s, GlyphSet& out) {
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
-      ++i;
-      continue;
-    }
-    uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      ++i;
-      continue;
-    }
-    if (cp >= 0x80) out.insert(cp);
-    i += static_cast<size_t>(len);
+    const utf8::Decoded d = utf8::DecodeAt(s, i);
+    if (d.valid && d.codePoint >= 0x80) out.insert(d.codePoint);
+    i += d.size;
   }
 }
 

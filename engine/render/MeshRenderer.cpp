@@ -12,11 +12,10 @@ void MeshRenderer::Awake() {
   } else if (mesh == "custom") {
     BuildMesh(*this, &error);  // bad triangles, a texture that cannot be drawn
   }
-  if (!error.empty()) log::Linef("MeshRenderer on {}: {}", gameObject().path(), error);
+  if (!error.empty()) log::From(*this, error);
 }
 }  // namespace fe
 
-using fe::AudioSource;
 using fe::MeshRenderer;
 FE_REGISTER(MeshRenderer) {
   t.Field("mesh", &MeshRenderer::mesh)
@@ -30,13 +29,4 @@ FE_REGISTER(MeshRenderer) {
       .Field("vertices", &MeshRenderer::vertices)
       .Field("indices", &MeshRenderer::indices)
       .Field("cullBackFaces", &MeshRenderer::cullBackFaces);
-}
-FE_REGISTER(AudioSource) {
-  t.Field("clip", &AudioSource::clip)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("loop", &AudioSource::loop)
-      .Field("volume", &AudioSource::volume)
-      .Method("Play", &AudioSource::Play)
-      .Method("Pause", &AudioSource::Pause)
-      .Method("Stop", &AudioSource::Stop);
 }

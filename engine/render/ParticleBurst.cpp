@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -28,14 +30,14 @@ void ParticleBurst::Burst() {
     seeded_ = true;
   }
   ++bursts_;
-  const float a0 = rng_.Range(0.f, 6.2831853f);
+  const float a0 = rng_.Range(0.f, glm::two_pi<float>());
   const glm::vec3 origin = spreadRadius > 0
                                ? glm::vec3(std::cos(a0), 0, std::sin(a0)) * rng_.Range(0.f, spreadRadius)
                                : glm::vec3(0);
   for (int i = 0; i < std::max(0, count); ++i) {
     // A random direction on the sphere, bent toward up by `upward`.
     const float z = rng_.Range(-1.f, 1.f);
-    const float a = rng_.Range(0.f, 6.2831853f);
+    const float a = rng_.Range(0.f, glm::two_pi<float>());
     const float r = std::sqrt(std::max(0.f, 1 - z * z));
     glm::vec3 dir(r * std::cos(a), z, r * std::sin(a));
     dir = glm::normalize(glm::mix(dir, glm::vec3(0, 1, 0), std::clamp(upward, 0.f, 1.f)) + glm::vec3(0, 1e-4f, 0));

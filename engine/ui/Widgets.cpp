@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/ColorText.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 
@@ -51,23 +52,6 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word) {
   }
   return true;
 }
-int hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-bool parseColor(const std::string& code, Color& out) {
-  if (code.size() != 6 && code.size() != 8) return false;
-  float v[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < code.size(); i += 2) {
-    int a = hex(code[i]), b = hex(code[i + 1]);
-    if (a < 0 || b < 0) return false;
-    v[i / 2] = (a * 16 + b) / 255.f;
-  }
-  out = {v[0], v[1], v[2], v[3]};
-  return true;
-}
 }  // namespace
 
 std::vector<Text::Run> Text::Runs() const {
@@ -82,10 +66,11 @@ std::vector<Text::Run> Text::Runs() const {
     if (richText && text[i] == '<') {
       if (startsWithNoCase(text, i, "<color=#")) {
         size_t end = text.find('>', i);
-        Color c;
-        if (end != std::string::npos && parseColor(text.substr(i + 8, end - i - 8), c)) {
+        const std::optional<Color> c =
+            end == std::string::npos ? std::nullopt : ColorFromHex(std::string_view(text).substr(i + 8, end - i - 8));
+        if (c) {
           flush();
-          stack.push_back(c);
+          stack.push_back(*c);
           i = end + 1;
           continue;
         }

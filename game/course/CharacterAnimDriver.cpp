@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "game/course/CharacterModel.h"
 
 namespace {
-constexpr float kTau = 6.2831853f;
-constexpr float kDeg = 57.2957795f;
+constexpr float kTau = glm::two_pi<float>();
 
 // Knee angle (degrees, bending back) and hip angle that put a foot at
 // (forward, down) from the hip with the model's thigh and shin.
@@ -20,8 +22,8 @@ void LegTo(float forward, float down, float& hip, float& knee) {
   const float toFoot = std::atan2(forward, down);  // from straight down, forward positive
   const float hipOffset = std::acos(std::clamp((a * a + d * d - b * b) / (2 * a * d), -1.f, 1.f));
   // The knee points forward: thigh ahead of the foot line, shin bent back.
-  hip = -(toFoot + hipOffset) * kDeg;
-  knee = (3.14159265f - kneeInner) * kDeg;
+  hip = -glm::degrees(toFoot + hipOffset);
+  knee = glm::degrees(glm::pi<float>() - kneeInner);
 }
 }  // namespace
 
@@ -94,7 +96,7 @@ void CharacterAnimDriver::Ride(float v, float dt) {
   if (v >= 0.05f) phase_ = std::fmod(phase_ + dt * kTau * std::clamp(0.35f + 0.4f * v, 0.4f, 1.8f), kTau * 1000.f);
   const float hipY = CharacterModel::kSeatHeight;
   for (int i = 0; i < 2; ++i) {
-    const float a = phase_ + (i == 0 ? 0.f : 3.14159265f);
+    const float a = phase_ + (i == 0 ? 0.f : glm::pi<float>());
     const float fwd = CharacterModel::kCrankForward + CharacterModel::kCrankRadius * std::sin(a);
     const float down = hipY - (CharacterModel::kCrankHeight + CharacterModel::kCrankRadius * std::cos(a)) - 0.06f;
     float h, k;
@@ -137,7 +139,7 @@ void CharacterAnimDriver::Apply() {
     p.y = restHeight_ + pose_.lift;
     body_->transform().setLocalPosition(p);
   }
-  if (crank_) crank_->transform().setLocalEulerAngles({phase_ * kDeg, 0, 90});
+  if (crank_) crank_->transform().setLocalEulerAngles({glm::degrees(phase_), 0, 90});
 }
 
 FE_REGISTER(CharacterAnimDriver) {}

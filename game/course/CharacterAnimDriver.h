@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/constants.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -18,7 +20,7 @@ class CharacterAnimDriver : public fe::Component {
   };
   const Pose& pose() const { return pose_; }
   // Completed stride (or crank) cycles since the start.
-  float cycles() const { return phase_ / 6.2831853f; }
+  float cycles() const { return phase_ / glm::two_pi<float>(); }
 
   void Start() override;
   void Update() override;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -12,8 +14,6 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 fe::MeshRenderer* Piece(fe::SceneObject* parent, const std::string& name, glm::vec3 pos, const char* mesh,
                         fe::Color color) {
@@ -25,14 +25,14 @@ fe::MeshRenderer* Piece(fe::SceneObject* parent, const std::string& name, glm::v
   return mr;
 }
 
-float OvalLength(float straight, float r) { return 2 * straight + 2 * kPi * r; }
+float OvalLength(float straight, float r) { return 2 * straight + 2 * glm::pi<float>() * r; }
 
 // Points round an oval of radius r, ring not closed: the start of each
 // straight and points about `spacing` apart round each bend. A straight needs
 // no points between its ends, and every one there would be a sliver across
 // the screen where the far end of the straight meets the horizon.
 std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0) {
-  const float arc = kPi * r;
+  const float arc = glm::pi<float>() * r;
   const int perBend = std::max(8, static_cast<int>(std::ceil(arc / spacing)));
   std::vector<glm::vec3> pts;
   pts.reserve(2 * (perBend + 1));
@@ -52,7 +52,7 @@ constexpr int kStraightSteps = 6, kBendSteps = 36;
 constexpr int kStations = 2 * (kStraightSteps + kBendSteps);
 
 float StationDistance(float straight, float r, int i) {
-  const float arc = kPi * r;
+  const float arc = glm::pi<float>() * r;
   const int half = kStraightSteps + kBendSteps;
   const float base = i >= half ? straight + arc : 0;
   i %= half;

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
-#include "game/host/Utf16.h"
 
 const std::vector<std::string> ExtString::sparModeEnumStr = {"None", "Sprint", "Endurance", "Interval", "Hill"};
 
@@ -50,14 +50,14 @@ std::vector<std::string> ExtString::Split(std::string_view data, std::string_vie
 }
 
 std::vector<std::string> ExtString::SplitByLen(std::string_view str, int separatorCharNum) {
-  const std::u16string units = Utf8ToUtf16(str);
+  const std::u16string units = fe::utf8::ToUtf16(str);
   if (units.empty() || separatorCharNum >= static_cast<long long>(units.size())) return {std::string(str)};
   std::vector<std::string> out;
   if (separatorCharNum <= 0) return out;
   const size_t n = static_cast<size_t>(separatorCharNum);
   out.reserve((units.size() + n - 1) / n);
   for (size_t at = 0; at < units.size(); at += n)
-    out.push_back(Utf16ToUtf8(std::u16string_view(units).substr(at, n)));
+    out.push_back(fe::utf8::FromUtf16(std::u16string_view(units).substr(at, n)));
   return out;
 }
 
@@ -124,7 +124,7 @@ float parseFloatPiece(std::u16string_view piece, std::string_view whole) {
 
 // "(a, b, c...)" -> the first `count` numbers.
 std::vector<float> parseTuple(std::string_view data, size_t count) {
-  const std::u16string units = Utf8ToUtf16(data);
+  const std::u16string units = fe::utf8::ToUtf16(data);
   if (units.size() < 2) throw ExtStringError(fmt::format("\"{}\": too short for a ({} numbers) form", excerpt(data), count));
   const std::u16string_view inner = std::u16string_view(units).substr(1, units.size() - 2);
   std::vector<std::u16string_view> pieces;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Input.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"

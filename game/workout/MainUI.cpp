@@ -3,12 +3,13 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/course/MiniMap.h"
 #include "game/host/HostCalls.h"

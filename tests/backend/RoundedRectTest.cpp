@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include <imgui.h>
 
 #include "engine/render/backend/RoundedRect.h"
@@ -73,7 +75,7 @@ TEST_P(RoundedRectTest, CoversTheShapeOnceWithSmallPieces) {
   }
   // The solid part is the shape shrunk by half a pixel; overlapping pieces
   // would add up to more, gaps to less.
-  const double inner = r >= 1 ? (w - 1.0) * (h - 1.0) - (4 - M_PI) * (r - 0.5) * (r - 0.5) : w * h;
+  const double inner = r >= 1 ? (w - 1.0) * (h - 1.0) - (4 - glm::pi<double>()) * (r - 0.5) * (r - 0.5) : w * h;
   EXPECT_NEAR(solidArea, inner, inner * 0.01) << "radius " << r;
   EXPECT_LE(spanning, 2) << "only the middle rectangle may span the panel";
 }
@@ -100,7 +102,7 @@ TEST(RoundedRectTest, InvisiblePanelsAddNothing) {
 TEST(RoundedRectTest, CornerArcsStayWithinAThirdOfAPixel) {
   for (float r : {1.f, 4.f, 12.f, 20.f, 38.f, 120.f}) {
     const int n = CornerSegments(r);
-    const double sag = r * (1 - std::cos(M_PI / 4 / n));
+    const double sag = r * (1 - std::cos(glm::pi<double>() / 4 / n));
     EXPECT_LE(sag, 1.0 / 3 + 1e-6) << "radius " << r << ", " << n << " segments";
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   };
   // The panel is 2 m square at 5 m: the middles of its quarters sit a
   // quarter of its on-screen size from the screen's middle.
-  const float focal = static_cast<float>(h) / 2 / std::tan(30.f * 3.14159265f / 180);
+  const float focal = static_cast<float>(h) / 2 / std::tan(glm::radians(30.f));
   const int q = static_cast<int>(focal * 0.5f / 5), cx = w / 2, cy = h / 2;
   struct Quarter {
     const char* name;

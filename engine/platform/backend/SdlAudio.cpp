@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/FrameSetup.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 
@@ -60,8 +60,7 @@ void SdlAudio::Update(World& world) {
       const auto path = std::filesystem::path(world.scenes().contentDir()) / "audio" /
                         (rel.has_extension() ? rel : std::filesystem::path(clip + ".wav"));
       if (!plain || !std::filesystem::is_regular_file(path)) {
-        log::Linef("audio: clip \"{}\" not found in the content's audio folder; the camera's audio stays silent",
-                   clip);
+        log::Fromf(*src, "clip \"{}\" not found in the content's audio folder; the camera's audio stays silent", clip);
         failed_ = true;
       } else {
         failed_ = !load(path.string());

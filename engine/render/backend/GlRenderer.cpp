@@ -312,7 +312,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   MeshData data = BuildMesh(*item.renderer, &error);
   if (!error.empty() && std::find(reported_.begin(), reported_.end(), item.mesh.key) == reported_.end()) {
     reported_.push_back(item.mesh.key);
-    log::Linef("render: {}: {}", item.renderer->gameObject().path(), error);
+    log::From(*item.renderer, error);
   }
   GpuMesh m;
   m.lastUsed = frame_;

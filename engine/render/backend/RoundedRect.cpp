@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace fe {
 
 int CornerSegments(float r) {
   if (r <= 0) return 1;
   // Chord error r * (1 - cos(theta / 2)) <= 1/3 px.
   const float step = 2 * std::acos(std::max(0.f, 1 - 1 / (3 * r)));
-  const int n = static_cast<int>(std::ceil(1.5707964f / std::max(step, 1e-3f)));
+  const int n = static_cast<int>(std::ceil(glm::half_pi<float>() / std::max(step, 1e-3f)));
   return std::clamp(n, 1, 16);
 }
 
@@ -26,7 +28,8 @@ void FillRoundedRect(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 color, float radi
   const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
   const ImU32 clear = color & ~IM_COL32_A_MASK;
   const ImVec2 centre[4] = {{a.x + r, a.y + r}, {b.x - r, a.y + r}, {b.x - r, b.y - r}, {a.x + r, b.y - r}};
-  const float start[4] = {3.1415927f, 4.712389f, 0.f, 1.5707964f};  // screen y grows down
+  // screen y grows down
+  const float start[4] = {glm::pi<float>(), glm::three_over_two_pi<float>(), 0.f, glm::half_pi<float>()};
 
   // Vertices: the 4 inner corners, then the solid outline half a pixel
   // inside the edge, then the clear fringe half a pixel outside it.
@@ -38,7 +41,7 @@ void FillRoundedRect(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 color, float radi
   for (float off : {-0.5f, 0.5f})
     for (int k = 0; k < 4; ++k)
       for (int i = 0; i <= n; ++i) {
-        const float t = start[k] + 1.5707964f * static_cast<float>(i) / static_cast<float>(n);
+        const float t = start[k] + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
         const ImVec2 p(centre[k].x + std::cos(t) * (r + off), centre[k].y + std::sin(t) * (r + off));
         dl->PrimWriteVtx(p, uv, off < 0 ? color : clear);
       }

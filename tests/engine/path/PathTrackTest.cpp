@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
 #include "support/TestWorld.h"
@@ -11,8 +14,6 @@ namespace {
 using fe::PathCart;
 using fe::PathTrack;
 using fe::test::TestWorld;
-
-constexpr float kPi = 3.14159265358979f;
 
 PathTrack* MakeTrack(TestWorld& tw, std::vector<glm::vec3> pts, bool looped) {
   auto* t = tw.world.CreateObject("Track")->AddComponent<PathTrack>();
@@ -45,15 +46,15 @@ TEST(PathTrack, OvalLanesHaveTheirRuledLengthAndExactGeometry) {
   } lanes[] = {{36.8f, 400.0f}, {37.92f, 407.04f}, {45.24f, 453.03f}};
   for (auto& l : lanes) {
     auto* t = MakeOval(tw, 84.39f, l.radius);
-    EXPECT_NEAR(t->length(), 2 * 84.39f + 2 * kPi * l.radius, 1e-3f);
+    EXPECT_NEAR(t->length(), 2 * 84.39f + glm::two_pi<float>() * l.radius, 1e-3f);
     EXPECT_NEAR(t->length(), l.length, 0.01f) << "radius " << l.radius;
     const float half = 84.39f / 2;
     // Middle of the home straight, top of the first bend, middle of the back straight.
     ExpectNear(t->LocalPointAt(half), {l.radius, 0, 0}, 1e-3f, "home straight");
     ExpectNear(t->LocalTangentAt(half), {0, 0, 1}, 1e-4f, "home straight heading");
-    ExpectNear(t->LocalPointAt(84.39f + kPi * l.radius / 2), {0, 0, half + l.radius}, 2e-3f, "bend apex");
-    ExpectNear(t->LocalTangentAt(84.39f + kPi * l.radius / 2), {-1, 0, 0}, 1e-3f, "turning left");
-    ExpectNear(t->LocalPointAt(84.39f + kPi * l.radius + half), {-l.radius, 0, 0}, 2e-3f, "back straight");
+    ExpectNear(t->LocalPointAt(84.39f + glm::pi<float>() * l.radius / 2), {0, 0, half + l.radius}, 2e-3f, "bend apex");
+    ExpectNear(t->LocalTangentAt(84.39f + glm::pi<float>() * l.radius / 2), {-1, 0, 0}, 1e-3f, "turning left");
+    ExpectNear(t->LocalPointAt(84.39f + glm::pi<float>() * l.radius + half), {-l.radius, 0, 0}, 2e-3f, "back straight");
     EXPECT_TRUE(t->looped);
   }
 }
@@ -116,6 +117,30 @@ TEST(PathTrack, DegenerateWaypointListsGiveAPointNotACrash) {
   EXPECT_TRUE(std::isfinite(dup->LocalTangentAt(0).z));
 }
 
+// A track that cannot be built as set says so, naming itself, and is built
+// from what it can use.
+TEST(PathTrackTest, UnusableSettingsAreReportedAndReplaced) {
+  struct Case {
+    const char* components;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"type":"PathTrack","resolution":0,"waypoints":[[0,0,0],[0,0,10]]})",
+       "PathTrack Course/Lane: resolution 0 is too fine; using 0.25"},
+      {R"({"type":"PathTrack","shape":"zigzag","waypoints":[[0,0,0],[0,0,10]]})",
+       "PathTrack Course/Lane: unknown shape \"zigzag\"; using the waypoints"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.components);
+    TestWorld tw;
+    tw.LoadJson(std::string(R"({"name":"T","objects":[{"name":"Course","children":[{"name":"Lane","components":[)") +
+                c.components + "]}]}]}");
+    auto* lane = tw.Find("Course/Lane")->GetComponent<PathTrack>();
+    EXPECT_TRUE(tw.Logged(c.logged));
+    EXPECT_NEAR(lane->length(), 10, 1e-3f);
+  }
+}
+
 class PathCartTest : public ::testing::Test {
  protected:
   TestWorld tw;
@@ -155,7 +180,7 @@ TEST_F(PathCartTest, AdvancesBySpeedEveryFrameAndWrapsBothWays) {
 }
 
 TEST_F(PathCartTest, FacesAlongThePathAndSwitchesTracks) {
-  cart->SetPosition(84.39f + 3.14159f * 36.8f / 2);  // apex of the first bend, heading -x
+  cart->SetPosition(84.39f + glm::half_pi<float>() * 36.8f);  // apex of the first bend, heading -x
   const glm::vec3 f = cart->transform().forward();
   ExpectNear(f, {-1, 0, 0}, 1e-3f, "forward is the path's heading");
   auto* shortTrack = tw.Find("Short")->GetComponent<PathTrack>();
@@ -172,7 +197,7 @@ TEST(PathCart, LocalPitchFollowsTheSlope) {
   auto* up = MakeTrack(tw, {{0, 0, 0}, {0, 10, 100}}, false);
   auto* down = MakeTrack(tw, {{0, 10, 0}, {0, 0, 100}}, false);
   auto* cart = tw.world.CreateObject("Cart")->AddComponent<PathCart>();
-  const float grade = std::atan(0.1f) * 180 / kPi;
+  const float grade = glm::degrees(std::atan(0.1f));
   cart->SetTrack(up);
   cart->SetPosition(up->length() / 2);
   EXPECT_NEAR(cart->transform().localEulerAngles().x, 360 - grade, 0.05f) << "uphill pitches up (reads below 360)";

@@ -160,7 +160,7 @@ TEST(MeshRendererTest, LoadsDataFieldsAndReportsUnknownShapes) {
   EXPECT_EQ(track->width, 4);
   EXPECT_TRUE(track->loop);
   EXPECT_FALSE(BuildMesh(*track, nullptr).empty());
-  EXPECT_TRUE(tw.Logged("Odd: unknown mesh \"teapot\""));
+  EXPECT_TRUE(tw.Logged("MeshRenderer Odd: unknown mesh \"teapot\""));
   EXPECT_FALSE(tw.Logged("Track"));
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/path/PathTrack.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/course/StadiumBuilder.h"
@@ -12,13 +14,11 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // Runners' eyes round the middle lane, and an overview above the infield
 // (the only place the top rows' treads and heads are seen from).
 std::vector<glm::vec3> Viewpoints(const StadiumBuilder& s) {
   const float r = s.innerRadius + s.lanes * s.laneWidth / 2;
-  const float len = 2 * s.straight + 2 * kPi * r;
+  const float len = 2 * s.straight + glm::two_pi<float>() * r;
   std::vector<glm::vec3> eyes{{0, 60, 0}};
   for (float d = 0; d < len; d += 4.f) {
     glm::vec3 p = fe::PathTrack::OvalPoint(s.straight, r, d);
@@ -86,7 +86,7 @@ TEST_F(StadiumFaces, InfieldCoversTheInsideOfTheKerbOnce) {
     area += n.y / 2;
   }
   const double r = builder->innerRadius;
-  const double oval = kPi * r * r + 2 * r * builder->straight;
+  const double oval = glm::pi<float>() * r * r + 2 * r * builder->straight;
   EXPECT_NEAR(area, oval, oval * 0.005);
 }
 

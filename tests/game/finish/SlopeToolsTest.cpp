@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/path/PathCart.h"
 #include "game/course/SlopeTools.h"
 #include "game/host/PlayerData.h"
@@ -31,7 +33,7 @@ TEST(SlopeToolsLevels, FiveDegreesAddTenEitherWay) {
 std::string SlopeScene(const std::vector<float>& pitches) {
   std::string tracks;
   for (size_t i = 0; i < pitches.size(); ++i) {
-    const float r = pitches[i] * 3.14159265f / 180.f;
+    const float r = glm::radians(pitches[i]);
     tracks += R"({"name":"Track)" + std::to_string(i) + R"(","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,)" +
               std::to_string(-std::sin(r) * 100) + "," + std::to_string(std::cos(r) * 100) + "]]}]},";
   }

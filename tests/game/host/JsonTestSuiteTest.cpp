@@ -2,10 +2,12 @@
 // y_ texts are valid JSON, n_ texts are not, i_ texts may go either way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -89,10 +91,31 @@ bool ObjectWithoutMismatch(const std::string& text) {
   return topIsObject && !mismatch;
 }
 
+// The suite lives beside the repository, not in it. The environment
+// variable FITGAME_SHARED_DATA, when set, wins over the folder the build was
+// configured with (the CMake option of the same name).
+fs::path SuiteDir() {
+  const char* env = std::getenv("FITGAME_SHARED_DATA");
+  return fs::path(env && *env ? env : FITGAME_SHARED_DATA) / "JSONTestSuite" / "test_parsing";
+}
+
+// True when the run may go without the data (a fresh clone); CI sets
+// FITGAME_REQUIRE_SHARED_DATA=1 so that missing data fails instead.
+bool SharedDataRequired() {
+  const char* v = std::getenv("FITGAME_REQUIRE_SHARED_DATA");
+  return v && std::string_view(v) != "" && std::string_view(v) != "0";
+}
+
 template <class T>
 void RunSuite(const char* record) {
-  const fs::path dir = fs::path(FITGAME_SHARED_DATA) / "JSONTestSuite" / "test_parsing";
-  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  const fs::path dir = SuiteDir();
+  if (!fs::is_directory(dir)) {
+    const std::string why = "no JSON parser test suite at " + dir.string() +
+                            "; point the FITGAME_SHARED_DATA CMake option or environment variable at the folder "
+                            "that holds JSONTestSuite/";
+    if (SharedDataRequired()) FAIL() << why << " (FITGAME_REQUIRE_SHARED_DATA is set)";
+    GTEST_SKIP() << why;
+  }
   int files = 0, yDecoded = 0, nRejected = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Input.h"
+#include "engine/core/Application.h"
 #include "engine/core/Reflection.h"
 #include "engine/path/PathCart.h"
 #include "game/host/PlayerData.h"

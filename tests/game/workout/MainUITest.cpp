@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
