@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameTest.h"
 #include "game/course/MiniMap.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
@@ -12,10 +13,8 @@ namespace {
 
 using fe::test::TestWorld;
 
-class CourseContent : public ::testing::TestWithParam<const char*> {
+class CourseContent : public fe::test::GameTestWithParam<const char*> {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   TestWorld tw;
 };
 

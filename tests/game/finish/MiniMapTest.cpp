@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameTest.h"
 #include "game/course/MiniMap.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -35,10 +36,8 @@ std::string MapScene(const std::string& sceneName, float canvasScale, glm::vec3 
          R"({"name":"UIPlayer1","components":[{"type":"RectTransform","size":[12,12]}]}]}]}]})";
 }
 
-class MiniMapTest : public ::testing::Test {
+class MiniMapTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   glm::vec3 Marker() { return tw.Find("CanvasMain/MiniMap/UIPlayer1")->transform().localPosition(); }
   int ShownMap() {
     int shown = -1;

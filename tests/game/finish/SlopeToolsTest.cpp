@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/course/SlopeTools.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -41,10 +42,8 @@ std::string SlopeScene(const std::vector<float>& pitches) {
          R"({"name":"Slope","components":[{"type":"SlopeTools"}]}]})";
 }
 
-class SlopeToolsTest : public ::testing::Test {
+class SlopeToolsTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   void Machine(const char* type) {
     PlayerData::userData = std::make_shared<UserData>();
     PlayerData::userData->machineTypeIndex = type;

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Reflection.h"
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -29,20 +30,9 @@ const char* kBareScene = R"({"name":"Bare","objects":[
 const char* kReading = R"({"speed":6.5,"distance":"600","elapsedTime":"3725","slop":"2","expendedEnergy":"12",)"
                        R"("heartRate":"120","cadence":"80","resistance":"30","stepCount":"900"})";
 
-class Receiver : public testing::Test {
+class Receiver : public fe::test::GameTest {
  protected:
   fe::test::TestWorld tw;
-
-  void SetUp() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
-    ReceiveMobelData::actReceiveControl.Clear();
-    ReceiveMobelData::actReceiveSceneInfo.Clear();
-  }
-  void TearDown() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
-  }
 
   void LoadFixture(const char* scene = kScene) {
     tw.LoadJson(scene);
@@ -289,19 +279,17 @@ TEST_F(Receiver, HugeButValidReadingIsTaken) {
 namespace {
 
 // The stadium: the receiver links the workout screen and the player's runner.
-class ReceiverOnS1 : public testing::Test {
+class ReceiverOnS1 : public fe::test::GameTest {
  protected:
   fe::test::TestWorld tw;
 
   void SetUp() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
+    fe::test::GameTest::SetUp();
     ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
     tw.Frames(2);
     tw.host->calls.clear();
     tw.logs.clear();
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
   void Send(const std::string& op, const std::string& text) {
     tw.Send(op, text);
     tw.Frames(1);

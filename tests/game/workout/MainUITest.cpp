@@ -9,6 +9,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameTest.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
@@ -38,11 +39,8 @@ struct R {
   operator StageBean() const { return b; }
 };
 
-class MainUITest : public ::testing::Test {
+class MainUITest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
-
   // Loads S1 (or a canvas-only scene of that name) and runs its first frame.
   // Table cases reuse the world, so each starts a fresh game.
   void Load(const std::string& scene = "S1_OlympicStadium") {
@@ -336,7 +334,7 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
       {"unknown machine type, running", {Step::Start, Step::Reading}, 5, "3", "S1_Test", {false, true, false, true}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     PlayerData::userData->machineTypeIndex = c.machine;
     Load(c.scene);
     for (Step s : c.steps) {
@@ -400,7 +398,7 @@ TEST_F(MainUITest, AndroidBackKeyOpensTheExitDialogOnlyForShortWorkouts) {
       {"desktop", true, "10", fe::Platform::Desktop, false},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     tw.world.app().platform = c.platform;
     if (c.reading) FeedDistance(c.distance);
@@ -439,7 +437,7 @@ TEST_F(MainUITest, StepButtonsSendTheHeldValuePlusOrMinusOneStep) {
       {"resistance empty", true, R().resistance(""), "resistanceSetting", {}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     PlayerData::userData->machineTypeIndex = std::string(c.panel) == "resistanceSetting" ? "2" : "1";
     Load();
     ui().ShowUIByMachine();
@@ -582,7 +580,7 @@ TEST_F(MainUIEndingTest, BackButtonChecksOutFromFiveHundredMetres) {
       {"absent distance", true, {}, true, {{}, {}, false}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
     ExpectEnding(c.what, [&] { Click("CanvasMain/buttonBack"); }, c.e);
@@ -606,7 +604,7 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
       {"absent distance", true, {}, {{}, {"stopMachine"}, true}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
     ExpectEnding(c.what, [&] { ui().closeAndCheckout(); }, c.e);
@@ -616,7 +614,7 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
 TEST_F(MainUIEndingTest, TheHostsOrdersEndTheWorkoutLikeCloseAndCheckout) {
   for (const char* op : {"CloseAndCheckout", "PauseMachine"}) {
     for (const char* distance : {"499", "500"}) {
-      PlayerData::ResetForTests();
+      ResetGameState();
       Load();
       FeedDistance(distance);
       const std::string what = std::string(op) + " at " + distance + " m";
