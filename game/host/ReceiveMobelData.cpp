@@ -6,11 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
-#include "game/course/CharacterControl.h"
-#include "game/course/MiniMap.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
-#include "game/workout/MainUI.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
 fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
@@ -115,7 +112,7 @@ void ReceiveMobelData::runnerSetUserData(const std::shared_ptr<UserData>& user) 
 }
 
 void ReceiveMobelData::miniMapUpDate() {
-  if (mainUI && mainUI->miniMap) mainUI->miniMap->UpDateMap();
+  if (mainUI) mainUI->UpDateMiniMap();
 }
 
 FE_REGISTER(ReceiveMobelData) {

@@ -10,10 +10,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "game/course/MiniMap.h"
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
+#include "game/workout/CourseMap.h"
 #include "game/workout/RankPage.h"
 #include "game/workout/ReadingFormat.h"
 
@@ -96,6 +96,14 @@ void MainUI::ShowUIByMachine() {
   SetShown(speedSetting, speedAndSlope);
   SetShown(poDuSetting, speedAndSlope);
   SetShown(resistanceSetting, !speedAndSlope);
+}
+
+void MainUI::UpDateMiniMap() {
+  if (!miniMap) {
+    fe::log::From(*this, "no miniMap to update");
+    return;
+  }
+  miniMap->UpDateMap();
 }
 
 void MainUI::Update() {

@@ -27,7 +27,8 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
   auto* ui = canvas->GetComponent<MainUI>();
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(ui->rankPage);
-  ASSERT_TRUE(ui->miniMap);
+  auto* map = dynamic_cast<MiniMap*>(ui->miniMap.get());
+  ASSERT_TRUE(map);
   EXPECT_EQ(ui->rankPage->gameObject().path(), "CanvasMain/RankPage");
   EXPECT_FALSE(ui->rankPage->gameObject().activeSelf()) << "the rank page starts hidden";
   ASSERT_TRUE(ui->dialogExitRank);
@@ -39,8 +40,8 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
       ASSERT_NE(o, nullptr) << "Row" << i << "/" << label;
       EXPECT_NE(o->GetComponent<fe::Text>(), nullptr);
     }
-  EXPECT_EQ(ui->miniMap->gameObject().parent(), canvas) << "the mini map reads its parent's scale";
-  EXPECT_EQ(ui->miniMap->maps.size(), 5u);
+  EXPECT_EQ(map->gameObject().parent(), canvas) << "the mini map reads its parent's scale";
+  EXPECT_EQ(map->maps.size(), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun", "S6_SnowForest"));

@@ -127,6 +127,12 @@ TEST_F(Receiver, ScreenDestroyedCountsAsAbsent) {
   EXPECT_EQ(PlayerData::stageBean, before);
 }
 
+TEST_F(Receiver, AScreenWithoutAMiniMapSaysSoWhenAskedToRedrawIt) {
+  LoadFixture();
+  ui()->UpDateMiniMap();
+  EXPECT_EQ(tw.logs, std::vector<std::string>{"MainUI CanvasMain: no miniMap to update"});
+}
+
 TEST_F(Receiver, UserAndSceneInfoAreIgnoredWithoutARunner) {
   LoadFixture();
   auto user = PlayerData::userData;
