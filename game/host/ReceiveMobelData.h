@@ -42,7 +42,7 @@ class ReceiveMobelData : public fe::Component {
  private:
   // Decodes `str` as T, or logs one line naming `operation` and returns null.
   template <class T>
-  static std::shared_ptr<T> Decode(std::string_view operation, const std::string& str);
+  std::shared_ptr<T> Decode(std::string_view operation, const std::string& str) const;
 
   // Forwards to the runners and the mini map, which come with the course
   // and are reached through RunnerTarget and WorkoutScreen; these are the

@@ -25,12 +25,11 @@ namespace {
 constexpr int kUploadDistance = 500;
 
 template <class T>
-fe::Ref<T> ChildComponent(fe::SceneObject* root, const char* path) {
+fe::Ref<T> ChildComponent(const MainUI& screen, fe::SceneObject* root, const char* path) {
   fe::SceneObject* child = root->Find(path);
   T* c = child ? child->GetComponent<T>() : nullptr;
   if (!c)
-    fe::log::Linef("MainUI: setting panel {} has no {} with a {}", root->path(), path,
-                   fe::TypeInfo::Of<T>().name);
+    fe::log::Fromf(screen, "setting panel {} has no {} with a {}", root->path(), path, fe::TypeInfo::Of<T>().name);
   return fe::Ref<T>(c);
 }
 
@@ -60,14 +59,14 @@ std::optional<std::string> Stepped(const OptText& held, int delta) {
 
 }  // namespace
 
-MainUI::SettingPanel::SettingPanel(fe::SceneObject* root) : go(root) {
+MainUI::SettingPanel::SettingPanel(const MainUI& screen, fe::SceneObject* root) : go(root) {
   if (!root) {
-    fe::log::Line("MainUI: a setting panel has no root object");
+    fe::log::From(screen, "a setting panel has no root object");
     return;
   }
-  buttonUP = ChildComponent<fe::Button>(root, "Add");
-  buttonDown = ChildComponent<fe::Button>(root, "Cut");
-  textValue = ChildComponent<fe::Text>(root, "BG/TextValue");
+  buttonUP = ChildComponent<fe::Button>(screen, root, "Add");
+  buttonDown = ChildComponent<fe::Button>(screen, root, "Cut");
+  textValue = ChildComponent<fe::Text>(screen, root, "BG/TextValue");
 }
 
 // ---- display ----
@@ -144,9 +143,9 @@ void MainUI::OnDestroy() {
 
 void MainUI::Start() {
   PlayerData::stageBean = std::make_shared<StageBean>();
-  SpeedSettingPanel = SettingPanel(speedSetting.get());
-  poDuSettingPanel = SettingPanel(poDuSetting.get());
-  resistancePanel = SettingPanel(resistanceSetting.get());
+  SpeedSettingPanel = SettingPanel(*this, speedSetting.get());
+  poDuSettingPanel = SettingPanel(*this, poDuSetting.get());
+  resistancePanel = SettingPanel(*this, resistanceSetting.get());
   fe::Application::Get().targetFrameRate = -1;
 
   PlayerData::backToMainApp.Clear();
@@ -189,7 +188,7 @@ MainUI::Covered MainUI::covered() const {
   if (!stageBean) return Covered::NoReading;
   const auto d = ParseInt(stageBean->distance);
   if (!d) {
-    fe::log::Line("workout screen: distance \"" + TextOf(stageBean->distance) + "\" unreadable; counted as under 500 m");
+    fe::log::Fromf(*this, "distance \"{}\" unreadable; counted as under 500 m", TextOf(stageBean->distance));
     return Covered::Unreadable;
   }
   return *d >= kUploadDistance ? Covered::Enough : Covered::Short;
@@ -228,7 +227,7 @@ void MainUI::OnExit() {
 void MainUI::StepSpeed(float delta) {
   const float v = (PlayerData::stageBean ? PlayerData::stageBean->speed : 0.f) + delta;
   if (!std::isfinite(v)) {
-    fe::log::Line("MainUI: the held speed is not a finite number; no new speed sent");
+    fe::log::From(*this, "the held speed is not a finite number; no new speed sent");
     return;
   }
   setSpeed(FormatPlain(v));

@@ -18,11 +18,11 @@ class RankPage;
 class MainUI : public WorkoutScreen {
  public:
   // One machine control: a root with "Add", "Cut" and "BG/TextValue" below.
-  // A missing root or child is logged and left absent (its buttons stay
-  // unwired, its value unshown).
+  // A missing root or child is logged as the screen's and left absent (its
+  // buttons stay unwired, its value unshown).
   struct SettingPanel {
     SettingPanel() = default;
-    explicit SettingPanel(fe::SceneObject* root);
+    SettingPanel(const MainUI& screen, fe::SceneObject* root);
     fe::Ref<fe::SceneObject> go;
     fe::Ref<fe::Button> buttonUP;
     fe::Ref<fe::Button> buttonDown;

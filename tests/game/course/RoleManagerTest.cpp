@@ -57,7 +57,7 @@ TEST_F(RoleManagerTest, ShowModelShowsExactlyThatModelAndHandsOutItsAnimator) {
   role->ShowModel(-1);
   EXPECT_EQ(role->showIndex, 2) << "an index outside the list changes nothing";
   EXPECT_EQ(Active(), (std::vector<bool>{false, false, true, false}));
-  EXPECT_TRUE(tw.Logged("no model 7"));
+  EXPECT_TRUE(tw.Logged("RoleManager DollyCart1/Role: no model 7 (it has 4)"));
 }
 
 TEST_F(RoleManagerTest, ShowNextWrapsAndSetsTheMachineTypeByParity) {

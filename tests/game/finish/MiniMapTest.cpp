@@ -105,8 +105,8 @@ TEST_F(MiniMapTest, SceneWithoutReferencePointsIsLoggedAndNothingMoves) {
     "children":[{"name":"MiniMap","components":[{"type":"MiniMap","maps":["CanvasMain/MiniMap/Map0"],
     "UIPlayer1":"CanvasMain/MiniMap/Dot"}],"children":[{"name":"Map0"},{"name":"Dot","position":[3,4,0]}]}]}]})"));
   tw.Frames(2);
-  EXPECT_TRUE(tw.Logged("Points/P1"));
-  EXPECT_TRUE(tw.Logged("no picture 1"));
+  EXPECT_TRUE(tw.Logged("MiniMap CanvasMain/MiniMap: the scene has no Points/P1"));
+  EXPECT_TRUE(tw.Logged("MiniMap CanvasMain/MiniMap: no picture 1"));
   EXPECT_EQ(tw.Find("CanvasMain/MiniMap/Dot")->transform().localPosition(), glm::vec3(3, 4, 0));
   EXPECT_FALSE(tw.Find("CanvasMain/MiniMap/Map0")->activeSelf());
 }

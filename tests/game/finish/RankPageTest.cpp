@@ -237,7 +237,7 @@ TEST_F(RankPageTest, MissingRowsAreLoggedAndTheOthersStillWritten) {
   EXPECT_EQ(Label(1, "TextID"), "我");
   EXPECT_NE(Label(5, "TextTime"), "old");
   EXPECT_EQ(Label(6, "TextTime"), "old");
-  EXPECT_TRUE(tw.Logged("row 6 is missing"));
+  EXPECT_TRUE(tw.Logged("RankPage CanvasMain/RankPage: row 6 is missing"));
   EXPECT_EQ(Page()->rankListDatas.size(), 8u);
 }
 

@@ -82,7 +82,7 @@ TEST_F(TrackMapPictureTest, TheMarkerRunsOnTheDrawnLine) {
 
 TEST_F(TrackMapPictureTest, AMissingTrackIsLoggedAndNothingIsDrawn) {
   tw.Find("CanvasMain/MiniMap/Map0")->SetActive(true);
-  EXPECT_TRUE(tw.Logged("no track named NoSuchTrack"));
+  EXPECT_TRUE(tw.Logged("TrackMapPicture CanvasMain/MiniMap/Map0: no track named NoSuchTrack"));
   EXPECT_EQ(tw.Find("CanvasMain/MiniMap/Map0")->childCount(), 0u);
 }
 

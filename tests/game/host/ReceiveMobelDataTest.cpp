@@ -68,7 +68,7 @@ TEST_F(Receiver, FirstFrameKeepsTheScreenAwakeAndLogsATestCommand) {
   tw.LoadJson(kBareScene);
   tw.Frames(1);
   EXPECT_EQ(fe::Application::Get().sleepTimeout, fe::Application::kNeverSleep);
-  EXPECT_TRUE(tw.Logged(R"({"command":"turnLeft"})"));
+  EXPECT_TRUE(tw.Logged(R"(ReceiveMobelData ReceiveMobelData: {"command":"turnLeft"})"));
 }
 
 TEST_F(Receiver, ReadingReachesTheScreenAndIsStoredShared) {
@@ -97,7 +97,7 @@ TEST_F(Receiver, ReadingWithoutUsableElapsedTimeStopsAfterTheScreen) {
     EXPECT_EQ(PlayerData::stageBean, before) << text;
     EXPECT_TRUE(ui()->isReadyRun) << text;
     EXPECT_EQ(Label("CanvasMain/TextTime"), "01:02:05") << text;
-    EXPECT_TRUE(tw.Logged("ReceiveData: reading not applied")) << text;
+    EXPECT_TRUE(tw.Logged("ReceiveMobelData ReceiveMobelData: ReceiveData: reading not applied")) << text;
     tw.logs.clear();
   }
 }

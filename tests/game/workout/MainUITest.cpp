@@ -149,7 +149,7 @@ TEST_F(MainUITest, S1HoldsTheScreenWithItsLinksAndStartState) {
   EXPECT_EQ(ui().SpeedSettingPanel.go.get(), ui().speedSetting.get());
   EXPECT_EQ(ui().SpeedSettingPanel.textValue.get(),
             Obj("CanvasMain/speedSetting/BG/TextValue")->GetComponent<fe::Text>());
-  EXPECT_FALSE(tw.Logged("MainUI:")) << "the scene's panels are complete";
+  EXPECT_FALSE(tw.Logged("MainUI CanvasMain: ")) << "the scene's panels are complete";
 
   tw.Frames(1);
   struct Vis {
@@ -189,9 +189,9 @@ TEST_F(MainUITest, APanelWithoutItsChildrenIsLoggedAndTheRestStillWorks) {
       {"name":"speed","children":[{"name":"Add","components":[{"type":"Button"}]}]},
       {"name":"start","components":[{"type":"Button"}]}]}]})"));
   tw.Frames(1);
-  EXPECT_TRUE(tw.Logged("CanvasMain/speed has no Cut"));
+  EXPECT_TRUE(tw.Logged("MainUI CanvasMain: setting panel CanvasMain/speed has no Cut"));
   EXPECT_TRUE(tw.Logged("CanvasMain/speed has no BG/TextValue"));
-  EXPECT_TRUE(tw.Logged("a setting panel has no root"));
+  EXPECT_TRUE(tw.Logged("MainUI CanvasMain: a setting panel has no root object"));
   ASSERT_TRUE(MainUI::_this->SetData(std::make_shared<StageBean>(R().speed(3).elapsedTime("5"))));
   tw.host->calls.clear();
   Click("CanvasMain/speed/Add");
@@ -462,7 +462,7 @@ TEST_F(MainUITest, AReadingThatCannotBeShownIsHeldButNotStored) {
   Feed(R().speed(6.5f).distance("800").elapsedTime("40").slop("3"));
   Feed(R().speed(2).distance("120").elapsedTime("later").slop("8"));
   EXPECT_EQ(TextAt("CanvasMain/TextSpeed"), "速度：6.5km/h");
-  EXPECT_TRUE(tw.Logged("ReceiveData: reading not applied"));
+  EXPECT_TRUE(tw.Logged("ReceiveMobelData ReceiveMobelData: ReceiveData: reading not applied"));
   // The step buttons compute from the stored reading...
   Click("CanvasMain/speedSetting/Add");
   Click("CanvasMain/poDuSetting/Cut");
