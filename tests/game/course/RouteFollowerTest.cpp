@@ -41,9 +41,9 @@ class RouteFollower : public fe::test::GameTest {
     tw.logs.clear();
     return tw.Find("DollyCart1")->GetComponent<CharacterControl>();
   }
-  int LinesNaming(const std::string& part) const {
+  int LinesNaming(const std::string& text) const {
     int n = 0;
-    for (auto& l : tw.logs) n += l.find(part) != std::string::npos;
+    for (auto& l : tw.logs) n += l.find(text) != std::string::npos;
     return n;
   }
   fe::test::TestWorld tw;
