@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameState.h"
 
 namespace fitgame {
 namespace {
@@ -36,6 +37,9 @@ bool AllDigits(const std::string& s) {
 }  // namespace
 
 GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(WorldOptionsOf(opts)) {
+  // One game at a time per process, but not one per process: what an
+  // earlier session left in the game's statics must not reach this one.
+  ResetGameState();
   world_.app().platform = opts.platform;
   world_.AddSystem(std::make_unique<SceneEvents>(output_));
   // At the moment of the request, so the line comes before what follows it.

@@ -11,7 +11,7 @@
 #include "engine/host/MessageQueue.h"
 #include "engine/path/PathCart.h"
 #include "engine/scene/SceneManager.h"
-#include "game/host/PlayerData.h"
+#include "game/GameState.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void Send(fe::World& w, const char* op, const std::string& text) {
 }
 
 void BM_StadiumFrameMidRace(benchmark::State& state) {
-  PlayerData::ResetForTests();
+  ResetGameState();
   fe::World world;
   const int sink = fe::log::AddSink([](std::string_view) {});
   world.setHost(std::make_shared<fe::NullHostBridge>());
@@ -52,7 +52,7 @@ void BM_StadiumFrameMidRace(benchmark::State& state) {
   auto* cart = world.activeScene().FindPath("DollyCart1")->GetComponent<fe::PathCart>();
   state.counters["player_speed"] = cart->speed;
   fe::log::RemoveSink(sink);
-  PlayerData::ResetForTests();
+  ResetGameState();
 }
 BENCHMARK(BM_StadiumFrameMidRace)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -3,16 +3,15 @@
 // and run a few frames without crashing.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "game/host/PlayerData.h"
+#include "game/GameState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const int sink = fe::log::AddSink([](std::string_view) {});
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return 0;
-  PlayerData::ResetForTests();
+  ResetGameState();
   fe::World world;
   world.setHost(std::make_shared<fe::NullHostBridge>());
   std::unique_ptr<fe::Scene> scene;

@@ -1,5 +1,6 @@
 #include "game/course/CharacterControl.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -36,12 +37,22 @@ void CharacterControl::SetSpeed(float speed) {
   float a = speed / 3.6f;
   if (PlayerData::MachineType() == "2") a *= 0.5f;
   if (PlayerData::gameMode == PlayerData::GameMode::InfiniteLoopMode) {
-    if (auto* follower = dynamic_cast<RouteSpeedTarget*>(roadPointMove.get())) follower->SetMoveSpeed(a);
+    if (auto* follower = routeFollower()) follower->SetMoveSpeed(a);
   } else if (pathCart) {
     pathCart->speed = runReverse ? -a : a;
   }
   if (auto* anim = GetAnimator()) anim->SetFloat("Speed", a * 1.5f);
   SetCameraPosBySpeed(speed);
+}
+
+RouteSpeedTarget* CharacterControl::routeFollower() {
+  auto* follower = dynamic_cast<RouteSpeedTarget*>(roadPointMove.get());
+  if (!follower && !routeFollowerReported) {
+    routeFollowerReported = true;
+    fe::log::From(*this, roadPointMove ? "roadPointMove is not a route follower; the endless mode's speed moves nothing"
+                                       : "no roadPointMove; the endless mode's speed moves nothing");
+  }
+  return follower;
 }
 
 void CharacterControl::SetCameraPosBySpeed(float speed) {

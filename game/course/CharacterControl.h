@@ -13,12 +13,15 @@
 #include "engine/ui/Widgets.h"
 #include "game/course/RoleManager.h"
 #include "game/host/Records.h"
+#include "game/host/RunnerTarget.h"
+
+class RouteSpeedTarget;
 
 // A runner of a course: the user's own (the object named "DollyCart1") or a
 // computer runner. Turns km/h into its cart's speed and its model's running
 // animation, glides its camera rig near or far with speed, names the user
 // above the runner and picks the character model.
-class CharacterControl : public fe::Component {
+class CharacterControl : public RunnerTarget {
  public:
   CharacterControl();
 
@@ -39,9 +42,9 @@ class CharacterControl : public fe::Component {
   fe::Animator* animator() const { return GetAnimator(); }
 
   fe::Animator* GetAnimator() const;
-  void SetSpeed(float speed);
+  void SetSpeed(float speed) override;
   void SetCameraPosBySpeed(float speed);
-  void SetUserData(const std::shared_ptr<UserData>& ud);
+  void SetUserData(const std::shared_ptr<UserData>& ud) override;
 
   bool robot() const { return isRobot; }
 
@@ -52,10 +55,15 @@ class CharacterControl : public fe::Component {
 
  private:
   bool isRobot = true;
+  // A missing or wrong route follower is logged once per runner, not on
+  // every speed.
+  bool routeFollowerReported = false;
   std::vector<glm::vec3> cameraPos1s, cameraPos2s, argle1s, argle2s;
   fe::Tween cameraMoveTween, cameraArgleTween;
 
   glm::vec3 Entry(const std::vector<glm::vec3>& list) const;
+  // roadPointMove as the route follower it must be, or null (logged).
+  RouteSpeedTarget* routeFollower();
   void OnRobotRun(bool run);
   void OnSceneInfo();
 };

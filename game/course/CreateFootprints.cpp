@@ -32,7 +32,7 @@ void CreateFootprints::OnTriggerEnter(fe::Collider* other) {
   const bool players = dollyCart1 && IsBelow(&other->gameObject(), dollyCart1.get());
   if (players && name == "CubeFootL") Lay(footprintL, kLeftPos, kLeftScale);
   else if (players && name == "CubeFootR") Lay(footprintR, kRightPos, kRightScale);
-  fe::log::Line(name);
+  fe::log::From(*this, name);
 }
 
 void CreateFootprints::Lay(const fe::Ref<fe::SceneObject>& templ, const glm::vec3& localPos,

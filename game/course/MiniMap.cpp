@@ -43,7 +43,7 @@ void MiniMap::Start() {
   scenePoints = scene.FindActive("Points");
   sceneP1 = ChildOf(scenePoints, "P1");
   sceneP2 = ChildOf(scenePoints, "P2");
-  if (!sceneP1 || !sceneP2) fe::log::Line("MiniMap: the scene has no Points/P1 and Points/P2; the marker stays put");
+  if (!sceneP1 || !sceneP2) fe::log::From(*this, "the scene has no Points/P1 and Points/P2; the marker stays put");
   UpDateMap();
 }
 
@@ -63,7 +63,7 @@ void MiniMap::UpDateMap() {
   mapP1.reset();
   mapP2.reset();
   if (!chosen) {
-    fe::log::Linef("MiniMap: no picture {} for scene {}", index, sceneName);
+    fe::log::Fromf(*this, "no picture {} for scene {}", index, sceneName);
     return;
   }
   chosen->SetActive(true);
@@ -104,7 +104,7 @@ void MiniMap::FollowTrack(const char* trackName) {
   fe::SceneObject* trackObj = scene.FindActive(trackName);
   fe::PathTrack* track = trackObj ? trackObj->GetComponent<fe::PathTrack>() : nullptr;
   if (!track) {
-    fe::log::Linef("MiniMap: no track {} in scene {}", trackName, scene.name());
+    fe::log::Fromf(*this, "no track {} in scene {}", trackName, scene.name());
     return;
   }
   if (targetDollyCart)

@@ -4,13 +4,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/workout/CourseMap.h"
 
 // A small picture of the course with the player's marker on it. The marker
 // is placed by a scale-only projection from the world points "Points/P1" and
 // "Points/P2" to the shown picture's children "P1" and "P2" (world x to
 // picture x, world z to picture y). The object must be a direct child of the
 // screen's canvas, whose scale it reads.
-class MiniMap : public fe::Component {
+class MiniMap : public CourseMap {
  public:
   // Picture index per course: 0 default and S1, 1 the lake, 2 and 3 the
   // lagoon by machine type, 4 the S5 and S6 courses.
@@ -25,7 +26,7 @@ class MiniMap : public fe::Component {
 
   // Chooses and shows the current scene's picture (and, on the lagoon, the
   // track of both the runner and the finish marker).
-  void UpDateMap();
+  void UpDateMap() override;
 
   void Start() override;
   void Update() override;

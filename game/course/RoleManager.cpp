@@ -39,7 +39,7 @@ void RoleManager::Activate() {
 
 void RoleManager::ShowModel(int modelIndex) {
   if (modelIndex < 0 || modelIndex >= static_cast<int>(models.size())) {
-    fe::log::Linef("RoleManager {}: no model {} (it has {})", gameObject().path(), modelIndex, models.size());
+    fe::log::Fromf(*this, "no model {} (it has {})", modelIndex, models.size());
     return;
   }
   showIndex = modelIndex;
@@ -48,7 +48,7 @@ void RoleManager::ShowModel(int modelIndex) {
 
 void RoleManager::ShowNext() {
   if (models.empty()) {
-    fe::log::Linef("RoleManager {}: no models to show", gameObject().path());
+    fe::log::From(*this, "no models to show");
     return;
   }
   showIndex = (showIndex + 1 >= static_cast<int>(models.size()) || showIndex < 0) ? 0 : showIndex + 1;

@@ -49,8 +49,7 @@ void TrackMapPicture::Draw() {
     track = trackObj->GetComponent<fe::PathTrack>();
   }
   if (!track || track->length() <= 0) {
-    fe::log::Linef("TrackMapPicture {}: no track named {} to draw", gameObject().path(),
-                   trackName.empty() ? "DollyCart1's" : trackName);
+    fe::log::Fromf(*this, "no track named {} to draw", trackName.empty() ? "DollyCart1's" : trackName);
     return;
   }
   drawn_ = true;

@@ -10,7 +10,7 @@ void TrackRoad::Awake() {
   auto* track = GetComponent<fe::PathTrack>();
   auto* mr = GetComponent<fe::MeshRenderer>();
   if (!track || !mr) {
-    fe::log::Linef("TrackRoad {}: needs a PathTrack and a MeshRenderer on the same object", gameObject().path());
+    fe::log::From(*this, "needs a PathTrack and a MeshRenderer on the same object");
     return;
   }
   std::vector<glm::vec3> pts = track->LocalSamples(spacing > 0.1f ? spacing : 0.1f);

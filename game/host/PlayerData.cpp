@@ -39,7 +39,7 @@ void PlayerData::InitGameMode() {
   }
 }
 
-void PlayerData::ResetForTests() {
+void PlayerData::Reset() {
   backToMainApp.Clear();
   allRobotRun.Clear();
   userData = InitialUser();

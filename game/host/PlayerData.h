@@ -28,6 +28,7 @@ struct PlayerData {
   // when no user record or type is held.
   static const std::string& MachineType();
 
-  // Back to the values at process start (tests run many games in one process).
-  static void ResetForTests();
+  // Back to the values at process start; ResetGameState (game/GameState.h)
+  // calls it with the rest of the game's static state.
+  static void Reset();
 };

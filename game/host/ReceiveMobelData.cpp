@@ -6,21 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
-#include "game/course/CharacterControl.h"
-#include "game/course/MiniMap.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
-#include "game/workout/MainUI.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
 fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
 fe::Event<> ReceiveMobelData::actReceiveControl;
 
 template <class T>
-std::shared_ptr<T> ReceiveMobelData::Decode(std::string_view operation, const std::string& str) {
+std::shared_ptr<T> ReceiveMobelData::Decode(std::string_view operation, const std::string& str) const {
   std::string error;
   auto record = ExtString::J2o<T>(str, error);
-  if (!record) fe::log::Line(fmt::format("{}: message dropped: {}", operation, error));
+  if (!record) fe::log::Fromf(*this, "{}: message dropped: {}", operation, error);
   return record;
 }
 
@@ -31,7 +28,7 @@ void ReceiveMobelData::ReceiveData(const std::string& str) {
   // SetData refuses a reading whose elapsedTime does not parse; then the
   // runner, the ready flag and the stored reading stay as they were.
   if (!mainUI->SetData(record)) {
-    fe::log::Line("ReceiveData: reading not applied: elapsedTime is absent or not a decimal integer");
+    fe::log::From(*this, "ReceiveData: reading not applied: elapsedTime is absent or not a decimal integer");
     return;
   }
   if (!freeRunnerTakesSpeed(record->speed)) runnerSetSpeed(record->speed);
@@ -71,7 +68,7 @@ void ReceiveMobelData::ReceiveControl(const std::string& str) {
 void ReceiveMobelData::LoadSceneByIndex(const std::string& index) {
   const auto parsed = ParseInt(index);
   if (!parsed) {
-    fe::log::Line("LoadSceneByIndex: message dropped: the scene index is not a decimal integer");
+    fe::log::From(*this, "LoadSceneByIndex: message dropped: the scene index is not a decimal integer");
     return;
   }
   jumpToIndex = *parsed;
@@ -91,7 +88,7 @@ void ReceiveMobelData::Start() {
   fe::Application::Get().sleepTimeout = fe::Application::kNeverSleep;
   ControlData probe;
   probe.command = "turnLeft";
-  fe::log::Line(ExtString::O2j(probe));
+  fe::log::From(*this, ExtString::O2j(probe));
 }
 
 void ReceiveMobelData::OnDestroy() {
@@ -115,7 +112,7 @@ void ReceiveMobelData::runnerSetUserData(const std::shared_ptr<UserData>& user) 
 }
 
 void ReceiveMobelData::miniMapUpDate() {
-  if (mainUI && mainUI->miniMap) mainUI->miniMap->UpDateMap();
+  if (mainUI) mainUI->UpDateMiniMap();
 }
 
 FE_REGISTER(ReceiveMobelData) {

@@ -7,9 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/host/Records.h"
-
-class MainUI;
-class CharacterControl;
+#include "game/host/RunnerTarget.h"
+#include "game/host/WorkoutScreen.h"
 
 // The game's entry point for the host: seven operations, each taking one
 // text, reached by name through the engine's message delivery. It decodes the
@@ -20,10 +19,10 @@ class ReceiveMobelData : public fe::Component {
  public:
   // The build index the loading scene loads next; survives scene changes.
   static int jumpToIndex;
-  fe::Ref<MainUI> mainUI;
+  fe::Ref<WorkoutScreen> mainUI;
   // The player's runner. Set in scenes that have one; while it is absent the
   // user-info and scene-info messages are ignored whole.
-  fe::Ref<CharacterControl> characterControl;
+  fe::Ref<RunnerTarget> characterControl;
   // Fired after each scene-info and control message; subscribers read the
   // new record from PlayerData. Emptied when the receiver is destroyed.
   static fe::Event<> actReceiveSceneInfo;
@@ -43,10 +42,11 @@ class ReceiveMobelData : public fe::Component {
  private:
   // Decodes `str` as T, or logs one line naming `operation` and returns null.
   template <class T>
-  static std::shared_ptr<T> Decode(std::string_view operation, const std::string& str);
+  std::shared_ptr<T> Decode(std::string_view operation, const std::string& str) const;
 
-  // Forwards to the runners and the mini map. Those classes come with the
-  // course; these are the single places that call them.
+  // Forwards to the runners and the mini map, which come with the course
+  // and are reached through RunnerTarget and WorkoutScreen; these are the
+  // single places that call them.
   bool freeRunnerTakesSpeed(float kmh);
   void runnerSetSpeed(float kmh);
   void runnerSetUserData(const std::shared_ptr<UserData>& user);

@@ -11,10 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "game/course/MiniMap.h"
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
+#include "game/workout/CourseMap.h"
 #include "game/workout/RankPage.h"
 #include "game/workout/ReadingFormat.h"
 
@@ -26,12 +26,11 @@ namespace {
 constexpr int kUploadDistance = 500;
 
 template <class T>
-fe::Ref<T> ChildComponent(fe::SceneObject* root, const char* path) {
+fe::Ref<T> ChildComponent(const MainUI& screen, fe::SceneObject* root, const char* path) {
   fe::SceneObject* child = root->Find(path);
   T* c = child ? child->GetComponent<T>() : nullptr;
   if (!c)
-    fe::log::Linef("MainUI: setting panel {} has no {} with a {}", root->path(), path,
-                   fe::TypeInfo::Of<T>().name);
+    fe::log::Fromf(screen, "setting panel {} has no {} with a {}", root->path(), path, fe::TypeInfo::Of<T>().name);
   return fe::Ref<T>(c);
 }
 
@@ -61,14 +60,14 @@ std::optional<std::string> Stepped(const OptText& held, int delta) {
 
 }  // namespace
 
-MainUI::SettingPanel::SettingPanel(fe::SceneObject* root) : go(root) {
+MainUI::SettingPanel::SettingPanel(const MainUI& screen, fe::SceneObject* root) : go(root) {
   if (!root) {
-    fe::log::Line("MainUI: a setting panel has no root object");
+    fe::log::From(screen, "a setting panel has no root object");
     return;
   }
-  buttonUP = ChildComponent<fe::Button>(root, "Add");
-  buttonDown = ChildComponent<fe::Button>(root, "Cut");
-  textValue = ChildComponent<fe::Text>(root, "BG/TextValue");
+  buttonUP = ChildComponent<fe::Button>(screen, root, "Add");
+  buttonDown = ChildComponent<fe::Button>(screen, root, "Cut");
+  textValue = ChildComponent<fe::Text>(screen, root, "BG/TextValue");
 }
 
 // ---- display ----
@@ -97,6 +96,14 @@ void MainUI::ShowUIByMachine() {
   SetShown(speedSetting, speedAndSlope);
   SetShown(poDuSetting, speedAndSlope);
   SetShown(resistanceSetting, !speedAndSlope);
+}
+
+void MainUI::UpDateMiniMap() {
+  if (!miniMap) {
+    fe::log::From(*this, "no miniMap to update");
+    return;
+  }
+  miniMap->UpDateMap();
 }
 
 void MainUI::Update() {
@@ -137,9 +144,9 @@ void MainUI::OnDestroy() {
 
 void MainUI::Start() {
   PlayerData::stageBean = std::make_shared<StageBean>();
-  SpeedSettingPanel = SettingPanel(speedSetting.get());
-  poDuSettingPanel = SettingPanel(poDuSetting.get());
-  resistancePanel = SettingPanel(resistanceSetting.get());
+  SpeedSettingPanel = SettingPanel(*this, speedSetting.get());
+  poDuSettingPanel = SettingPanel(*this, poDuSetting.get());
+  resistancePanel = SettingPanel(*this, resistanceSetting.get());
   fe::Application::Get().targetFrameRate = -1;
 
   PlayerData::backToMainApp.Clear();
@@ -182,7 +189,7 @@ MainUI::Covered MainUI::covered() const {
   if (!stageBean) return Covered::NoReading;
   const auto d = ParseInt(stageBean->distance);
   if (!d) {
-    fe::log::Line("workout screen: distance \"" + TextOf(stageBean->distance) + "\" unreadable; counted as under 500 m");
+    fe::log::Fromf(*this, "distance \"{}\" unreadable; counted as under 500 m", TextOf(stageBean->distance));
     return Covered::Unreadable;
   }
   return *d >= kUploadDistance ? Covered::Enough : Covered::Short;
@@ -221,7 +228,7 @@ void MainUI::OnExit() {
 void MainUI::StepSpeed(float delta) {
   const float v = (PlayerData::stageBean ? PlayerData::stageBean->speed : 0.f) + delta;
   if (!std::isfinite(v)) {
-    fe::log::Line("MainUI: the held speed is not a finite number; no new speed sent");
+    fe::log::From(*this, "the held speed is not a finite number; no new speed sent");
     return;
   }
   setSpeed(FormatPlain(v));

@@ -8,20 +8,21 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/host/Records.h"
+#include "game/host/WorkoutScreen.h"
 
-class MiniMap;
+class CourseMap;
 class RankPage;
 
 // The workout screen: live readings, machine controls, the ways a workout
 // ends, and the host calls other actors make through it.
-class MainUI : public fe::Component {
+class MainUI : public WorkoutScreen {
  public:
   // One machine control: a root with "Add", "Cut" and "BG/TextValue" below.
-  // A missing root or child is logged and left absent (its buttons stay
-  // unwired, its value unshown).
+  // A missing root or child is logged as the screen's and left absent (its
+  // buttons stay unwired, its value unshown).
   struct SettingPanel {
     SettingPanel() = default;
-    explicit SettingPanel(fe::SceneObject* root);
+    SettingPanel(const MainUI& screen, fe::SceneObject* root);
     fe::Ref<fe::SceneObject> go;
     fe::Ref<fe::Button> buttonUP;
     fe::Ref<fe::Button> buttonDown;
@@ -50,18 +51,19 @@ class MainUI : public fe::Component {
   fe::Ref<fe::SceneObject> poDuSetting;
   fe::Ref<fe::SceneObject> resistanceSetting;
   fe::Ref<fe::SceneObject> countdown;
-  fe::Ref<MiniMap> miniMap;
+  fe::Ref<CourseMap> miniMap;
   fe::Ref<RankPage> rankPage;
-  bool isReadyRun = false;
 
   // Display (live readings). Returns false when elapsedTime does not parse:
   // the record is kept but no label changes.
-  bool SetData(std::shared_ptr<StageBean> stageBean);
-  void ShowUIByMachine();
+  bool SetData(std::shared_ptr<StageBean> stageBean) override;
+  void ShowUIByMachine() override;
+  // A screen without a mini map says so.
+  void UpDateMiniMap() override;
 
   // Host calls: each one guarded call on the host bridge class.
   void requestUserInfo();
-  void requestReceiveSceneInfo();
+  void requestReceiveSceneInfo() override;
   void requestBluetoothInfo();
   void startMachine();
   void pauseMachine();
@@ -76,7 +78,7 @@ class MainUI : public fe::Component {
 
   // Ends of a workout.
   void Checkout();
-  void closeAndCheckout();
+  void closeAndCheckout() override;
 
   void Awake() override;
   void Start() override;

@@ -18,11 +18,11 @@ constexpr const char* kRobotNames =
 
 std::string F1(float v) { return fmt::format("{:.1f}", v); }
 
-fe::Text* LabelBelow(fe::SceneObject* go, const char* name) {
+fe::Text* LabelBelow(const RankPage& page, fe::SceneObject* go, const char* name) {
   try {
     return ExtString::Binding<fe::Text>(go, name);
   } catch (const ExtStringError& e) {
-    fe::log::Linef("RankPage: row {} has no {}: {}", go->path(), name, e.what());
+    fe::log::Fromf(page, "row {} has no {}: {}", go->path(), name, e.what());
     return nullptr;
   }
 }
@@ -33,12 +33,13 @@ void Write(const fe::Ref<fe::Text>& label, const std::string& text) {
 
 }  // namespace
 
-RankPage::RankItem::RankItem(fe::SceneObject* rowObject, const RankData& data) : go(rowObject), rankData(data) {
+RankPage::RankItem::RankItem(const RankPage& page, fe::SceneObject* rowObject, const RankData& data)
+    : go(rowObject), rankData(data) {
   if (!rowObject) return;
-  textID = LabelBelow(rowObject, "TextID");
-  textSpeed = LabelBelow(rowObject, "TextSpeed");
-  textDis = LabelBelow(rowObject, "TextDis");
-  textTime = LabelBelow(rowObject, "TextTime");
+  textID = LabelBelow(page, rowObject, "TextID");
+  textSpeed = LabelBelow(page, rowObject, "TextSpeed");
+  textDis = LabelBelow(page, rowObject, "TextDis");
+  textTime = LabelBelow(page, rowObject, "TextTime");
   Write(textID, rankData.ID);
   Write(textSpeed, rankData.speed + "km/h");
   Write(textDis, rankData.dis + "km");
@@ -90,10 +91,10 @@ void RankPage::InitData() {
     fe::SceneObject* go = row < static_cast<int>(rankListGos.size()) ? rankListGos[static_cast<size_t>(row)].get()
                                                                       : nullptr;
     if (!go) {
-      fe::log::Linef("RankPage {}: row {} is missing, it stays empty", gameObject().path(), row + 1);
+      fe::log::Fromf(*this, "row {} is missing, it stays empty", row + 1);
       continue;
     }
-    rankItemDatas.emplace_back(go, rankListDatas[static_cast<size_t>(row)]);
+    rankItemDatas.emplace_back(*this, go, rankListDatas[static_cast<size_t>(row)]);
   }
 }
 

@@ -20,10 +20,11 @@ class RankPage : public fe::Component {
     std::string time;   // minutes, one decimal
   };
 
-  // Binds a row object to its four labels and writes the row's values.
+  // Binds a row object to its four labels and writes the row's values; a
+  // missing label is logged as the page's.
   class RankItem {
    public:
-    RankItem(fe::SceneObject* go, const RankData& rankData);
+    RankItem(const RankPage& page, fe::SceneObject* go, const RankData& rankData);
 
     fe::Ref<fe::SceneObject> go;
     fe::Ref<fe::Text> textID;

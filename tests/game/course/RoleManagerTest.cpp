@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTest.h"
 #include "game/course/RoleManager.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -26,15 +27,14 @@ constexpr const char* kScene = R"({"name":"T","objects":[
   {"name":"Other","children":[{"name":"Role","components":[{"type":"RoleManager","models":["Other/Role/A"]}],
      "children":[{"name":"A","components":[{"type":"Animator"}]}]}]}]})";
 
-class RoleManagerTest : public ::testing::Test {
+class RoleManagerTest : public fe::test::GameTest {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTest::SetUp();
     tw.LoadJson(kScene);
     tw.Frames(1);
     role = tw.Find("DollyCart1/Role")->GetComponent<RoleManager>();
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
   std::vector<bool> Active() {
     std::vector<bool> v;
     for (int i = 0; i < 4; ++i) v.push_back(tw.Find("DollyCart1/Role/M" + std::to_string(i))->activeSelf());
@@ -57,7 +57,7 @@ TEST_F(RoleManagerTest, ShowModelShowsExactlyThatModelAndHandsOutItsAnimator) {
   role->ShowModel(-1);
   EXPECT_EQ(role->showIndex, 2) << "an index outside the list changes nothing";
   EXPECT_EQ(Active(), (std::vector<bool>{false, false, true, false}));
-  EXPECT_TRUE(tw.Logged("no model 7"));
+  EXPECT_TRUE(tw.Logged("RoleManager DollyCart1/Role: no model 7 (it has 4)"));
 }
 
 TEST_F(RoleManagerTest, ShowNextWrapsAndSetsTheMachineTypeByParity) {

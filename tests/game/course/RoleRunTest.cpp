@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/HoldListener.h"
+#include "game/GameTest.h"
 #include "game/course/RoleRun.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
@@ -25,15 +26,14 @@ constexpr const char* kPark = R"({"name":"Park","objects":[
     {"name":"btLeft","components":[{"type":"Button"}]},
     {"name":"btRight","components":[{"type":"Button"}]}]}]})";
 
-class RoleRunTest : public ::testing::Test {
+class RoleRunTest : public fe::test::GameTest {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTest::SetUp();
     tw.LoadJson(kPark);
     runner = tw.Find("FreeRunner")->GetComponent<RoleRun>();
     tw.Frames(1);
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
   glm::vec3 pos() { return runner->transform().position(); }
   float yaw() {
     const glm::vec3 f = runner->transform().forward();

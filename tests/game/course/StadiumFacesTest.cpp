@@ -9,6 +9,7 @@
 
 #include "engine/path/PathTrack.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameTest.h"
 #include "game/course/StadiumBuilder.h"
 #include "support/TestWorld.h"
 
@@ -29,9 +30,10 @@ std::vector<glm::vec3> Viewpoints(const StadiumBuilder& s) {
 }
 
 // The stadium as S1 builds it.
-class StadiumFaces : public ::testing::Test {
+class StadiumFaces : public fe::test::GameTest {
  protected:
   void SetUp() override {
+    fe::test::GameTest::SetUp();
     ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
     root = tw.Find("OlympicStadium");
     ASSERT_NE(root, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/path/PathCart.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/RoleManager.h"
 #include "game/host/PlayerData.h"
@@ -20,15 +21,14 @@ namespace course_test {
 inline const char* const kRobots[] = {"DollyCart2", "DollyCart3", "DollyCart4", "DollyCart5",
                                       "DollyCart6", "DollyCart7", "DollyCart8"};
 
-class StadiumRace : public ::testing::Test {
+class StadiumRace : public fe::test::GameTest {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTest::SetUp();
     ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
     tw.Frames(1);
     tw.host->calls.clear();
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
 
   // Delivered at the start of the next frame, as a host's message is.
   void Send(const std::string& op, const std::string& text) {

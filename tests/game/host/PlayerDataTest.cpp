@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/GameTest.h"
 #include "game/host/PlayerData.h"
 #include "game/host/Records.h"
 #include "support/TestWorld.h"
@@ -48,10 +49,8 @@ TEST(TextOf, AbsentReadsAsEmpty) {
   EXPECT_EQ(TextOf(OptText("x")), "x");
 }
 
-class PlayerDataTest : public testing::Test {
+class PlayerDataTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   fe::test::TestWorld tw;
 
   void EnterScene(const std::string& name) { tw.LoadJson(R"({"name":")" + name + R"(","objects":[]})"); }
@@ -100,14 +99,14 @@ TEST_F(PlayerDataTest, InitGameModeNeverResetsTheEndlessMode) {
   EXPECT_EQ(PlayerData::gameMode, PlayerData::GameMode::InfiniteLoopMode);
 }
 
-TEST_F(PlayerDataTest, ResetForTestsRestoresProcessStart) {
+TEST_F(PlayerDataTest, ResetRestoresProcessStart) {
   PlayerData::allRobotRun += [](bool) {};
   PlayerData::backToMainApp += [] {};
   PlayerData::userData->userName = "x";
   PlayerData::stageBean->speed = 3;
   PlayerData::gameMode = PlayerData::GameMode::InfiniteLoopMode;
   PlayerData::isIndulgeModel = true;
-  PlayerData::ResetForTests();
+  PlayerData::Reset();
   EXPECT_TRUE(PlayerData::allRobotRun.empty());
   EXPECT_TRUE(PlayerData::backToMainApp.empty());
   EXPECT_NE(PlayerData::userData->userName, "x");

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Reflection.h"
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -29,20 +30,9 @@ const char* kBareScene = R"({"name":"Bare","objects":[
 const char* kReading = R"({"speed":6.5,"distance":"600","elapsedTime":"3725","slop":"2","expendedEnergy":"12",)"
                        R"("heartRate":"120","cadence":"80","resistance":"30","stepCount":"900"})";
 
-class Receiver : public testing::Test {
+class Receiver : public fe::test::GameTest {
  protected:
   fe::test::TestWorld tw;
-
-  void SetUp() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
-    ReceiveMobelData::actReceiveControl.Clear();
-    ReceiveMobelData::actReceiveSceneInfo.Clear();
-  }
-  void TearDown() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
-  }
 
   void LoadFixture(const char* scene = kScene) {
     tw.LoadJson(scene);
@@ -78,7 +68,7 @@ TEST_F(Receiver, FirstFrameKeepsTheScreenAwakeAndLogsATestCommand) {
   tw.LoadJson(kBareScene);
   tw.Frames(1);
   EXPECT_EQ(fe::Application::Get().sleepTimeout, fe::Application::kNeverSleep);
-  EXPECT_TRUE(tw.Logged(R"({"command":"turnLeft"})"));
+  EXPECT_TRUE(tw.Logged(R"(ReceiveMobelData ReceiveMobelData: {"command":"turnLeft"})"));
 }
 
 TEST_F(Receiver, ReadingReachesTheScreenAndIsStoredShared) {
@@ -107,7 +97,7 @@ TEST_F(Receiver, ReadingWithoutUsableElapsedTimeStopsAfterTheScreen) {
     EXPECT_EQ(PlayerData::stageBean, before) << text;
     EXPECT_TRUE(ui()->isReadyRun) << text;
     EXPECT_EQ(Label("CanvasMain/TextTime"), "01:02:05") << text;
-    EXPECT_TRUE(tw.Logged("ReceiveData: reading not applied")) << text;
+    EXPECT_TRUE(tw.Logged("ReceiveMobelData ReceiveMobelData: ReceiveData: reading not applied")) << text;
     tw.logs.clear();
   }
 }
@@ -135,6 +125,12 @@ TEST_F(Receiver, ScreenDestroyedCountsAsAbsent) {
   fe::DestroyImmediate(tw.Find("CanvasMain"));
   Send("ReceiveData", kReading);
   EXPECT_EQ(PlayerData::stageBean, before);
+}
+
+TEST_F(Receiver, AScreenWithoutAMiniMapSaysSoWhenAskedToRedrawIt) {
+  LoadFixture();
+  ui()->UpDateMiniMap();
+  EXPECT_EQ(tw.logs, std::vector<std::string>{"MainUI CanvasMain: no miniMap to update"});
 }
 
 TEST_F(Receiver, UserAndSceneInfoAreIgnoredWithoutARunner) {
@@ -289,19 +285,17 @@ TEST_F(Receiver, HugeButValidReadingIsTaken) {
 namespace {
 
 // The stadium: the receiver links the workout screen and the player's runner.
-class ReceiverOnS1 : public testing::Test {
+class ReceiverOnS1 : public fe::test::GameTest {
  protected:
   fe::test::TestWorld tw;
 
   void SetUp() override {
-    PlayerData::ResetForTests();
-    ReceiveMobelData::jumpToIndex = 0;
+    fe::test::GameTest::SetUp();
     ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
     tw.Frames(2);
     tw.host->calls.clear();
     tw.logs.clear();
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
   void Send(const std::string& op, const std::string& text) {
     tw.Send(op, text);
     tw.Frames(1);

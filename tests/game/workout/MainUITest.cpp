@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "game/GameTest.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
@@ -38,11 +39,8 @@ struct R {
   operator StageBean() const { return b; }
 };
 
-class MainUITest : public ::testing::Test {
+class MainUITest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
-
   // Loads S1 (or a canvas-only scene of that name) and runs its first frame.
   // Table cases reuse the world, so each starts a fresh game.
   void Load(const std::string& scene = "S1_OlympicStadium") {
@@ -151,7 +149,7 @@ TEST_F(MainUITest, S1HoldsTheScreenWithItsLinksAndStartState) {
   EXPECT_EQ(ui().SpeedSettingPanel.go.get(), ui().speedSetting.get());
   EXPECT_EQ(ui().SpeedSettingPanel.textValue.get(),
             Obj("CanvasMain/speedSetting/BG/TextValue")->GetComponent<fe::Text>());
-  EXPECT_FALSE(tw.Logged("MainUI:")) << "the scene's panels are complete";
+  EXPECT_FALSE(tw.Logged("MainUI CanvasMain: ")) << "the scene's panels are complete";
 
   tw.Frames(1);
   struct Vis {
@@ -191,9 +189,9 @@ TEST_F(MainUITest, APanelWithoutItsChildrenIsLoggedAndTheRestStillWorks) {
       {"name":"speed","children":[{"name":"Add","components":[{"type":"Button"}]}]},
       {"name":"start","components":[{"type":"Button"}]}]}]})"));
   tw.Frames(1);
-  EXPECT_TRUE(tw.Logged("CanvasMain/speed has no Cut"));
+  EXPECT_TRUE(tw.Logged("MainUI CanvasMain: setting panel CanvasMain/speed has no Cut"));
   EXPECT_TRUE(tw.Logged("CanvasMain/speed has no BG/TextValue"));
-  EXPECT_TRUE(tw.Logged("a setting panel has no root"));
+  EXPECT_TRUE(tw.Logged("MainUI CanvasMain: a setting panel has no root object"));
   ASSERT_TRUE(MainUI::_this->SetData(std::make_shared<StageBean>(R().speed(3).elapsedTime("5"))));
   tw.host->calls.clear();
   Click("CanvasMain/speed/Add");
@@ -336,7 +334,7 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
       {"unknown machine type, running", {Step::Start, Step::Reading}, 5, "3", "S1_Test", {false, true, false, true}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     PlayerData::userData->machineTypeIndex = c.machine;
     Load(c.scene);
     for (Step s : c.steps) {
@@ -400,7 +398,7 @@ TEST_F(MainUITest, AndroidBackKeyOpensTheExitDialogOnlyForShortWorkouts) {
       {"desktop", true, "10", fe::Platform::Desktop, false},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     tw.world.app().platform = c.platform;
     if (c.reading) FeedDistance(c.distance);
@@ -439,7 +437,7 @@ TEST_F(MainUITest, StepButtonsSendTheHeldValuePlusOrMinusOneStep) {
       {"resistance empty", true, R().resistance(""), "resistanceSetting", {}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     PlayerData::userData->machineTypeIndex = std::string(c.panel) == "resistanceSetting" ? "2" : "1";
     Load();
     ui().ShowUIByMachine();
@@ -464,7 +462,7 @@ TEST_F(MainUITest, AReadingThatCannotBeShownIsHeldButNotStored) {
   Feed(R().speed(6.5f).distance("800").elapsedTime("40").slop("3"));
   Feed(R().speed(2).distance("120").elapsedTime("later").slop("8"));
   EXPECT_EQ(TextAt("CanvasMain/TextSpeed"), "速度：6.5km/h");
-  EXPECT_TRUE(tw.Logged("ReceiveData: reading not applied"));
+  EXPECT_TRUE(tw.Logged("ReceiveMobelData ReceiveMobelData: ReceiveData: reading not applied"));
   // The step buttons compute from the stored reading...
   Click("CanvasMain/speedSetting/Add");
   Click("CanvasMain/poDuSetting/Cut");
@@ -582,7 +580,7 @@ TEST_F(MainUIEndingTest, BackButtonChecksOutFromFiveHundredMetres) {
       {"absent distance", true, {}, true, {{}, {}, false}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
     ExpectEnding(c.what, [&] { Click("CanvasMain/buttonBack"); }, c.e);
@@ -606,7 +604,7 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
       {"absent distance", true, {}, {{}, {"stopMachine"}, true}},
   };
   for (auto& c : cases) {
-    PlayerData::ResetForTests();
+    ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
     ExpectEnding(c.what, [&] { ui().closeAndCheckout(); }, c.e);
@@ -616,7 +614,7 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
 TEST_F(MainUIEndingTest, TheHostsOrdersEndTheWorkoutLikeCloseAndCheckout) {
   for (const char* op : {"CloseAndCheckout", "PauseMachine"}) {
     for (const char* distance : {"499", "500"}) {
-      PlayerData::ResetForTests();
+      ResetGameState();
       Load();
       FeedDistance(distance);
       const std::string what = std::string(op) + " at " + distance + " m";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Widgets.h"
+#include "game/GameTest.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
 
@@ -26,10 +27,10 @@ struct ScreenState {
   bool modal;
 };
 
-class WorkoutCanvasLayout : public ::testing::TestWithParam<ScreenState> {
+class WorkoutCanvasLayout : public fe::test::GameTestWithParam<ScreenState> {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTestWithParam<ScreenState>::SetUp();
     ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
     tw.Frames(1);
     const ScreenState& st = GetParam();
@@ -43,7 +44,6 @@ class WorkoutCanvasLayout : public ::testing::TestWithParam<ScreenState> {
   std::vector<T*> Shown() {
     return canvas->GetComponentsInChildren<T>();
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
 
   TestWorld tw;
   fe::SceneObject* canvas = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/host/PlayerData.h"
@@ -39,11 +40,8 @@ std::string FinishScene(bool runReverse) {
   ]})";
 }
 
-class FinishTest : public ::testing::Test {
+class FinishTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
-
   void Race(bool endPoint = true, bool runReverse = false) {
     PlayerData::sceneInfo = std::make_shared<SceneInfo>();
     PlayerData::sceneInfo->endPoint = endPoint;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameTest.h"
 #include "game/course/MiniMap.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
@@ -12,10 +13,8 @@ namespace {
 
 using fe::test::TestWorld;
 
-class CourseContent : public ::testing::TestWithParam<const char*> {
+class CourseContent : public fe::test::GameTestWithParam<const char*> {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   TestWorld tw;
 };
 
@@ -28,7 +27,8 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
   auto* ui = canvas->GetComponent<MainUI>();
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(ui->rankPage);
-  ASSERT_TRUE(ui->miniMap);
+  auto* map = dynamic_cast<MiniMap*>(ui->miniMap.get());
+  ASSERT_TRUE(map);
   EXPECT_EQ(ui->rankPage->gameObject().path(), "CanvasMain/RankPage");
   EXPECT_FALSE(ui->rankPage->gameObject().activeSelf()) << "the rank page starts hidden";
   ASSERT_TRUE(ui->dialogExitRank);
@@ -40,8 +40,8 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
       ASSERT_NE(o, nullptr) << "Row" << i << "/" << label;
       EXPECT_NE(o->GetComponent<fe::Text>(), nullptr);
     }
-  EXPECT_EQ(ui->miniMap->gameObject().parent(), canvas) << "the mini map reads its parent's scale";
-  EXPECT_EQ(ui->miniMap->maps.size(), 5u);
+  EXPECT_EQ(map->gameObject().parent(), canvas) << "the mini map reads its parent's scale";
+  EXPECT_EQ(map->maps.size(), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun", "S6_SnowForest"));

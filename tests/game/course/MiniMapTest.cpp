@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameTest.h"
 #include "game/course/MiniMap.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -35,10 +36,8 @@ std::string MapScene(const std::string& sceneName, float canvasScale, glm::vec3 
          R"({"name":"UIPlayer1","components":[{"type":"RectTransform","size":[12,12]}]}]}]}]})";
 }
 
-class MiniMapTest : public ::testing::Test {
+class MiniMapTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   glm::vec3 Marker() { return tw.Find("CanvasMain/MiniMap/UIPlayer1")->transform().localPosition(); }
   int ShownMap() {
     int shown = -1;
@@ -106,8 +105,8 @@ TEST_F(MiniMapTest, SceneWithoutReferencePointsIsLoggedAndNothingMoves) {
     "children":[{"name":"MiniMap","components":[{"type":"MiniMap","maps":["CanvasMain/MiniMap/Map0"],
     "UIPlayer1":"CanvasMain/MiniMap/Dot"}],"children":[{"name":"Map0"},{"name":"Dot","position":[3,4,0]}]}]}]})"));
   tw.Frames(2);
-  EXPECT_TRUE(tw.Logged("Points/P1"));
-  EXPECT_TRUE(tw.Logged("no picture 1"));
+  EXPECT_TRUE(tw.Logged("MiniMap CanvasMain/MiniMap: the scene has no Points/P1"));
+  EXPECT_TRUE(tw.Logged("MiniMap CanvasMain/MiniMap: no picture 1"));
   EXPECT_EQ(tw.Find("CanvasMain/MiniMap/Dot")->transform().localPosition(), glm::vec3(3, 4, 0));
   EXPECT_FALSE(tw.Find("CanvasMain/MiniMap/Map0")->activeSelf());
 }

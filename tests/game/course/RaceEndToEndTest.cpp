@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/host/PlayerData.h"
@@ -19,11 +20,8 @@ using fe::test::TestWorld;
 
 // The host's side of a workout, driven through the receiver like a real
 // host: user, course target, then one reading a second while the machine runs.
-class RaceTest : public ::testing::Test {
+class RaceTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
-
   bool Called(const std::string& c) const {
     return std::find(tw.host->calls.begin(), tw.host->calls.end(), c) != tw.host->calls.end();
   }

@@ -85,7 +85,7 @@ TEST_F(CreateFootprintsTest, EveryNewStepLaysAnotherPrint) {
 TEST_F(CreateFootprintsTest, OtherNamesAreLoggedButLeaveNoPrint) {
   Step("CubeFootLx", 0.02f);
   EXPECT_EQ(Prints(), 0);
-  EXPECT_TRUE(tw.Logged("CubeFootLx"));
+  EXPECT_TRUE(tw.Logged("CreateFootprints Sand: CubeFootLx"));
 }
 
 TEST_F(CreateFootprintsTest, ARobotsFootIsLoggedButPrintsNothingUnderThePlayer) {

@@ -5,6 +5,7 @@
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameTest.h"
 #include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -30,14 +31,13 @@ constexpr const char* kScene = R"({"name":"S2_Demo_Scene_Lake","objects":[
       {"name":"UIPlayer1","components":[{"type":"RectTransform","size":[16,16]}]}]}]}
 ]})";
 
-class TrackMapPictureTest : public ::testing::Test {
+class TrackMapPictureTest : public fe::test::GameTest {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTest::SetUp();
     ASSERT_TRUE(tw.LoadJson(kScene));
     tw.Frames(1);
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
   fe::SceneObject* Map() { return tw.Find("CanvasMain/MiniMap/Map1"); }
   TrackMapPicture* Picture() { return Map()->GetComponent<TrackMapPicture>(); }
   glm::vec2 Local(const std::string& path) { return glm::vec2(tw.Find(path)->transform().localPosition()); }
@@ -82,7 +82,7 @@ TEST_F(TrackMapPictureTest, TheMarkerRunsOnTheDrawnLine) {
 
 TEST_F(TrackMapPictureTest, AMissingTrackIsLoggedAndNothingIsDrawn) {
   tw.Find("CanvasMain/MiniMap/Map0")->SetActive(true);
-  EXPECT_TRUE(tw.Logged("no track named NoSuchTrack"));
+  EXPECT_TRUE(tw.Logged("TrackMapPicture CanvasMain/MiniMap/Map0: no track named NoSuchTrack"));
   EXPECT_EQ(tw.Find("CanvasMain/MiniMap/Map0")->childCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/path/PathCart.h"
+#include "game/GameTest.h"
 #include "game/course/SlopeTools.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -43,10 +44,8 @@ std::string SlopeScene(const std::vector<float>& pitches) {
          R"({"name":"Slope","components":[{"type":"SlopeTools"}]}]})";
 }
 
-class SlopeToolsTest : public ::testing::Test {
+class SlopeToolsTest : public fe::test::GameTest {
  protected:
-  void SetUp() override { PlayerData::ResetForTests(); }
-  void TearDown() override { PlayerData::ResetForTests(); }
   void Machine(const char* type) {
     PlayerData::userData = std::make_shared<UserData>();
     PlayerData::userData->machineTypeIndex = type;

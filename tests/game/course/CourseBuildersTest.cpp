@@ -58,7 +58,7 @@ TEST(TrackRoad, RoadFollowsTheCurveAndCarriesTheRunners) {
 TEST(TrackRoad, WithoutARendererItSaysSo) {
   TestWorld tw;
   ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[{"name":"Track","components":[{"type":"PathTrack"},{"type":"TrackRoad"}]}]})"));
-  EXPECT_TRUE(tw.Logged("needs a PathTrack and a MeshRenderer"));
+  EXPECT_TRUE(tw.Logged("TrackRoad Track: needs a PathTrack and a MeshRenderer"));
 }
 
 }  // namespace

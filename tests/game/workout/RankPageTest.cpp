@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/GameTest.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/RankPage.h"
 #include "support/TestWorld.h"
@@ -62,13 +63,12 @@ struct Row {
   std::string id, speed, dis, time;
 };
 
-class RankPageTest : public ::testing::Test {
+class RankPageTest : public fe::test::GameTest {
  protected:
   void SetUp() override {
-    PlayerData::ResetForTests();
+    fe::test::GameTest::SetUp();
     fe::Random::Engine().Seed(7);
   }
-  void TearDown() override { PlayerData::ResetForTests(); }
 
   void Race(std::optional<std::string> elapsed, int distance, std::optional<std::string> user) {
     PlayerData::stageBean = std::make_shared<StageBean>();
@@ -237,7 +237,7 @@ TEST_F(RankPageTest, MissingRowsAreLoggedAndTheOthersStillWritten) {
   EXPECT_EQ(Label(1, "TextID"), "我");
   EXPECT_NE(Label(5, "TextTime"), "old");
   EXPECT_EQ(Label(6, "TextTime"), "old");
-  EXPECT_TRUE(tw.Logged("row 6 is missing"));
+  EXPECT_TRUE(tw.Logged("RankPage CanvasMain/RankPage: row 6 is missing"));
   EXPECT_EQ(Page()->rankListDatas.size(), 8u);
 }
 

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/GameState.h"
+#include "game/GameTest.h"
+#include "game/course/DollyCartEndEffect.h"
+#include "game/host/PlayerData.h"
+#include "game/host/ReceiveMobelData.h"
+#include "game/workout/MainUI.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// One piece of static state a game can leave behind, and how to tell that
+// it is back to its start value.
+struct Leftover {
+  const char* what;
+  std::function<void()> leave;
+  std::function<bool()> gone;
+};
+
+const Leftover kLeftovers[] = {
+    {"user record", [] { PlayerData::userData = std::make_shared<UserData>(); },
+     [] { return PlayerData::userData && PlayerData::MachineType() == "1"; }},
+    {"reading", [] { PlayerData::stageBean->distance = "900"; }, [] { return !PlayerData::stageBean->distance; }},
+    {"control record", [] { PlayerData::controlData->command = "turnLeft"; },
+     [] { return !PlayerData::controlData->command; }},
+    {"scene info", [] { PlayerData::sceneInfo = nullptr; },
+     [] { return PlayerData::sceneInfo && !PlayerData::sceneInfo->endPoint; }},
+    {"game mode", [] { PlayerData::gameMode = PlayerData::GameMode::InfiniteLoopMode; },
+     [] { return PlayerData::gameMode == PlayerData::GameMode::OldLoopMode; }},
+    {"indulge model", [] { PlayerData::isIndulgeModel = true; }, [] { return !PlayerData::isIndulgeModel; }},
+    {"back-to-app handler", [] { PlayerData::backToMainApp += [] {}; },
+     [] { return PlayerData::backToMainApp.empty(); }},
+    {"robot-run handler", [] { PlayerData::allRobotRun += [](bool) {}; },
+     [] { return PlayerData::allRobotRun.empty(); }},
+    {"jump index", [] { ReceiveMobelData::jumpToIndex = 4; }, [] { return ReceiveMobelData::jumpToIndex == 0; }},
+    {"scene-info handler", [] { ReceiveMobelData::actReceiveSceneInfo += [] {}; },
+     [] { return ReceiveMobelData::actReceiveSceneInfo.empty(); }},
+    {"control handler", [] { ReceiveMobelData::actReceiveControl += [] {}; },
+     [] { return ReceiveMobelData::actReceiveControl.empty(); }},
+};
+
+// Lets a test run the fixture's own SetUp, as the next test's start does.
+class NextTest : public fe::test::GameTest {
+ public:
+  using fe::test::GameTest::SetUp;
+  void TestBody() override {}
+};
+
+TEST(GameState, EveryLeftoverIsGoneAfterTheReset) {
+  for (const auto& l : kLeftovers) {
+    l.leave();
+    EXPECT_FALSE(l.gone()) << l.what << ": the case must leave something";
+    ResetGameState();
+    EXPECT_TRUE(l.gone()) << l.what;
+  }
+}
+
+TEST(GameState, WhatOneTestLeavesTheNextDoesNotSee) {
+  for (const auto& l : kLeftovers) l.leave();
+  NextTest next;
+  next.SetUp();
+  for (const auto& l : kLeftovers) EXPECT_TRUE(l.gone()) << l.what;
+}
+
+// The registered screen and finish marker are cleared even while the scene
+// that registered them is still alive (a test that ends without unloading).
+TEST(GameState, RegisteredInstancesAreClearedWhileTheirSceneLives) {
+  ResetGameState();
+  fe::test::TestWorld tw;
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  ASSERT_TRUE(MainUI::_this);
+  ASSERT_TRUE(DollyCartEndEffect::_this);
+  ResetGameState();
+  EXPECT_FALSE(MainUI::_this);
+  EXPECT_FALSE(DollyCartEndEffect::_this);
+  EXPECT_TRUE(tw.Find("CanvasMain")->GetComponent<MainUI>()) << "the screen itself stays";
+}
+
+}  // namespace
