@@ -1,7 +1,7 @@
 #include "game/GameState.h"
 
 #include "game/course/DollyCartEndEffect.h"
-#include "game/course/RoleRun.h"
+#include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -18,7 +18,7 @@ constexpr void (*kResets[])() = {
     [] { ReceiveMobelData::actReceiveControl.Clear(); },
     [] { MainUI::_this.reset(); },
     [] { DollyCartEndEffect::_this.reset(); },
-    [] { RoleRun::instance.reset(); },
+    [] { FreeRunnerTarget::instance.reset(); },
 };
 
 }  // namespace

@@ -13,8 +13,6 @@
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 
-fe::Ref<RoleRun> RoleRun::instance;
-
 void RoleRun::Awake() { instance.reset(this); }
 
 void RoleRun::Start() {

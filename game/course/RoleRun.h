@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
 #include "game/course/RoleManager.h"
+#include "game/host/FreeRunnerTarget.h"
 #include "game/host/Records.h"
 
 // The free runner: not carried by a path cart, it walks along its own
@@ -16,11 +17,11 @@
 // "Horizontal" and the host's "turnLeft" / "turnRight" commands, each of
 // which keeps turning for 0.1 seconds. Left turns are negative, about the
 // runner's own up axis.
-class RoleRun : public fe::Component {
+// It registers itself as FreeRunnerTarget::instance (RoleRun::instance), so
+// the receiver hands it the live speed; in its park the receiver's
+// characterControl links it too, for the user's record.
+class RoleRun : public FreeRunnerTarget {
  public:
-  // The free runner of the current scene; reads empty once it is destroyed.
-  static fe::Ref<RoleRun> instance;
-
   float speed = 5;            // km/h, the last given to SetSpeed
   float rotationSpeed = 100;  // degrees per second
   fe::Ref<fe::Button> btLeft, btRight;
@@ -34,9 +35,9 @@ class RoleRun : public fe::Component {
   static constexpr float kCommandTurnSeconds = 0.1f;
 
   // The machine speed in km/h: the walk and the running animation follow it.
-  void SetSpeed(float s);
+  void SetSpeed(float s) override;
   // Names the runner and dresses it as the user's runner is dressed.
-  void SetUserData(const std::shared_ptr<UserData>& ud);
+  void SetUserData(const std::shared_ptr<UserData>& ud) override;
 
   float animationSpeed() const { return tSpeed; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/ExtString.h"
+#include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
@@ -97,11 +98,15 @@ void ReceiveMobelData::OnDestroy() {
 }
 
 // ---- forwards to the course's actors ----
-// RoleRun (the free runner) is not part of the game yet; its forward becomes
-// one call here, RoleRun::instance->SetSpeed(kmh), and takes the speed before
-// the runner does.
 
-bool ReceiveMobelData::freeRunnerTakesSpeed(float) { return false; }
+fe::Ref<FreeRunnerTarget> FreeRunnerTarget::instance;
+
+bool ReceiveMobelData::freeRunnerTakesSpeed(float kmh) {
+  FreeRunnerTarget* runner = FreeRunnerTarget::instance.get();
+  if (!runner) return false;
+  runner->SetSpeed(kmh);
+  return true;
+}
 
 void ReceiveMobelData::runnerSetSpeed(float kmh) {
   if (characterControl) characterControl->SetSpeed(kmh);
