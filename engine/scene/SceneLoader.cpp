@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -180,12 +181,16 @@ class Builder : public LoadContext {
       throw SceneError(file_, path, "prefab name " + name + " is not a plain name");
     if (prefabDepth_ > 8) throw SceneError(file_, path, "prefabs nested deeper than 8");
     const std::string pfile = loader_.contentDir() + "/prefabs/" + name + ".json";
-    json doc;
-    try {
-      doc = SceneLoader::ParseFile(pfile);
-    } catch (const SceneError& e) {
-      throw SceneError(file_, path, "prefab " + name + ": " + e.reason);
+    // A course places the same tree or rock prefab a hundred times: read each file once a load.
+    auto cached = prefabDocs_.find(pfile);
+    if (cached == prefabDocs_.end()) {
+      try {
+        cached = prefabDocs_.emplace(pfile, SceneLoader::ParseFile(pfile)).first;
+      } catch (const SceneError& e) {
+        throw SceneError(file_, path, "prefab " + name + ": " + e.reason);
+      }
     }
+    const json& doc = cached->second;
     const std::string savedFile = file_;
     const int savedBase = base_;
     file_ = pfile;
@@ -263,6 +268,7 @@ class Builder : public LoadContext {
   std::pair<const Component*, const FieldInfo*> loading_{nullptr, nullptr};
   std::string owner_;
   int prefabDepth_ = 0;
+  std::map<std::string, json> prefabDocs_;
 };
 
 }  // namespace
