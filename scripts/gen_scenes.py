@@ -45,15 +45,14 @@ def main():
         stale = []
         for rel, text in files.items():
             path = os.path.join(args.content, rel)
-            try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(rel)
-        for rel in stale:
-            print("gen_scenes: %s differs from the generator's output" % rel)
+            if not os.path.exists(path):
+                stale.append((rel, "is missing"))
+                continue
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append((rel, "differs from the generator's output"))
+        for rel, why in stale:
+            print("gen_scenes: %s %s" % (rel, why))
         if stale:
             print("gen_scenes: run python3 scripts/gen_scenes.py and commit the result")
             return 1
