@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -23,7 +24,15 @@ struct PendingLink {
   std::string file, owner;
   std::pair<const Component*, const FieldInfo*> field;  // whose value asked for it
   std::function<void(SceneObject*, Component*)> apply;
+  SceneObject* target = nullptr;  // found once the writing prefab was complete
 };
+
+// "path#Type" -> ("path", "Type")
+std::pair<std::string, std::string> SplitLink(const std::string& link) {
+  const auto hash = link.find('#');
+  if (hash == std::string::npos) return {link, ""};
+  return {link.substr(0, hash), link.substr(hash + 1)};
+}
 
 class Builder : public LoadContext {
  public:
@@ -58,19 +67,8 @@ class Builder : public LoadContext {
 
   void ResolveLinks() {
     for (auto& l : links_) {
-      std::string objPath = l.path, compName;
-      if (auto hash = objPath.find('#'); hash != std::string::npos) {
-        compName = objPath.substr(hash + 1);
-        objPath = objPath.substr(0, hash);
-      }
-      SceneObject* target = nullptr;
-      bool absolute = !objPath.empty() && objPath[0] == '/';
-      SceneObject* base = l.base >= 0 ? bases_[l.base] : nullptr;
-      if (base && !absolute) {
-        target = (objPath.empty() || objPath == ".") ? base : base->Find(objPath);
-      } else {
-        target = scene_.FindPath(absolute ? objPath.substr(1) : objPath);
-      }
+      const std::string compName = SplitLink(l.path).second;
+      SceneObject* target = l.target ? l.target : Locate(l);
       if (!target) {
         fail(SceneError(l.file, l.owner, "link to a missing path: " + l.path));
         continue;
@@ -89,6 +87,15 @@ class Builder : public LoadContext {
         fail(SceneError(l.file, l.owner, e.what()));
       }
     }
+  }
+
+  // The object a link names; a relative one in a prefab starts at its root.
+  SceneObject* Locate(const PendingLink& l) const {
+    const std::string objPath = SplitLink(l.path).first;
+    const bool absolute = !objPath.empty() && objPath[0] == '/';
+    SceneObject* base = l.base >= 0 ? bases_[l.base] : nullptr;
+    if (base && !absolute) return (objPath.empty() || objPath == ".") ? base : base->Find(objPath);
+    return scene_.FindPath(absolute ? objPath.substr(1) : objPath);
   }
 
   std::string file_;
@@ -124,7 +131,7 @@ class Builder : public LoadContext {
       if (!j["layer"].is_number_integer()) throw SceneError(file_, path, "layer must be an integer");
       obj.setLayer(j["layer"].get<int>());
     }
-    static const std::set<std::string> known = {"name",  "active", "tag",      "layer",     "position", "rotation",
+    static const std::set<std::string> known = {"name",  "active", "tag",       "layer",      "position", "rotation",
                                                 "scale", "prefab", "overrides", "components", "children", "comment"};
     for (auto& [k, val] : j.items())
       if (!known.count(k)) throw SceneError(file_, path, "unknown key \"" + k + "\"");
@@ -174,12 +181,16 @@ class Builder : public LoadContext {
       throw SceneError(file_, path, "prefab name " + name + " is not a plain name");
     if (prefabDepth_ > 8) throw SceneError(file_, path, "prefabs nested deeper than 8");
     const std::string pfile = loader_.contentDir() + "/prefabs/" + name + ".json";
-    json doc;
-    try {
-      doc = SceneLoader::ParseFile(pfile);
-    } catch (const SceneError& e) {
-      throw SceneError(file_, path, "prefab " + name + ": " + e.reason);
+    // A course places the same tree or rock prefab a hundred times: read each file once a load.
+    auto cached = prefabDocs_.find(pfile);
+    if (cached == prefabDocs_.end()) {
+      try {
+        cached = prefabDocs_.emplace(pfile, SceneLoader::ParseFile(pfile)).first;
+      } catch (const SceneError& e) {
+        throw SceneError(file_, path, "prefab " + name + ": " + e.reason);
+      }
     }
+    const json& doc = cached->second;
     const std::string savedFile = file_;
     const int savedBase = base_;
     file_ = pfile;
@@ -190,6 +201,11 @@ class Builder : public LoadContext {
     const int mine = base_;
     auto root = Object(doc, "", depth);
     bases_[mine] = root.get();
+    // The prefab's own links name its children as its file has them: find
+    // them now, before the instance's overrides rename any. (Links that leave
+    // the prefab wait for the whole scene.)
+    for (auto& l : links_)
+      if (l.base == mine && !l.path.starts_with('/')) l.target = Locate(l);
     --prefabDepth_;
     file_ = savedFile;
     base_ = savedBase;
@@ -197,26 +213,47 @@ class Builder : public LoadContext {
     return root;
   }
 
+  // Every key names a path of the prefab as its file has it: all are found
+  // before any is applied, so a rename does not move another key's target.
   void Overrides(SceneObject& root, const json& ov, const std::string& path) {
     if (!ov.is_object()) throw SceneError(file_, path, "overrides must be an object");
+    struct Target {
+      SceneObject* object;
+      Component* component;  // null: the object's own keys
+      std::string where;
+      const json* value;
+    };
+    std::vector<Target> targets;
     for (auto& [key, val] : ov.items()) {
-      std::string objPath = key, compName;
-      if (auto h = objPath.find('#'); h != std::string::npos) {
-        compName = objPath.substr(h + 1);
-        objPath = objPath.substr(0, h);
-      }
+      const auto [objPath, compName] = SplitLink(key);
       SceneObject* target = (objPath.empty() || objPath == ".") ? &root : root.Find(objPath);
-      const std::string where = path + (objPath.empty() ? "" : "/" + objPath);
+      const std::string where = path + (objPath.empty() || objPath == "." ? "" : "/" + objPath);
       if (!target) throw SceneError(file_, path, "override of a missing path: " + key);
       if (!val.is_object()) throw SceneError(file_, where, "an override must be an object");
-      if (compName.empty()) {
-        Placement(*target, val, where);
+      Component* c = nullptr;
+      if (!compName.empty()) {
+        c = target->GetComponentByTypeName(compName);
+        if (!c) throw SceneError(file_, where, "override of a missing component " + compName);
+      }
+      targets.push_back({target, c, where, &val});
+    }
+    for (auto& t : targets) {
+      if (t.component) {
+        Fields(*t.component, *t.value, t.where, false);
         continue;
       }
-      Component* c = target->GetComponentByTypeName(compName);
-      if (!c) throw SceneError(file_, where, "override of a missing component " + compName);
-      Fields(*c, val, where, false);
+      Placement(*t.object, *t.value, t.where);
+      if (t.value->contains("name")) Rename(*t.object, (*t.value)["name"], t.where);
     }
+  }
+
+  void Rename(SceneObject& obj, const json& name, const std::string& where) {
+    if (!name.is_string() || name.get<std::string>().empty())
+      throw SceneError(file_, where, "a new name must be a text that is not empty");
+    const std::string n = name.get<std::string>();
+    if (n.find_first_of("/#") != std::string::npos)
+      throw SceneError(file_, where, "a new name may not hold '/' or '#': " + n);
+    obj.setName(n);
   }
 
   Scene& scene_;
@@ -231,6 +268,7 @@ class Builder : public LoadContext {
   std::pair<const Component*, const FieldInfo*> loading_{nullptr, nullptr};
   std::string owner_;
   int prefabDepth_ = 0;
+  std::map<std::string, json> prefabDocs_;
 };
 
 }  // namespace

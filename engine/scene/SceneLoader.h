@@ -1,10 +1,9 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
 
@@ -24,12 +23,17 @@ struct SceneError : std::runtime_error {
 //              "children": [ OBJECT, ... ] }
 //   or a prefab use: { "prefab": "WorkoutCanvas", "name": ..., placement,
 //              "active": ..., "overrides": { "PATH#Type": { FIELD: VALUE },
-//                                            "PATH": { "active": false } } }
+//                                            "PATH": { "active": false,
+//                                                      "name": "New", placement } } }
 // Placement is local. Links are object paths, optionally "path#Type"; in a
 // scene file they start at the scene's roots, in a prefab file at the
 // prefab's root ("." is the root itself). Overrides are written in the scene,
-// so their links are scene paths. Prefabs live in <content>/prefabs/NAME.json
-// and hold one OBJECT.
+// so their links are scene paths. An override's PATH is the prefab's own,
+// before any rename. A link names objects as the file that writes it sees
+// them: a prefab's own links keep their targets when an instance renames
+// them, while the scene's links use the new names.
+// Prefabs live in <content>/prefabs/NAME.json and hold one OBJECT; a prefab
+// may use other prefabs.
 class SceneLoader {
  public:
   explicit SceneLoader(std::string contentDir) : contentDir_(std::move(contentDir)) {}

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameTest.h"
 #include "game/course/MiniMap.h"
+#include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/MainUI.h"
 #include "game/workout/RankPage.h"
@@ -12,6 +17,13 @@
 namespace {
 
 using fe::test::TestWorld;
+
+std::string Hex(const fe::Color& c) {
+  char out[10];
+  auto byte = [](float v) { return static_cast<unsigned>(std::lround(v * 255)); };
+  std::snprintf(out, sizeof out, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  return out;
+}
 
 class CourseContent : public fe::test::GameTestWithParam<const char*> {
  protected:
@@ -44,6 +56,64 @@ TEST_P(CourseContent, WorkoutScreenHoldsTheRankPageAndTheMiniMap) {
   EXPECT_EQ(map->maps.size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun", "S6_SnowForest"));
+// The rank rows and map pictures are prefab instances: each keeps the place,
+// shade, colours and track its panel gives it (as loaded, before any step runs).
+TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
+  const fe::SceneLoader& loader = tw.world.scenes().loader();
+  const auto scene = loader.LoadFile(loader.contentDir() + "/scenes/" + GetParam() + ".json");
+  struct Row {
+    float y;
+    const char* shade;
+    const char* ink;
+    bool bold;
+  };
+  const Row rows[] = {{-106, "#ffd54f2e", "#ffd54fff", true},  {-148, "#ffffff12", "#ffffffff", false},
+                      {-190, "#00000000", "#ffffffff", false}, {-232, "#ffffff12", "#ffffffff", false},
+                      {-274, "#00000000", "#ffffffff", false}, {-316, "#ffffff12", "#ffffffff", false},
+                      {-358, "#00000000", "#ffffffff", false}, {-400, "#ffffff12", "#ffffffff", false}};
+  for (int i = 0; i < 8; ++i) {
+    const std::string path = "CanvasMain/RankPage/Row" + std::to_string(i + 1);
+    SCOPED_TRACE(path);
+    auto* row = scene->FindPath(path);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->transform().localPosition(), glm::vec3(0, rows[i].y, 0));
+    ASSERT_NE(row->GetComponent<fe::Image>(), nullptr);
+    EXPECT_EQ(Hex(row->GetComponent<fe::Image>()->color), rows[i].shade);
+    auto* place = row->Find("Place")->GetComponent<fe::Text>();
+    EXPECT_EQ(place->text, std::to_string(i + 1));
+    EXPECT_EQ(Hex(place->color), rows[i].ink);
+    EXPECT_TRUE(place->bold);
+    for (const char* label : {"TextID", "TextSpeed", "TextDis", "TextTime"}) {
+      auto* text = row->Find(label)->GetComponent<fe::Text>();
+      EXPECT_EQ(text->text, "") << label;
+      EXPECT_EQ(Hex(text->color), rows[i].ink) << label;
+      EXPECT_EQ(text->bold, rows[i].bold) << label;
+    }
+  }
+  struct Map {
+    const char* background;
+    const char* track;
+  };
+  const Map maps[] = {{"#1d3b2acc", ""},
+                      {"#173a5ccc", ""},
+                      {"#0f4a52cc", "DollyTrack1"},
+                      {"#0f4a52cc", "DollyTrack2"},
+                      {"#4a3418cc", ""}};
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = "CanvasMain/MiniMap/Map" + std::to_string(i);
+    SCOPED_TRACE(path);
+    auto* map = scene->FindPath(path);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->activeSelf()) << "the mini map shows the one its course picks";
+    ASSERT_TRUE(map->GetComponent<fe::Image>() && map->GetComponent<TrackMapPicture>());
+    EXPECT_EQ(Hex(map->GetComponent<fe::Image>()->color), maps[i].background);
+    EXPECT_EQ(map->GetComponent<TrackMapPicture>()->trackName, maps[i].track);
+    for (const char* point : {"P1", "P2"}) EXPECT_NE(map->Find(point), nullptr) << point;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, CourseContent,
+                         ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun",
+                                           "S6_SnowForest"));
 
 }  // namespace

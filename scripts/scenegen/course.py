@@ -1,0 +1,54 @@
+"""What every generated course holds besides its ground and scenery: the
+light, the player's and seven computer runners' tracks and carts, the map's
+reference points, finish line, footprints, slope link and workout screen."""
+from .geometry import offset_track
+from .objects import obj
+from .pieces import road
+
+ROBOT_NAMES = ["李娜", "王芳", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "孙悦", "周强", "吴敏"]
+# The computer runners' lanes: metres right of the player's track.
+ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
+
+
+def robot_tracks(base, wps, looped=True):
+    """Tracks base2..base8 beside the player's, without a road of their own."""
+    return [obj("%s%d" % (base, i + 2), comps=[{"type": "PathTrack", "waypoints": offset_track(wps, off, looped), "looped": looped}])
+            for i, off in enumerate(ROBOT_OFFSETS)]
+
+
+def course(name, comment, light, ground, wps, road_width, road_color, points, footzone, scenery,
+           camera=None, more_tracks=(), foot_colors=None, start=0.0):
+    """A course scene. `wps` is the player's track (DollyTrack1, with a road),
+    which the computer runners and the finish follow; `more_tracks` come after
+    it; `points` are the mini map's two reference points; `footzone` the
+    footprint zone's place and yaw; `camera` overrides of the runner's camera;
+    `foot_colors` the zone's (surface, footprint) colours."""
+    tracks = [road("DollyTrack1", wps, road_width, road_color)] + list(more_tracks) + robot_tracks("RobotTrack", wps)
+    objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
+    objs += ground
+    objs += tracks
+    objs.append(obj("Points", children=[obj("P1", pos=points[0]), obj("P2", pos=points[1])]))
+    objs.append({"prefab": "PlayerRunner", "name": "DollyCart1", "overrides": dict({
+        ".#PathCart": {"track": "DollyTrack1", "position": start}}, **(camera or {}))})
+    # Each course rotates the robots' names so the field differs from course to course.
+    shift = sum(map(ord, name)) % len(ROBOT_NAMES)
+    for i in range(2, 9):
+        robot_name = ROBOT_NAMES[(i - 2 + shift) % len(ROBOT_NAMES)]
+        objs.append({"prefab": "RobotRunner", "name": "DollyCart%d" % i,
+                     "overrides": {".#PathCart": {"track": "RobotTrack%d" % i, "position": start},
+                                   "Canvas/TextName#Text": {"text": robot_name}}})
+    objs.append({"prefab": "FinishLine", "name": "FinishLine",
+                 "overrides": {".#PathCart": {"track": "DollyTrack1", "position": start}}})
+    fz = {"prefab": "FootprintZone", "name": "FootprintZone", "position": footzone["pos"], "rotation": [0, footzone["yaw"], 0],
+          "overrides": {".#CreateFootprints": {"dollyCart1": "DollyCart1"}}}
+    if foot_colors:
+        fz["overrides"]["Surface#MeshRenderer"] = {"color": foot_colors[0]}
+        fz["overrides"]["FootprintL#MeshRenderer"] = {"color": foot_colors[1]}
+        fz["overrides"]["FootprintR#MeshRenderer"] = {"color": foot_colors[1]}
+    objs.append(fz)
+    objs.append(obj("SlopeTools", comps=[{"type": "SlopeTools"}]))
+    objs.append(obj("Scenery", children=scenery))
+    objs.append({"prefab": "WorkoutCanvas", "name": "CanvasMain"})
+    objs.append(obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
+                                                 "characterControl": "DollyCart1#CharacterControl"}]))
+    return {"name": name, "comment": comment, "objects": objs}

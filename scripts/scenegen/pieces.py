@@ -1,0 +1,99 @@
+"""What the courses place many times, each a prefab: trees of three kinds,
+rocks, hills under the climbs, huts, cacti and roads."""
+import math
+
+from .geometry import v
+from .objects import Piece, mr, obj
+
+TRUNK = "#6d4c2f"
+CROWN = "#3f8f3a"
+FIR_TRUNK = "#4e342e"
+FIR_CROWN = "#1f5b3a"
+PALM_CROWN = "#2e9e4f"
+HILL_RADIUS = 34
+
+
+def round_tree(h, trunk=TRUNK, crown=CROWN):
+    return [obj("Trunk", pos=(0, h * 0.3, 0), comps=[mr("cylinder", v(0.45, h * 0.6, 0.45), trunk)]),
+            obj("Crown", pos=(0, h * 0.7, 0), comps=[mr("sphere", v(h * 0.55, h * 0.6, h * 0.55), crown)])]
+
+
+def fir_tree(h, trunk=FIR_TRUNK, crown=FIR_CROWN):
+    ch = [obj("Trunk", pos=(0, 0.8, 0), comps=[mr("cylinder", v(0.4, 1.6, 0.4), trunk)])]
+    for k in range(3):
+        s = h * (0.65 - 0.18 * k)
+        ch.append(obj("Tier%d" % k, pos=(0, 1.6 + k * h * 0.25, 0), comps=[mr("sphere", v(s, h * 0.35, s), crown)]))
+    ch.append(obj("Snow", pos=(0, 1.6 + 2 * h * 0.25 + h * 0.12, 0), comps=[mr("sphere", v(h * 0.2, h * 0.12, h * 0.2), "#f4f8ff")]))
+    return ch
+
+
+def palm_tree(h, lean, angles, crown=PALM_CROWN):
+    """A leaning trunk and a frond at each of `angles` (degrees round the top)."""
+    ch = [obj("Trunk", pos=(0, h * 0.5, 0), rot=(lean, 0, 0), comps=[mr("cylinder", v(0.35, h, 0.35), "#a0784f")])]
+    for k, a in enumerate(angles):
+        ch.append(obj("Frond%d" % k, pos=(math.sin(math.radians(a)) * 1.2, h, math.cos(math.radians(a)) * 1.2),
+                      rot=(0, a, 0), comps=[mr("sphere", v(0.7, 0.18, 2.8), crown)]))
+    return ch
+
+
+def cactus():
+    return [obj("Stem", pos=(0, 1.5, 0), comps=[mr("capsule", [0.6, 3, 0.6], "#3f7d3a")]),
+            obj("Arm", pos=(0.5, 1.9, 0), rot=(0, 0, -35), comps=[mr("capsule", [0.4, 1.4, 0.4], "#3f7d3a")])]
+
+
+def hut():
+    return [obj("Stilts", pos=(0, 1, 0), comps=[mr("box", [4, 2, 4], "#8d6e63")]),
+            obj("Roof", pos=(0, 3, 0), rot=(0, 45, 0), comps=[mr("sphere", [6, 2.4, 6], "#c8a165")])]
+
+
+def road_components(wps, width, color, looped):
+    path = {"type": "PathTrack", "looped": looped}
+    if wps is not None:
+        path = {"type": "PathTrack", "waypoints": wps, "looped": looped}
+    return [path, {"type": "TrackRoad", "spacing": 2},
+            {"type": "MeshRenderer", "mesh": "ribbon", "width": width, "color": color, "loop": looped},
+            {"type": "MeshCollider"}]
+
+
+ROUND_TREE = Piece("RoundTree", obj("RoundTree", children=round_tree(5.0)),
+                   "A broadleaf tree; instances set its height through the trunk's and crown's places and sizes.")
+FIR_TREE = Piece("FirTree", obj("FirTree", children=fir_tree(5.0)),
+                 "A fir of three tiers under a cap of snow; instances set its height through the tiers and the cap.")
+PALM_TREE = Piece("PalmTree", obj("PalmTree", children=palm_tree(5.0, 0, [k * 72 for k in range(5)])),
+                  "A palm of five fronds; instances set its height, lean and the fronds' directions.")
+CACTUS = Piece("Cactus", obj("Cactus", children=cactus()), "A cactus with one arm.")
+HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
+ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
+HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [2 * HILL_RADIUS] * 3, "#5f9a4c")]),
+             "The rounded ground under a climb of the road; instances set its colour.")
+ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
+             "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
+
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, HUT, ROCK, HILL, ROAD]
+
+
+def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
+    """A tree of 3.5 to 6.5 m (palms lean up to 12 degrees, fronds turn up to 10)."""
+    h = rng.uniform(3.5, 6.5)
+    if kind == "round":
+        return ROUND_TREE.instance(obj(name, pos=pos, children=round_tree(h, trunk, crown)))
+    if kind == "fir":
+        return FIR_TREE.instance(obj(name, pos=pos, children=fir_tree(h, trunk, crown)))
+    lean = rng.uniform(-12, 12)
+    angles = [k * 72 + rng.uniform(-10, 10) for k in range(5)]
+    return PALM_TREE.instance(obj(name, pos=pos, children=palm_tree(h, lean, angles, crown)))
+
+
+def road(name, wps, width, color, looped=True):
+    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped)))
+
+
+def hills(wps, color, name="Hill"):
+    """A hill under every waypoint that climbs above 1.5 m, its top just below the road."""
+    out = []
+    for i, p in enumerate(wps):
+        if p[1] > 1.5:
+            r = HILL_RADIUS
+            whole = obj("%s%d" % (name, i), pos=(p[0], p[1] - r - 1.2, p[2]), comps=[mr("sphere", v(2 * r, 2 * r, 2 * r), color)])
+            out.append(HILL.instance(whole))
+    return out

@@ -1,0 +1,99 @@
+// Prefab instances with overrides: renames, the order overrides apply in,
+// which names links see, and overrides that do not fit the prefab.
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneLoader.h"
+#include "support/Probe.h"
+
+namespace fe {
+namespace {
+
+using json = nlohmann::json;
+using test::Probe;
+
+// The fixture prefab "Panel": a root with a Probe linked to its child
+// "Label" (whose Probe links back to the root) and an inactive "Hidden".
+std::unique_ptr<Scene> LoadWithPanel(const json& overrides, const json& others = json::array()) {
+  json doc = {{"name", "S"},
+              {"objects",
+               {{{"name", "Root"}, {"children", {{{"prefab", "Panel"}, {"name", "P"}, {"overrides", overrides}}}}}}}};
+  for (auto& o : others) doc["objects"].push_back(o);
+  return SceneLoader(FITGAME_TEST_FIXTURES "/scenes").Load(doc, "s.json");
+}
+
+TEST(PrefabOverride, RenameMovesTheChildAndKeepsThePrefabsOwnLinks) {
+  auto scene = LoadWithPanel(
+      {{"Label", {{"name", "Caption"}, {"position", {0, 3, 0}}}}, {"Label#Probe", {{"label", "renamed"}}}},
+      {{{"name", "A"}, {"components", {{{"type", "Probe"}, {"other", "Root/P/Caption"}}}}}});
+  SceneObject* root = scene->FindPath("Root/P");
+  SceneObject* caption = scene->FindPath("Root/P/Caption");
+  ASSERT_TRUE(root && caption);
+  EXPECT_EQ(scene->FindPath("Root/P/Label"), nullptr);
+  EXPECT_EQ(caption->GetComponent<Probe>()->label, "renamed") << "a field override under the old name";
+  EXPECT_EQ(caption->transform().localPosition(), glm::vec3(0, 3, 0));
+  EXPECT_EQ(root->GetComponent<Probe>()->other.get(), caption) << "the prefab's link written as \"Label\"";
+  EXPECT_EQ(caption->GetComponent<Probe>()->other.get(), root);
+  EXPECT_EQ(scene->FindPath("A")->GetComponent<Probe>()->other.get(), caption) << "the scene sees the new name";
+}
+
+TEST(PrefabOverride, EveryPathIsThePrefabsOwnEvenWhenNamesSwap) {
+  auto scene = LoadWithPanel({{"Label", {{"name", "Hidden"}}},
+                              {"Hidden", {{"name", "Label"}, {"active", true}}},
+                              {"Label#Probe", {{"count", 7}}}});
+  SceneObject* formerLabel = scene->FindPath("Root/P/Hidden");
+  SceneObject* formerHidden = scene->FindPath("Root/P/Label");
+  ASSERT_TRUE(formerLabel && formerHidden);
+  ASSERT_NE(formerLabel->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(formerLabel->GetComponent<Probe>()->count, 7);
+  EXPECT_TRUE(formerLabel->activeSelf());
+  EXPECT_EQ(formerHidden->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(formerHidden->activeSelf());
+}
+
+TEST(PrefabOverride, TheInstanceRootTakesPlacementAndFields) {
+  auto scene = LoadWithPanel(
+      {{".", {{"position", {1, 2, 3}}, {"scale", {2, 2, 2}}, {"tag", "T"}}}, {".#Probe", {{"label", "root"}}}});
+  SceneObject* p = scene->FindPath("Root/P");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->transform().localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(p->transform().localScale(), glm::vec3(2, 2, 2));
+  EXPECT_EQ(p->tag(), "T");
+  EXPECT_EQ(p->GetComponent<Probe>()->label, "root");
+}
+
+// Refused with the file that holds the instance, the object's path in the
+// scene and the reason, whatever the override got wrong.
+TEST(PrefabOverride, OverridesThatDoNotFitThePrefabAreRefused) {
+  struct Case {
+    const char* overrides;
+    const char* objectPath;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"Nowhere#Probe": {"label": "x"}})", "Root/P", "override of a missing path: Nowhere#Probe"},
+      {R"({"Label/Deeper": {"active": false}})", "Root/P", "override of a missing path: Label/Deeper"},
+      {R"({"Label#Probe": {"labl": "x"}})", "Root/P/Label", "component Probe has no field \"labl\""},
+      {R"({"Label#Text": {"text": "x"}})", "Root/P/Label", "override of a missing component Text"},
+      {R"({"Label": {"colour": 1}})", "Root/P/Label", "unknown key \"colour\""},
+      {R"({"Label": {"name": ""}})", "Root/P/Label", "a new name must be a text that is not empty"},
+      {R"({"Label": {"name": 3}})", "Root/P/Label", "a new name must be a text that is not empty"},
+      {R"({"Label": {"name": "a/b"}})", "Root/P/Label", "a new name may not hold '/' or '#': a/b"},
+      {R"({".": {"position": [1, 2]}})", "Root/P", "position: expected an array of 3 numbers"},
+      {R"({"Hidden": 5})", "Root/P/Hidden", "an override must be an object"},
+      {R"([1])", "Root/P", "overrides must be an object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overrides);
+    try {
+      LoadWithPanel(json::parse(c.overrides));
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.file, "s.json");
+      EXPECT_EQ(e.objectPath, c.objectPath);
+      EXPECT_EQ(e.reason, c.reason);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fe
