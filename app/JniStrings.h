@@ -7,7 +7,8 @@ namespace fitgame {
 
 // Java strings are UTF-16; JNI's own "UTF" functions use a modified UTF-8
 // that differs for NUL and characters beyond the BMP, so convert by hand.
-// Bytes that are not UTF-8 become U+FFFD, and so do lone surrogate halves.
+// Each piece of bad UTF-8 becomes one U+FFFD (engine/core/Utf8.h), and so
+// does a lone surrogate half on the way back.
 jstring Utf8ToJava(JNIEnv* env, const std::string& s);
 // Null gives the empty text.
 std::string JavaToUtf8(JNIEnv* env, jstring s);
