@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "app/TextNumber.h"
@@ -23,11 +22,16 @@ std::string CheckJsonObject(const std::string& flag, const std::string& text) {
 
 const char* HostName(HostKind k) {
   switch (k) {
-    case HostKind::Sim: return "sim";
-    case HostKind::Stdio: return "stdio";
-    case HostKind::Tcp: return "tcp";
-    case HostKind::None: return "none";
-    case HostKind::Jni: return "jni";
+    case HostKind::Sim:
+      return "sim";
+    case HostKind::Stdio:
+      return "stdio";
+    case HostKind::Tcp:
+      return "tcp";
+    case HostKind::None:
+      return "none";
+    case HostKind::Jni:
+      return "jni";
   }
   return "?";
 }
@@ -130,7 +134,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--frames",
        [&](const std::string& v) -> std::string {
          long n;
-         if (!ParseWhole(v, n) || n < 0 || n > 1'000'000'000L) return "--frames: expected a whole number >= 0, got " + v;
+         if (!ParseWhole(v, n) || n < 0 || n > 1'000'000'000L)
+           return "--frames: expected a whole number >= 0, got " + v;
          o.frames = n;
          return {};
        }},
@@ -144,10 +149,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--host",
        [&](const std::string& v) -> std::string {
          o.hostGiven = true;
-         if (v == "sim") o.host = HostKind::Sim;
-         else if (v == "stdio") o.host = HostKind::Stdio;
-         else if (v == "none") o.host = HostKind::None;
-         else if (v == "jni") o.host = HostKind::Jni;
+         if (v == "sim")
+           o.host = HostKind::Sim;
+         else if (v == "stdio")
+           o.host = HostKind::Stdio;
+         else if (v == "none")
+           o.host = HostKind::None;
+         else if (v == "jni")
+           o.host = HostKind::Jni;
          else if (v.rfind("tcp:", 0) == 0) {
            int port;
            if (!ParseWhole(v.substr(4), port) || port < 0 || port > 65535)
@@ -206,8 +215,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.seconds && o.frames) r.error = "--seconds and --frames exclude each other";
-  else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window: drop --headless";
+  if (o.seconds && o.frames)
+    r.error = "--seconds and --frames exclude each other";
+  else if (!o.screenshot.empty() && o.headless)
+    r.error = "--screenshot needs a window: drop --headless";
   else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)
     r.error = "--record and --replay name the same file";
   if (!r.ok()) return r;

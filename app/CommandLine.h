@@ -19,7 +19,7 @@ struct Options {
   std::optional<uint64_t> seed;
   HostKind host = HostKind::Sim;
   bool hostGiven = false;
-  int tcpPort = 0;  // 0: any free port (the chosen one is logged)
+  int tcpPort = 0;                       // 0: any free port (the chosen one is logged)
   std::optional<std::string> user;       // JSON object
   std::optional<std::string> sceneInfo;  // JSON object
   std::optional<std::string> machineType;

@@ -32,11 +32,11 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
       for (const auto& c : obj->components()) {
         const fe::TypeInfo& type = c->type();
         for (const std::string& child : type.requiredChildren)
-          if (!obj->Find(child))
-            report.problems.push_back({name, obj->path(), type.name + " needs a child " + child});
+          if (!obj->Find(child)) report.problems.push_back({name, obj->path(), type.name + " needs a child " + child});
         for (const fe::FieldInfo& f : type.fields)
           if (f.linkMissing && f.linkMissing(*c))
-            report.problems.push_back({name, obj->path(), type.name + "." + f.name + " links to an object that is gone"});
+            report.problems.push_back(
+                {name, obj->path(), type.name + "." + f.name + " links to an object that is gone"});
       }
     }
   }

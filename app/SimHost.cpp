@@ -1,11 +1,11 @@
 #include "app/SimHost.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/TextNumber.h"
@@ -26,7 +26,9 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-std::string Clock(int seconds) { return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60); }
+std::string Clock(int seconds) {
+  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
 
 }  // namespace
 
@@ -34,8 +36,10 @@ SimHost::SimHost(SimHostOptions opts, Post post) : opts_(std::move(opts)), post_
   ojson user = DefaultUser();
   if (opts_.user) {
     auto parsed = ojson::parse(*opts_.user, nullptr, false);
-    if (parsed.is_object()) user = parsed;
-    else fe::log::Line("sim: --user is not a JSON object; using the default user");
+    if (parsed.is_object())
+      user = parsed;
+    else
+      fe::log::Line("sim: --user is not a JSON object; using the default user");
   }
   if (opts_.machineType) user["machineTypeIndex"] = *opts_.machineType;
   double weight = 70;
@@ -84,8 +88,10 @@ void SimHost::define() {
     machine_.Start();
     if (fresh) sinceReading_ = 0;
     if (fresh && opts_.autoSpeed) {
-      if (machine_.type() == SimMachine::Type::Treadmill) machine_.SetTargetSpeed(*opts_.autoSpeed);
-      else machine_.SetTargetCadence(machine_.CadenceForSpeed(*opts_.autoSpeed));
+      if (machine_.type() == SimMachine::Type::Treadmill)
+        machine_.SetTargetSpeed(*opts_.autoSpeed);
+      else
+        machine_.SetTargetCadence(machine_.CadenceForSpeed(*opts_.autoSpeed));
       fe::log::Linef("sim: the user sets {} km/h", *opts_.autoSpeed);
     }
     fe::log::Line(fresh ? "sim: machine started" : "sim: machine resumed");
@@ -98,7 +104,8 @@ void SimHost::define() {
     machine_.Stop();
     fe::log::Line("sim: machine stopped");
   });
-  o.Define("requestBluetoothInfo", [](auto&) { fe::log::Line("sim: requestBluetoothInfo: no Bluetooth devices here"); });
+  o.Define("requestBluetoothInfo",
+           [](auto&) { fe::log::Line("sim: requestBluetoothInfo: no Bluetooth devices here"); });
   o.Define("setSpeed", [this](const std::optional<std::string>& a) {
     if (machine_.type() == SimMachine::Type::Resistance) {
       fe::log::Line("sim: setSpeed: a resistance machine has no speed to set; ignored");
@@ -123,10 +130,11 @@ void SimHost::define() {
   });
   o.Define("uploadScore", [this](auto&) {
     const SimSummary s = machine_.Summary();
-    fe::log::Linef("sim: workout: {} m in {} ({} s), {} steps, {} kcal, average {} km/h, top {} km/h, heart rate "
-                   "average {} top {}",
-                   s.distance, Clock(s.elapsedTime), s.elapsedTime, s.stepCount, s.energy, s.averageSpeed, s.maxSpeed,
-                   s.averageHeartRate, s.maxHeartRate);
+    fe::log::Linef(
+        "sim: workout: {} m in {} ({} s), {} steps, {} kcal, average {} km/h, top {} km/h, heart rate "
+        "average {} top {}",
+        s.distance, Clock(s.elapsedTime), s.elapsedTime, s.stepCount, s.energy, s.averageSpeed, s.maxSpeed,
+        s.averageHeartRate, s.maxHeartRate);
     if (opts_.workoutOut.empty()) return;
     // Write a sibling file and rename it over the target: a reader never
     // sees half a summary.
@@ -143,15 +151,15 @@ void SimHost::define() {
     std::filesystem::rename(tmp, opts_.workoutOut, ec);
     if (ec) fe::log::Line("sim: cannot write " + opts_.workoutOut + ": " + ec.message());
   });
-  o.Define("setIndulgeModel", [](const std::optional<std::string>& a) {
-    fe::log::Line("sim: setIndulgeModel " + a.value_or(""));
-  });
-  o.Define("showMainActivity", [](const std::optional<std::string>& a) {
-    fe::log::Line("sim: showMainActivity " + a.value_or(""));
-  });
+  o.Define("setIndulgeModel",
+           [](const std::optional<std::string>& a) { fe::log::Line("sim: setIndulgeModel " + a.value_or("")); });
+  o.Define("showMainActivity",
+           [](const std::optional<std::string>& a) { fe::log::Line("sim: showMainActivity " + a.value_or("")); });
   o.Define("testFunc", [this](const std::optional<std::string>& a) {
-    if (a && *a == "CloseAndCheckout") send("CloseAndCheckout", "");
-    else fe::log::Line("sim: testFunc " + a.value_or("") + ": nothing to do");
+    if (a && *a == "CloseAndCheckout")
+      send("CloseAndCheckout", "");
+    else
+      fe::log::Line("sim: testFunc " + a.value_or("") + ": nothing to do");
   });
 }
 

@@ -78,9 +78,12 @@ void SimMachine::step(double dt) {
     if (type_ == Type::Treadmill) {
       speed_ = approach(speed_, targetSpeed_, kAccel, kDecel);
       slope_ = approach(slope_, targetSlope_, kSlopeRate, kSlopeRate);
-      if (speed_ < 0.5) cadence_ = 0;
-      else if (speed_ < 8.0) cadence_ = 70 + 9 * speed_;
-      else cadence_ = 140 + 3.3 * speed_;
+      if (speed_ < 0.5)
+        cadence_ = 0;
+      else if (speed_ < 8.0)
+        cadence_ = 70 + 9 * speed_;
+      else
+        cadence_ = 140 + 3.3 * speed_;
     } else {
       cadence_ = approach(cadence_, targetCadence_, 20, 30);
       speed_ = cadence_ * SpeedPerCadence(resistance_);

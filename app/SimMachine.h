@@ -5,8 +5,8 @@ namespace fitgame {
 
 // One reading as a machine reports it.
 struct SimReading {
-  double speed = 0;  // km/h, one decimal
-  int distance = 0;  // m
+  double speed = 0;     // km/h, one decimal
+  int distance = 0;     // m
   int elapsedTime = 0;  // s
   int slope = 0;
   int energy = 0;  // kcal
@@ -38,12 +38,12 @@ class SimMachine {
   enum class Type { Treadmill, Resistance };
   enum class State { Idle, Running, Paused, Stopped };
 
-  static constexpr double kMaxSpeed = 20;       // km/h
-  static constexpr double kMaxSlope = 15;       // %
+  static constexpr double kMaxSpeed = 20;  // km/h
+  static constexpr double kMaxSlope = 15;  // %
   static constexpr double kMaxResistance = 100;
-  static constexpr double kAccel = 1.0;   // km/h per second, speeding up
-  static constexpr double kDecel = 2.0;   // km/h per second, slowing down
-  static constexpr double kSlopeRate = 1.0;  // slope levels per second
+  static constexpr double kAccel = 1.0;       // km/h per second, speeding up
+  static constexpr double kDecel = 2.0;       // km/h per second, slowing down
+  static constexpr double kSlopeRate = 1.0;   // slope levels per second
   static constexpr double kStartSpeed = 1.0;  // a treadmill's belt starts at this
   static constexpr double kRestingHeartRate = 70;
   static constexpr double kMaxHeartRate = 190;

@@ -3,7 +3,6 @@
 // `fitgame --headless --host sim` runs it): about 18,000 frames.
 // Goal: at most 1 s of wall time.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,10 +35,19 @@ class QuietStdout {
 
 void BM_Race1000mAt12kmh(benchmark::State& state) {
   // 1,000 m at 12 km/h is 300 s; the belt's ramp and the countdown add a few.
-  const std::vector<std::string> args = {"--scene",       "S1_OlympicStadium", "--headless", "--host", "sim",
-                                         "--auto-speed", "12",                "--scene-info",
+  const std::vector<std::string> args = {"--scene",
+                                         "S1_OlympicStadium",
+                                         "--headless",
+                                         "--host",
+                                         "sim",
+                                         "--auto-speed",
+                                         "12",
+                                         "--scene-info",
                                          R"({"endPoint":true,"pointDistance":1000})",
-                                         "--seconds",     "315",               "--fps",      "60"};
+                                         "--seconds",
+                                         "315",
+                                         "--fps",
+                                         "60"};
   int code = 0;
   for (auto _ : state) {
     QuietStdout quiet;

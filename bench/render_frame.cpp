@@ -81,7 +81,8 @@ void BM_RenderFrame(benchmark::State& state) {
   for (auto& d : setup.items) triangles += static_cast<double>(fe::BuildMesh(*d.renderer, nullptr).indices.size() / 3);
   state.counters["draws"] = static_cast<double>(setup.items.size());
   state.counters["triangles"] = triangles;
-  state.SetLabel(window->rendererInfo() + " 1280x720 " + world.activeScene().name() + "+" + std::to_string(state.range(0)) + " boxes");
+  state.SetLabel(window->rendererInfo() + " 1280x720 " + world.activeScene().name() + "+" +
+                 std::to_string(state.range(0)) + " boxes");
 }
 BENCHMARK(BM_RenderFrame)->Arg(500)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,19 +27,24 @@ const char* const kOps[] = {"ReceiveData",      "ReceiveUserInfo",  "ReceiveScen
 const char* kStage = "S1_OlympicStadium";
 
 // Every member name of the four records, one near miss, and one unknown.
-const char* const kKeys[] = {"speed",   "distance",  "elapsedTime", "slop",     "expendedEnergy",   "heartRate",
-                             "cadence", "resistance", "stepCount",  "userName", "sex",              "machineTypeIndex",
-                             "endPoint", "pointDistance", "command", "Speed",   "extra"};
+const char* const kKeys[] = {
+    "speed",      "distance",  "elapsedTime", "slop", "expendedEnergy",   "heartRate", "cadence",
+    "resistance", "stepCount", "userName",    "sex",  "machineTypeIndex", "endPoint",  "pointDistance",
+    "command",    "Speed",     "extra"};
 
 std::string MessageText(std::uint8_t shape, std::string rest) {
   const std::string key = kKeys[(shape >> 2) % (sizeof kKeys / sizeof kKeys[0])];
   switch (shape & 3) {
-    case 0: return rest;
-    case 1: return "{\"" + key + "\":" + rest + "}";
-    case 2: return "{\"" + key + "\":\"" + rest + "\"}";
+    case 0:
+      return rest;
+    case 1:
+      return "{\"" + key + "\":" + rest + "}";
+    case 2:
+      return "{\"" + key + "\":\"" + rest + "\"}";
     default:
       return R"({"speed":6.5,"distance":"600","elapsedTime":"3725","userName":"a","endPoint":true,)"
-             R"("pointDistance":1500,"command":"turnLeft",")" + key + "\":" + rest + "}";
+             R"("pointDistance":1500,"command":"turnLeft",")" +
+             key + "\":" + rest + "}";
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace fe::log {
 
@@ -40,6 +40,4 @@ void Fromf(const Component& c, fmt::format_string<Args...> f, Args&&... args) {
 }  // namespace log
 }  // namespace fe
 
-namespace fe::log {
-
-}  // namespace fe::log
+namespace fe::log {}  // namespace fe::log

@@ -8,13 +8,20 @@ namespace fe {
 
 const char* FieldKindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Number: return "number";
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Text: return "text";
-    case FieldKind::Vector: return "vector";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Link: return "link";
-    case FieldKind::List: return "list";
+    case FieldKind::Number:
+      return "number";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Vector:
+      return "vector";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::Link:
+      return "link";
+    case FieldKind::List:
+      return "list";
   }
   return "?";
 }

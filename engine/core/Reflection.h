@@ -1,18 +1,17 @@
 #pragma once
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
@@ -37,8 +36,7 @@ class LoadContext {
   virtual ~LoadContext() = default;
   // Resolve `path` (optionally "path#Component") later; `apply` gets the
   // object and the named component (or null when no # part was given).
-  virtual void deferLink(const std::string& path,
-                         std::function<void(SceneObject*, Component*)> apply) = 0;
+  virtual void deferLink(const std::string& path, std::function<void(SceneObject*, Component*)> apply) = 0;
 };
 
 // Instantiate's map from originals to copies.
@@ -110,8 +108,7 @@ struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_
       const double d = j.get<double>();
       if (d != std::floor(d)) throw FieldError("expected a whole number");
       const double top = std::ldexp(1.0, std::numeric_limits<V>::digits);  // max + 1, exact
-      if (d >= top || d < (std::is_signed_v<V> ? -top : 0.0))
-        throw FieldError("number out of range");
+      if (d >= top || d < (std::is_signed_v<V> ? -top : 0.0)) throw FieldError("number out of range");
       v = j.is_number_float() ? static_cast<V>(d) : j.get<V>();
     } else {
       v = j.get<V>();
@@ -262,8 +259,7 @@ class TypeBuilder {
   // `member` may be declared in a base class of T (fields shared by a family
   // of components).
   template <class V, class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Field(const std::string& name, V B::*inBase) {
+  requires std::is_base_of_v<B, T> TypeBuilder& Field(const std::string& name, V B::*inBase) {
     V T::*member = inBase;
     FieldInfo f;
     f.name = name;
@@ -276,9 +272,7 @@ class TypeBuilder {
     };
     f.dump = [member](const Component& c) { return FieldTraits<V>::dump(static_cast<const T&>(c).*member); };
     if constexpr (IsRef<V>::value) {
-      f.remap = [member](Component& c, const RemapTable& t) {
-        FieldTraits<V>::remap(static_cast<T&>(c).*member, t);
-      };
+      f.remap = [member](Component& c, const RemapTable& t) { FieldTraits<V>::remap(static_cast<T&>(c).*member, t); };
       f.linkMissing = [member](const Component& c) {
         const auto& v = static_cast<const T&>(c).*member;
         if constexpr (requires { v.wasSet(); }) {
@@ -344,10 +338,9 @@ bool RegisterType(const char* name, void (*fill)(TypeBuilder<T>&)) {
 }  // namespace fe
 
 // In a .cpp: FE_REGISTER(MyComponent) { t.Field("speed", &MyComponent::speed); }
-#define FE_REGISTER(T)                                                       \
-  static void fe_register_fill_##T(::fe::TypeBuilder<T>& t);                 \
-  [[maybe_unused]] static const bool fe_registered_##T =                     \
-      ::fe::RegisterType<T>(#T, &fe_register_fill_##T);                      \
+#define FE_REGISTER(T)                                                                                     \
+  static void fe_register_fill_##T(::fe::TypeBuilder<T>& t);                                               \
+  [[maybe_unused]] static const bool fe_registered_##T = ::fe::RegisterType<T>(#T, &fe_register_fill_##T); \
   static void fe_register_fill_##T([[maybe_unused]] ::fe::TypeBuilder<T>& t)
 
 #include "engine/core/SceneObject.h"

@@ -4,9 +4,9 @@ namespace fe {
 
 // The engine's clocks, advanced once per frame by World::Step.
 struct TimeState {
-  double time = 0;           // scaled game clock, seconds since start
+  double time = 0;  // scaled game clock, seconds since start
   double unscaledTime = 0;
-  float deltaTime = 0;       // scaled frame time
+  float deltaTime = 0;  // scaled frame time
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   long frameCount = 0;

@@ -62,7 +62,8 @@ class RegistryHostBridge : public HostBridge {
 class ObservedHostBridge : public HostBridge {
  public:
   using Observer = std::function<void(const std::string& method, const std::optional<std::string>& arg)>;
-  ObservedHostBridge(std::shared_ptr<HostBridge> inner, Observer obs) : inner_(std::move(inner)), obs_(std::move(obs)) {}
+  ObservedHostBridge(std::shared_ptr<HostBridge> inner, Observer obs)
+      : inner_(std::move(inner)), obs_(std::move(obs)) {}
   void Call(const std::string& cls, const std::string& field, const std::string& method,
             const std::optional<std::string>& arg) override {
     if (obs_) obs_(method, arg);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Log.h"
@@ -100,7 +99,8 @@ void PathTrack::BuildFromPoints() {
   }
   const size_t segments = looped ? n : n - 1;
   auto point = [&](long i) -> glm::vec3 {
-    if (looped) return waypoints[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+    if (looped)
+      return waypoints[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
     if (i < 0) return 2.f * waypoints[0] - waypoints[1];
     if (i >= static_cast<long>(n)) return 2.f * waypoints[n - 1] - waypoints[n - 2];
     return waypoints[static_cast<size_t>(i)];

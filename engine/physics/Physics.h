@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/SceneObject.h"
 

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -28,8 +27,7 @@ class PhysicsSystem : public WorldSystem {
   // layers in `layerMask` up to date (a query needs no others).
   void Sync(int layerMask = -1);
 
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-               int layerMask);
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int layerMask);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius);
 
   size_t colliderCount() const;

@@ -21,7 +21,9 @@ SceneObject* handlerAt(const UiFrame& f, glm::vec2 px, int* option = nullptr) {
   if (option) *option = t ? t->option : -1;
   return t ? handlerFor(t->object.get()) : nullptr;
 }
-void announce(World& w, UserInput::Kind kind, std::string name) { w.input().ReportUserInput({kind, std::move(name), 0}); }
+void announce(World& w, UserInput::Kind kind, std::string name) {
+  w.input().ReportUserInput({kind, std::move(name), 0});
+}
 }  // namespace
 
 void PointerInput::Move(glm::vec2 px) {

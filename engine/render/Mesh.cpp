@@ -1,12 +1,12 @@
 #include "engine/render/Mesh.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
-
-#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
+#include <tuple>
 
 #include "engine/render/MeshRenderer.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Reflection.h"
@@ -31,9 +30,8 @@ void ParticleBurst::Burst() {
   }
   ++bursts_;
   const float a0 = rng_.Range(0.f, glm::two_pi<float>());
-  const glm::vec3 origin = spreadRadius > 0
-                               ? glm::vec3(std::cos(a0), 0, std::sin(a0)) * rng_.Range(0.f, spreadRadius)
-                               : glm::vec3(0);
+  const glm::vec3 origin =
+      spreadRadius > 0 ? glm::vec3(std::cos(a0), 0, std::sin(a0)) * rng_.Range(0.f, spreadRadius) : glm::vec3(0);
   for (int i = 0; i < std::max(0, count); ++i) {
     // A random direction on the sphere, bent toward up by `upward`.
     const float z = rng_.Range(-1.f, 1.f);
@@ -47,13 +45,15 @@ void ParticleBurst::Burst() {
     mr->mesh = "sphere";
     mr->unlit = true;
     mr->size = glm::vec3(size);
-    mr->color = colors.empty() ? Color::White() : colors[static_cast<size_t>(rng_.Range(0, static_cast<int>(colors.size())))];
+    mr->color =
+        colors.empty() ? Color::White() : colors[static_cast<size_t>(rng_.Range(0, static_cast<int>(colors.size())))];
     sparks_.push_back({o, dir * speed * rng_.Range(0.7f, 1.f), 0.f});
   }
 }
 
 int ParticleBurst::liveSparks() const {
-  return static_cast<int>(std::count_if(sparks_.begin(), sparks_.end(), [](const Spark& s) { return s.obj.has_value(); }));
+  return static_cast<int>(
+      std::count_if(sparks_.begin(), sparks_.end(), [](const Spark& s) { return s.obj.has_value(); }));
 }
 
 void ParticleBurst::Update() {

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -20,13 +19,13 @@ class SceneObject;
 class ParticleBurst : public Component {
  public:
   int count = 40;
-  float speed = 6;          // units per second at launch
-  float upward = 0.6f;      // 0: all directions alike, 1: straight up
-  float lifetime = 1.6f;    // seconds
-  float gravity = 6;        // units per second squared, downward
-  float size = 0.18f;       // spark diameter at launch
-  float repeatEvery = 0;    // seconds between bursts while active; 0: once
-  float spreadRadius = 0;   // each burst starts this far from the centre, at random
+  float speed = 6;            // units per second at launch
+  float upward = 0.6f;        // 0: all directions alike, 1: straight up
+  float lifetime = 1.6f;      // seconds
+  float gravity = 6;          // units per second squared, downward
+  float size = 0.18f;         // spark diameter at launch
+  float repeatEvery = 0;      // seconds between bursts while active; 0: once
+  float spreadRadius = 0;     // each burst starts this far from the centre, at random
   std::vector<Color> colors;  // spark colours picked at random; empty: white
   int seed = 1;
 

@@ -1,10 +1,9 @@
 #pragma once
 #include <functional>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Ref.h"
 

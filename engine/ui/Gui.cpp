@@ -96,8 +96,7 @@ bool GuiSystem::button(const glm::vec4& rect, const std::string& caption, const 
   // the same caption is still there, so a changed layout takes no stray click.
   if (auto it = std::find(activeIndices_.begin(), activeIndices_.end(), index); it != activeIndices_.end()) {
     activeIndices_.erase(it);
-    if (index < last_.size() && last_[index].kind == Element::kButton && last_[index].text == caption)
-      pressed = true;
+    if (index < last_.size() && last_[index].kind == Element::kButton && last_[index].text == caption) pressed = true;
   }
   return pressed;
 }

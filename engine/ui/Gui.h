@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/World.h"

@@ -112,7 +112,9 @@ bool Button::Click() {
   return true;
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+void Slider::setValueWithoutNotify(float v) {
+  value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
 
 void Slider::setValue(float v) {
   const float old = value_;

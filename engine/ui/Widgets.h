@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -42,8 +41,17 @@ class RectTransform : public Component {
   bool Contains(glm::vec2 canvasPoint) const;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Component {
  public:
@@ -68,7 +76,7 @@ class Text : public Component {
 class Image : public Component {
  public:
   Color color = Color::White();
-  std::string sprite;   // a named picture of the content, or empty for a flat rect
+  std::string sprite;  // a named picture of the content, or empty for a flat rect
   float cornerRadius = 0;
   bool raycastTarget = false;
 };

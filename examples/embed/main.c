@@ -6,10 +6,9 @@
  *
  * Prints each host call as "host METHOD [ARG]" and the game's log lines as
  * "log LINE"; exits 0 when the game quit on its own. */
+#include <fitgame.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <fitgame.h>
 
 typedef struct host {
   fitgame_session* game;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -113,7 +112,8 @@ void CharacterAnimDriver::Celebrate(float dt) {
   pose_.shoulderL = -165.f + wave;
   pose_.shoulderR = -165.f - wave;
   pose_.elbowL = pose_.elbowR = -15.f;
-  if (!rider_) pose_.lift = 0.08f * std::abs(std::sin(winTime_ * kTau * 1.2f));
+  if (!rider_)
+    pose_.lift = 0.08f * std::abs(std::sin(winTime_ * kTau * 1.2f));
   else {
     pose_.hipL = pose_.hipR = -70.f;
     pose_.kneeL = pose_.kneeR = 90.f;

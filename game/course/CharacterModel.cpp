@@ -44,8 +44,8 @@ void CharacterModel::Build() {
   Part(torso, "Chest", {0, 0.34f, 0}, "box", {0.38f, 0.26f, 0.22f}, shirtColor);
   Part(torso, "Number", {0, 0.33f, 0.112f}, "box", {0.16f, 0.12f, 0.01f}, {0.97f, 0.97f, 0.97f, 1});
   Part(torso, "Neck", {0, 0.5f, 0}, "cylinder", {0.09f, 0.08f, 0.09f}, skinColor);
-  fe::SceneObject* head = Part(torso, "Head", {0, 0.63f, 0.01f}, "sphere", {0.22f, 0.25f, 0.23f}, skinColor,
-                               {rider ? -25.f : -4.f, 0, 0});
+  fe::SceneObject* head =
+      Part(torso, "Head", {0, 0.63f, 0.01f}, "sphere", {0.22f, 0.25f, 0.23f}, skinColor, {rider ? -25.f : -4.f, 0, 0});
   Part(head, "Hair", {0, 0.045f, -0.015f}, "sphere", {0.235f, 0.2f, 0.24f}, hairColor);
   Part(head, "Nose", {0, -0.01f, 0.115f}, "box", {0.03f, 0.05f, 0.03f}, Darker(skinColor, 0.92f));
   Part(head, "EyeL", {-0.045f, 0.02f, 0.105f}, "box", {0.03f, 0.03f, 0.02f}, {0.08f, 0.08f, 0.1f, 1});
@@ -72,8 +72,8 @@ void CharacterModel::Build() {
          shortsColor);
     fe::SceneObject* knee = Part(hipJoint, std::string("Knee") + s, {0, -kThigh, 0});
     Part(knee, std::string("Shin") + s, {0, -kShin / 2, 0}, "capsule", {0.11f, kShin + 0.04f, 0.11f}, skinColor);
-    fe::SceneObject* foot = Part(knee, std::string("CubeFoot") + s, {0, -kShin - 0.03f, 0.05f}, "box",
-                                 {0.11f, 0.07f, 0.26f}, shoeColor);
+    fe::SceneObject* foot =
+        Part(knee, std::string("CubeFoot") + s, {0, -kShin - 0.03f, 0.05f}, "box", {0.11f, 0.07f, 0.26f}, shoeColor);
     // A plain collider: trigger volumes on the ground notice the feet.
     foot->AddComponent<fe::BoxCollider>()->size = {0.11f, 0.07f, 0.26f};
   }
@@ -84,8 +84,8 @@ void CharacterModel::BuildBike(fe::SceneObject* root) {
   const fe::Color frame = bikeColor, dark{0.12f, 0.12f, 0.14f, 1}, metal{0.75f, 0.76f, 0.8f, 1};
   fe::SceneObject* bike = Part(root, "Bike", {0, 0, 0});
   for (float z : {-0.52f, 0.55f}) {
-    fe::SceneObject* wheel =
-        Part(bike, z < 0 ? "WheelBack" : "WheelFront", {0, 0.34f, z}, "cylinder", {0.68f, 0.05f, 0.68f}, dark, {0, 0, 90});
+    fe::SceneObject* wheel = Part(bike, z < 0 ? "WheelBack" : "WheelFront", {0, 0.34f, z}, "cylinder",
+                                  {0.68f, 0.05f, 0.68f}, dark, {0, 0, 90});
     Part(wheel, "Hub", {0, 0, 0}, "cylinder", {0.42f, 0.06f, 0.42f}, metal);
   }
   Part(bike, "DownTube", {0, 0.52f, 0.24f}, "box", {0.05f, 0.05f, 0.62f}, frame, {-35, 0, 0});

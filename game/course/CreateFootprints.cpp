@@ -30,8 +30,10 @@ void CreateFootprints::OnTriggerEnter(fe::Collider* other) {
   // Prints are laid at the player's feet, so only the player's own feet lay
   // them: a robot stepping in would otherwise print under the player.
   const bool players = dollyCart1 && IsBelow(&other->gameObject(), dollyCart1.get());
-  if (players && name == "CubeFootL") Lay(footprintL, kLeftPos, kLeftScale);
-  else if (players && name == "CubeFootR") Lay(footprintR, kRightPos, kRightScale);
+  if (players && name == "CubeFootL")
+    Lay(footprintL, kLeftPos, kLeftScale);
+  else if (players && name == "CubeFootR")
+    Lay(footprintR, kRightPos, kRightScale);
   fe::log::From(*this, name);
 }
 

@@ -30,9 +30,7 @@ void DollyCartEndEffect::OnDestroy() {
   if (_this.get() == this) _this.reset();
 }
 
-void DollyCartEndEffect::Start() {
-  dollyCart1 = FindPlayerCart();
-}
+void DollyCartEndEffect::Start() { dollyCart1 = FindPlayerCart(); }
 
 void DollyCartEndEffect::Update() {
   const auto& info = PlayerData::sceneInfo;

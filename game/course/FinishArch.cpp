@@ -12,8 +12,8 @@ void FinishArch::Awake() {
   if (!hingeL_) Build();
 }
 
-fe::SceneObject* FinishArch::Piece(fe::SceneObject* parent, const char* name, glm::vec3 at, glm::vec3 size,
-                                   fe::Color c, const char* mesh) {
+fe::SceneObject* FinishArch::Piece(fe::SceneObject* parent, const char* name, glm::vec3 at, glm::vec3 size, fe::Color c,
+                                   const char* mesh) {
   fe::SceneObject* o = fe::World::Get().CreateObject(name, parent);
   o->setLayer(fe::kIgnoreRaycastLayer);  // never something the runners stand on
   o->transform().setLocalPosition(at);

@@ -84,8 +84,7 @@ void MiniMap::Update() {
   const float len = glm::length(v);
   const glm::vec3 u = len > 0.00001f ? v / len : glm::vec3(0);
   const float ratio = len / worldSpan;
-  const float m =
-      glm::length(mapP2->transform().position() - mapP1->transform().position()) / canvasScale;
+  const float m = glm::length(mapP2->transform().position() - mapP1->transform().position()) / canvasScale;
   const float k = ratio * m;
   const glm::vec3 p1 = mapP1->transform().localPosition();
   UIPlayer1->transform().setLocalPosition({p1.x + u.x * k, p1.y + u.z * k, 0});
@@ -109,5 +108,6 @@ void MiniMap::FollowTrack(const char* trackName) {
   }
   if (targetDollyCart)
     if (auto* cart = targetDollyCart->GetComponent<fe::PathCart>()) cart->SetTrack(track);
-  if (DollyCartEndEffect::_this && DollyCartEndEffect::_this->pathCart) DollyCartEndEffect::_this->pathCart->SetTrack(track);
+  if (DollyCartEndEffect::_this && DollyCartEndEffect::_this->pathCart)
+    DollyCartEndEffect::_this->pathCart->SetTrack(track);
 }

@@ -19,9 +19,7 @@ int SlopeTools::LevelFor(float pitchDegrees) {
   return static_cast<int>(std::floor(FixedEulerAngles(pitchDegrees) * 2.f / 10.f)) * 10;
 }
 
-void SlopeTools::Start() {
-  dollyCart1 = FindPlayerCart();
-}
+void SlopeTools::Start() { dollyCart1 = FindPlayerCart(); }
 
 void SlopeTools::Update() {
   if (fe::Time::frameCount() % 10 != 0) return;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -39,7 +38,8 @@ std::vector<glm::vec3> Ring(float straight, float r, float spacing, float y = 0)
   for (int half = 0; half < 2; ++half) {
     const float from = half * (straight + arc);
     if (straight > 0) pts.push_back(fe::PathTrack::OvalPoint(straight, r, from));
-    for (int i = 0; i < perBend; ++i) pts.push_back(fe::PathTrack::OvalPoint(straight, r, from + straight + arc * i / perBend));
+    for (int i = 0; i < perBend; ++i)
+      pts.push_back(fe::PathTrack::OvalPoint(straight, r, from + straight + arc * i / perBend));
   }
   for (auto& p : pts) p.y = y;
   return pts;
@@ -75,8 +75,8 @@ constexpr float kSeatedHeight = 0.84f;
 // a face and hair above it, each nudged a little within its seat; about
 // three seats in ten empty (holes). A fixed draw, so every run looks the same.
 fe::Texture CrowdPicture(uint64_t seed) {
-  static const fe::Color kShirts[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1},
-                                      {0.95f, 0.95f, 0.95f, 1}};
+  static const fe::Color kShirts[4] = {
+      {0.9f, 0.3f, 0.25f, 1}, {0.98f, 0.82f, 0.3f, 1}, {0.25f, 0.55f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1}};
   static const fe::Color kSkins[3] = {{0.94f, 0.78f, 0.64f, 1}, {0.8f, 0.6f, 0.45f, 1}, {0.55f, 0.38f, 0.27f, 1}};
   static const fe::Color kHair[3] = {{0.1f, 0.08f, 0.07f, 1}, {0.35f, 0.22f, 0.12f, 1}, {0.2f, 0.2f, 0.22f, 1}};
   fe::Random rng(seed);
@@ -174,8 +174,8 @@ void StadiumBuilder::Build() {
     mb.Into(Piece(root, "Infield", {0, 0, 0}, "custom", infieldColor));
     // Mowing stripes across the pitch.
     for (int i = 0; i < 9; i += 2) {
-      auto* s = Piece(root, "Stripe" + std::to_string(i), {0, 0.008f, -straight / 2 + straight * (i + 0.5f) / 9}, "plane",
-                      {infieldColor.r * 1.12f, infieldColor.g * 1.1f, infieldColor.b * 1.12f, 1});
+      auto* s = Piece(root, "Stripe" + std::to_string(i), {0, 0.008f, -straight / 2 + straight * (i + 0.5f) / 9},
+                      "plane", {infieldColor.r * 1.12f, infieldColor.g * 1.1f, infieldColor.b * 1.12f, 1});
       s->size = {innerRadius * 1.6f, 1, straight / 9};
     }
   }
@@ -278,7 +278,8 @@ void StadiumBuilder::BuildTowers(fe::SceneObject* root) {
   int i = 0;
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f}) {
-      auto* pole = Piece(root, "Tower" + std::to_string(i), {sx * x, h / 2, sz * z}, "cylinder", {0.6f, 0.62f, 0.66f, 1});
+      auto* pole =
+          Piece(root, "Tower" + std::to_string(i), {sx * x, h / 2, sz * z}, "cylinder", {0.6f, 0.62f, 0.66f, 1});
       pole->size = {0.9f, h, 0.9f};
       auto* lamp = Piece(&pole->gameObject(), "Lamps", {0, h / 2 + 1.5f, 0}, "box", {1, 0.98f, 0.85f, 1});
       lamp->size = {6, 3, 1};

@@ -7,7 +7,7 @@
 // and refreshes its MeshCollider, which the runners' ground snapping stands on.
 class TrackRoad : public fe::Component {
  public:
-  float spacing = 2;  // between ribbon points along the track
+  float spacing = 2;   // between ribbon points along the track
   float lift = 0.02f;  // above the curve, so the runners' feet meet the surface
 
   void Awake() override;

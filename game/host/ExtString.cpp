@@ -1,11 +1,11 @@
 #include "game/host/ExtString.h"
 
+#include <fmt/format.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include <fmt/format.h>
-#include <zlib.h>
 
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
@@ -125,7 +125,8 @@ float parseFloatPiece(std::u16string_view piece, std::string_view whole) {
 // "(a, b, c...)" -> the first `count` numbers.
 std::vector<float> parseTuple(std::string_view data, size_t count) {
   const std::u16string units = fe::utf8::ToUtf16(data);
-  if (units.size() < 2) throw ExtStringError(fmt::format("\"{}\": too short for a ({} numbers) form", excerpt(data), count));
+  if (units.size() < 2)
+    throw ExtStringError(fmt::format("\"{}\": too short for a ({} numbers) form", excerpt(data), count));
   const std::u16string_view inner = std::u16string_view(units).substr(1, units.size() - 2);
   std::vector<std::u16string_view> pieces;
   for (size_t from = 0;;) {

@@ -1,12 +1,12 @@
 // JSON form of the host link's records: ExtString::J2o, Jd2o and O2j.
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <variant>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "game/host/ExtString.h"
@@ -32,10 +32,14 @@ struct RecordTable<StageBean> {
   static constexpr std::string_view name = "StageBean";
   static std::span<const JsonField<StageBean>> fields() {
     static const JsonField<StageBean> f[] = {
-        {"speed", &StageBean::speed},           {"distance", &StageBean::distance},
-        {"elapsedTime", &StageBean::elapsedTime}, {"slop", &StageBean::slop},
-        {"expendedEnergy", &StageBean::expendedEnergy}, {"heartRate", &StageBean::heartRate},
-        {"cadence", &StageBean::cadence},       {"resistance", &StageBean::resistance},
+        {"speed", &StageBean::speed},
+        {"distance", &StageBean::distance},
+        {"elapsedTime", &StageBean::elapsedTime},
+        {"slop", &StageBean::slop},
+        {"expendedEnergy", &StageBean::expendedEnergy},
+        {"heartRate", &StageBean::heartRate},
+        {"cadence", &StageBean::cadence},
+        {"resistance", &StageBean::resistance},
         {"stepCount", &StageBean::stepCount},
     };
     return f;
@@ -84,10 +88,14 @@ constexpr int kMaxDepth = 256;
 template <class T>
 const char* expected(const JsonField<T>& f) {
   switch (f.member.index()) {
-    case 0: return "a string or null";
-    case 1: return "a number";
-    case 2: return "an integer in the 32-bit range";
-    default: return "true or false";
+    case 0:
+      return "a string or null";
+    case 1:
+      return "a number";
+    case 2:
+      return "an integer in the 32-bit range";
+    default:
+      return "true or false";
   }
 }
 
@@ -116,10 +124,13 @@ class RecordReader {
     }
     return mismatch("a boolean");
   }
-  bool number_integer(json::number_integer_t v) { return integer(v >= std::numeric_limits<int>::min(), v <= std::numeric_limits<int>::max(), static_cast<double>(v), static_cast<int>(v)); }
-  bool number_unsigned(json::number_unsigned_t v) {
-    return integer(true, v <= static_cast<json::number_unsigned_t>(std::numeric_limits<int>::max()), static_cast<double>(v),
+  bool number_integer(json::number_integer_t v) {
+    return integer(v >= std::numeric_limits<int>::min(), v <= std::numeric_limits<int>::max(), static_cast<double>(v),
                    static_cast<int>(v));
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    return integer(true, v <= static_cast<json::number_unsigned_t>(std::numeric_limits<int>::max()),
+                   static_cast<double>(v), static_cast<int>(v));
   }
   bool number_float(json::number_float_t v, const json::string_t&) {
     if (!topMember()) return outer("a number");
@@ -191,7 +202,8 @@ class RecordReader {
   bool integer(bool aboveMin, bool belowMax, double asDouble, int asInt) {
     if (!topMember()) return outer("a number");
     if (auto* m = std::get_if<int T::*>(&field_->member)) {
-      if (!aboveMin || !belowMax) return fail(fmt::format("member \"{}\" is outside the 32-bit integer range", field_->name));
+      if (!aboveMin || !belowMax)
+        return fail(fmt::format("member \"{}\" is outside the 32-bit integer range", field_->name));
       record.*(*m) = asInt;
       return true;
     }
@@ -308,10 +320,10 @@ std::string ExtString::O2j(const T& record) {
   return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-#define FITGAME_RECORD_JSON(T)                                                              \
-  template std::shared_ptr<T> ExtString::J2o<T>(std::string_view);                          \
-  template std::shared_ptr<T> ExtString::J2o<T>(std::string_view, std::string&);            \
-  template std::shared_ptr<T> ExtString::Jd2o<T>(const nlohmann::json&);                    \
+#define FITGAME_RECORD_JSON(T)                                                   \
+  template std::shared_ptr<T> ExtString::J2o<T>(std::string_view);               \
+  template std::shared_ptr<T> ExtString::J2o<T>(std::string_view, std::string&); \
+  template std::shared_ptr<T> ExtString::Jd2o<T>(const nlohmann::json&);         \
   template std::string ExtString::O2j<T>(const T&);
 
 FITGAME_RECORD_JSON(StageBean)

@@ -234,7 +234,6 @@ void MainUI::StepSpeed(float delta) {
   setSpeed(FormatPlain(v));
 }
 
-
 void MainUI::StepSlope(int delta) {
   if (!PlayerData::stageBean) return;
   if (auto v = Stepped(PlayerData::stageBean->slop, delta)) setSlope(*v);

@@ -1,8 +1,8 @@
 #include "game/workout/RankPage.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +14,12 @@ namespace {
 
 // 105 personal names: 65 of three characters, 40 of two, all different.
 constexpr const char* kRobotNames =
-    "张伟明,王秀英,李建国,王芳,李娜,刘晓燕,陈志强,杨丽华,张敏,刘洋,赵海涛,黄美玲,周文博,陈静,杨帆,吴晓峰,徐建华,孙丽娜,赵磊,黄勇,胡志刚,朱晓明,高云飞,周杰,吴琳,林雅婷,何俊杰,郭春燕,徐涛,孙浩,马振宇,罗思琪,梁家豪,胡斌,朱丹,宋佳怡,郑浩然,谢雨欣,高峰,林鑫,韩子轩,唐梦瑶,冯宇航,何平,郭亮,于欣怡,董天宇,萧若曦,马超,罗颖,程博文,曹晓丽,袁志远,梁爽,宋波,邓雪梅,许嘉诚,傅思远,郑凯,谢婷,沈佳琪,曾国平,彭丽君,韩冰,唐宁,吕明轩,苏晓彤,卢俊豪,冯雪,于洁,蒋文静,蔡雨桐,贾立新,董鹏,程昊,丁海燕,魏子涵,薛春华,曹阳,袁媛,叶思彤,阎建军,余晨曦,邓超,许诺,潘永刚,杜雅琴,戴一鸣,沈冰,彭宇,夏雨婷,钟国华,汪小龙,吕青,苏畅,田秋月,任志华,姜雨晴,卢伟,蒋欣,范文涛,方嘉欣,石永强,姚佳慧,谭振华";
+    "张伟明,王秀英,李建国,王芳,李娜,刘晓燕,陈志强,杨丽华,张敏,刘洋,赵海涛,黄美玲,周文博,陈静,杨帆,吴晓峰,徐建华,孙丽娜,"
+    "赵磊,黄勇,胡志刚,朱晓明,高云飞,周杰,吴琳,林雅婷,何俊杰,郭春燕,徐涛,孙浩,马振宇,罗思琪,梁家豪,胡斌,朱丹,宋佳怡,"
+    "郑浩然,谢雨欣,高峰,林鑫,韩子轩,唐梦瑶,冯宇航,何平,郭亮,于欣怡,董天宇,萧若曦,马超,罗颖,程博文,曹晓丽,袁志远,梁爽,"
+    "宋波,邓雪梅,许嘉诚,傅思远,郑凯,谢婷,沈佳琪,曾国平,彭丽君,韩冰,唐宁,吕明轩,苏晓彤,卢俊豪,冯雪,于洁,蒋文静,蔡雨桐,"
+    "贾立新,董鹏,程昊,丁海燕,魏子涵,薛春华,曹阳,袁媛,叶思彤,阎建军,余晨曦,邓超,许诺,潘永刚,杜雅琴,戴一鸣,沈冰,彭宇,"
+    "夏雨婷,钟国华,汪小龙,吕青,苏畅,田秋月,任志华,姜雨晴,卢伟,蒋欣,范文涛,方嘉欣,石永强,姚佳慧,谭振华";
 
 std::string F1(float v) { return fmt::format("{:.1f}", v); }
 
@@ -88,8 +93,8 @@ void RankPage::InitData() {
 
   rankItemDatas.clear();
   for (int row = 0; row < kRowCount; ++row) {
-    fe::SceneObject* go = row < static_cast<int>(rankListGos.size()) ? rankListGos[static_cast<size_t>(row)].get()
-                                                                      : nullptr;
+    fe::SceneObject* go =
+        row < static_cast<int>(rankListGos.size()) ? rankListGos[static_cast<size_t>(row)].get() : nullptr;
     if (!go) {
       fe::log::Fromf(*this, "row {} is missing, it stays empty", row + 1);
       continue;

@@ -1,8 +1,8 @@
 #include "game/workout/ReadingFormat.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace {
 std::string TwoDigits(long long v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }

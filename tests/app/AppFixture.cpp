@@ -1,14 +1,12 @@
 #include "AppFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -55,8 +53,6 @@ FE_REGISTER(ProbeReceiver) {
 }
 
 namespace apptest {
-
-
 
 Capture::Capture(GameSession& s) : session(s) {
   id = s.output().AddSink([this](const std::string& l) { lines.push_back(l); });

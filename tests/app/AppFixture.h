@@ -16,11 +16,11 @@ class ProbeReceiver : public fe::Component {
  public:
   fe::Ref<fe::Button> button;  // a click calls the host with "clicked"
   void Start() override;
-  void Echo(const std::string& text);        // host "echo <text>"
-  void Roll(const std::string& text);        // host "roll <random 0..999>"
-  void Call(const std::string& method);      // host "<method>"
-  void ReceiveUserInfo(const std::string& text);  // host "user <text>"
-  void ReceiveData(const std::string& text);  // host "data <text>"
+  void Echo(const std::string& text);              // host "echo <text>"
+  void Roll(const std::string& text);              // host "roll <random 0..999>"
+  void Call(const std::string& method);            // host "<method>"
+  void ReceiveUserInfo(const std::string& text);   // host "user <text>"
+  void ReceiveData(const std::string& text);       // host "data <text>"
   void CloseAndCheckout(const std::string& text);  // host "checkout", then quit
   void QuitGame(const std::string& text);
   void UnloadGame(const std::string& text);

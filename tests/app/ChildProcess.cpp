@@ -82,8 +82,10 @@ void ChildProcess::pump(int ms) {
   }
   if (fds[1].revents & (POLLIN | POLLHUP)) {
     const ssize_t n = read(errFd_, buf, sizeof buf);
-    if (n > 0) err_.append(buf, static_cast<size_t>(n));
-    else errDone_ = true;
+    if (n > 0)
+      err_.append(buf, static_cast<size_t>(n));
+    else
+      errDone_ = true;
   }
 }
 

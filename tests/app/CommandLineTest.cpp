@@ -16,11 +16,35 @@ TEST(CommandLine, DefaultsAreTheSimulatedMachineInAWindow) {
 }
 
 TEST(CommandLine, EveryFlagOfTheContractParses) {
-  auto r = ParseCommandLine({"--scene", "S1_OlympicStadium", "--headless", "--seconds", "2.5", "--fps", "30",
-                             "--seed", "42", "--host", "tcp:7001", "--user", R"({"userName":"x"})", "--scene-info",
-                             R"({"endPoint":false})", "--machine-type", "2", "--auto-speed", "12", "--platform",
-                             "android", "--record", "r.jsonl", "--script", "s.txt", "--reading-hz", "2",
-                             "--workout-out", "w.json"});
+  auto r = ParseCommandLine({"--scene",
+                             "S1_OlympicStadium",
+                             "--headless",
+                             "--seconds",
+                             "2.5",
+                             "--fps",
+                             "30",
+                             "--seed",
+                             "42",
+                             "--host",
+                             "tcp:7001",
+                             "--user",
+                             R"({"userName":"x"})",
+                             "--scene-info",
+                             R"({"endPoint":false})",
+                             "--machine-type",
+                             "2",
+                             "--auto-speed",
+                             "12",
+                             "--platform",
+                             "android",
+                             "--record",
+                             "r.jsonl",
+                             "--script",
+                             "s.txt",
+                             "--reading-hz",
+                             "2",
+                             "--workout-out",
+                             "w.json"});
   ASSERT_TRUE(r.ok()) << r.error;
   const auto& o = r.options;
   EXPECT_EQ(o.scene, "S1_OlympicStadium");
@@ -93,8 +117,9 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
 
 TEST(CommandLine, HelpNamesEveryFlag) {
   const std::string help = fitgame::HelpText();
-  for (const char* flag : {"--scene", "--headless", "--seconds", "--frames", "--fps", "--seed", "--host", "--user",
-                           "--scene-info", "--machine-type", "--auto-speed", "--platform", "--screenshot", "--record",
-                           "--replay", "--script", "--check-content", "--list-scenes", "--reading-hz", "--workout-out"})
+  for (const char* flag :
+       {"--scene",  "--headless",   "--seconds",       "--frames",      "--fps",        "--seed",       "--host",
+        "--user",   "--scene-info", "--machine-type",  "--auto-speed",  "--platform",   "--screenshot", "--record",
+        "--replay", "--script",     "--check-content", "--list-scenes", "--reading-hz", "--workout-out"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

@@ -89,8 +89,8 @@ TEST(EndToEnd, AResistanceMachineShowsItsPanelAndTheTestButtonEndsTheWorkout) {
   apptest::WriteFile(script,
                      "@frames 3\n@active CanvasMain/resistanceSetting\n@active CanvasMain/speedSetting\n@seconds 5\n"
                      "@click CanvasMain/resistanceSetting/Add\n@seconds 3\n@click CanvasMain/buttonTest\n@seconds 3\n");
-  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--machine-type", "2", "--auto-speed", "10",
-                       "--script", script});
+  auto r = RunFitgame(
+      {"--headless", "--scene", "S1_OlympicStadium", "--machine-type", "2", "--auto-speed", "10", "--script", script});
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_TRUE(r.Has("active CanvasMain/resistanceSetting true"));
   EXPECT_TRUE(r.Has("active CanvasMain/speedSetting false"));
@@ -111,7 +111,8 @@ TEST(EndToEnd, AResistanceMachineShowsItsPanelAndTheTestButtonEndsTheWorkout) {
 TEST(EndToEnd, ACheckoutAfterHalfAKilometreUploadsTheWorkoutSummary) {
   const std::string script = apptest::TempPath("upload.txt");
   const std::string out = apptest::TempPath("workout-summary.json");
-  apptest::WriteFile(script, "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 110\n@click CanvasMain/buttonTest\n@seconds 3\n");
+  apptest::WriteFile(
+      script, "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 110\n@click CanvasMain/buttonTest\n@seconds 3\n");
   auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--scene-info",
                        R"({"endPoint":false,"pointDistance":0})", "--auto-speed", "20", "--script", script,
                        "--workout-out", out});

@@ -16,8 +16,7 @@ namespace {
 // A simulated host whose messages land in a list, called through the bridge
 // as the game calls it.
 struct SimRig {
-  explicit SimRig(SimHostOptions o = {})
-      : host(std::move(o), [this](fe::HostMessage m) { sent.push_back(m); }) {
+  explicit SimRig(SimHostOptions o = {}) : host(std::move(o), [this](fe::HostMessage m) { sent.push_back(m); }) {
     host.Register(bridge);
   }
   void Call(const std::string& method, std::optional<std::string> arg = std::nullopt) {
@@ -73,8 +72,8 @@ TEST(SimHost, SendsAReadingEachSecondOnceStartedWithTextFields) {
   rig.Seconds(20);
   const auto r = rig.Readings();
   ASSERT_EQ(r.size(), 20u);
-  for (const char* k : {"distance", "elapsedTime", "slop", "expendedEnergy", "heartRate", "cadence", "resistance",
-                        "stepCount"})
+  for (const char* k :
+       {"distance", "elapsedTime", "slop", "expendedEnergy", "heartRate", "cadence", "resistance", "stepCount"})
     EXPECT_TRUE(r[0][k].is_string()) << k;
   EXPECT_TRUE(r[0]["speed"].is_number());
   EXPECT_EQ(r[0]["elapsedTime"], "1");
@@ -122,8 +121,8 @@ TEST(SimHost, SetTargetsParseTheirTextAndIgnoreWhatDoesNotParse) {
     bool applied;
   };
   const Case cases[] = {
-      {"setSpeed", "7.5", true},  {"setSpeed", "fast", false}, {"setSpeed", "", false},
-      {"setSpeed", "1e400", false}, {"setSlope", "3", true},  {"setSlope", "3.5", false},
+      {"setSpeed", "7.5", true},     {"setSpeed", "fast", false},     {"setSpeed", "", false},
+      {"setSpeed", "1e400", false},  {"setSlope", "3", true},         {"setSlope", "3.5", false},
       {"setResistance", "40", true}, {"setResistance", "x40", false},
   };
   for (const auto& c : cases) {

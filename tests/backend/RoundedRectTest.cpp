@@ -3,12 +3,10 @@
 // the soft edge stays within half a pixel outside it, and apart from the
 // middle rectangle no triangle spans the panel.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
-
-#include <imgui.h>
 
 #include "engine/render/backend/RoundedRect.h"
 
@@ -70,7 +68,8 @@ TEST_P(RoundedRectTest, CoversTheShapeOnceWithSmallPieces) {
     }
     if (solid)
       solidArea += std::abs((v[1]->pos.x - v[0]->pos.x) * (v[2]->pos.y - v[0]->pos.y) -
-                            (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y)) / 2;
+                            (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y)) /
+                   2;
     if ((hi.x - lo.x) * (hi.y - lo.y) > 0.5f * w * h) ++spanning;
   }
   // The solid part is the shape shrunk by half a pixel; overlapping pieces
@@ -80,14 +79,13 @@ TEST_P(RoundedRectTest, CoversTheShapeOnceWithSmallPieces) {
   EXPECT_LE(spanning, 2) << "only the middle rectangle may span the panel";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, RoundedRectTest,
-    ::testing::Values(PanelCase{"square_corners", {10, 10}, {370, 245}, 0},
-                      PanelCase{"workout_panel", {24, 24}, {384, 260}, 20},
-                      PanelCase{"small_radius", {100, 50}, {160, 80}, 4},
-                      PanelCase{"pill", {520, 608}, {760, 684}, 38},
-                      PanelCase{"radius_beyond_half", {0, 0}, {200, 40}, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, RoundedRectTest,
+                         ::testing::Values(PanelCase{"square_corners", {10, 10}, {370, 245}, 0},
+                                           PanelCase{"workout_panel", {24, 24}, {384, 260}, 20},
+                                           PanelCase{"small_radius", {100, 50}, {160, 80}, 4},
+                                           PanelCase{"pill", {520, 608}, {760, 684}, 38},
+                                           PanelCase{"radius_beyond_half", {0, 0}, {200, 40}, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundedRectTest, InvisiblePanelsAddNothing) {
   ImGuiFrame frame;

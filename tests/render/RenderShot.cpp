@@ -3,13 +3,13 @@
 // rectangle, a pointer click reaches a button, and the font had every glyph.
 //   render_shot --scene NAME|FILE --frames N --out FILE.png [--click PATH] [--key NAME]...
 // A --key is typed through SDL's event queue and must reach the engine's input.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -39,12 +39,18 @@ int main(int argc, char** argv) {
   int frames = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--scene") scene = v;
-    else if (a == "--frames") frames = std::max(2, std::stoi(v));
-    else if (a == "--out") out = v;
-    else if (a == "--click") click = v;
-    else if (a == "--key") keys.push_back(v);
-    else if (a == "--labels") checkLabels = v != "off";  // off: an overlay covers them
+    if (a == "--scene")
+      scene = v;
+    else if (a == "--frames")
+      frames = std::max(2, std::stoi(v));
+    else if (a == "--out")
+      out = v;
+    else if (a == "--click")
+      click = v;
+    else if (a == "--key")
+      keys.push_back(v);
+    else if (a == "--labels")
+      checkLabels = v != "off";  // off: an overlay covers them
   }
   std::vector<std::string> logs;
   fe::log::AddSink([&](std::string_view l) {
@@ -151,8 +157,8 @@ int main(int argc, char** argv) {
       for (int x = x0; x < x1; ++x) (distance(pic.at(x, y), it.runs.front().color) < 60 ? ink : other)++;
     const int glyphs = static_cast<int>(it.runs.front().text.size() / 3 + 1);
     ++labels;
-    check(ink > glyphs * 10 && other > 0, "label " + it.object->path() + " shows text (" + std::to_string(ink) +
-                                              " ink pixels in its rectangle)");
+    check(ink > glyphs * 10 && other > 0,
+          "label " + it.object->path() + " shows text (" + std::to_string(ink) + " ink pixels in its rectangle)");
   }
   if (checkLabels) check(labels > 0, std::to_string(labels) + " labels checked");
   bool missing = false;

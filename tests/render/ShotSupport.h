@@ -1,12 +1,12 @@
 #pragma once
 // What the screenshot tests share: a tally of named checks, and the
 // screenshot read back as RGBA.
+#include <stb_image.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stb_image.h>
 
 #include "engine/platform/Window.h"
 

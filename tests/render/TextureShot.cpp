@@ -5,9 +5,8 @@
 //   texture_shot --scene FILE --out FILE.png
 #include <cmath>
 #include <cstdio>
-#include <string>
-
 #include <glm/trigonometric.hpp>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -82,9 +81,8 @@ int main(int argc, char** argv) {
     int x, y;
     char want;
   };
-  const Quarter quarters[] = {{"bottom left", cx - q, cy + q, 'r'},
-                              {"bottom right", cx + q, cy + q, 'g'},
-                              {"top left", cx - q, cy - q, 'b'}};
+  const Quarter quarters[] = {
+      {"bottom left", cx - q, cy + q, 'r'}, {"bottom right", cx + q, cy + q, 'g'}, {"top left", cx - q, cy - q, 'b'}};
   for (const Quarter& k : quarters) {
     const Rgb c = at(k.x, k.y);
     check(dominant(c) == k.want, std::string("the ") + k.name + " quarter shows its texel (" + std::to_string(c.r) +

@@ -31,5 +31,7 @@ void Probe::rec(const std::string& step) {
 using fe::test::Probe;
 FE_REGISTER(Probe) {
   t.Field("label", &Probe::label)
-      .Field("count", &Probe::count).Field("other", &Probe::other).Field("others", &Probe::others);
+      .Field("count", &Probe::count)
+      .Field("other", &Probe::other)
+      .Field("others", &Probe::others);
 }

@@ -7,8 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/FrameSetup.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSetup.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fe {

@@ -1,13 +1,13 @@
 // The SDL2 window with an OpenGL 3.3 core context: draws the scene and its UI
 // and feeds keys, the "Horizontal" axis, mouse and touch into the world.
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <stb_image_write.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <thread>
-
-#include <stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,8 +20,6 @@
 #include "engine/render/backend/GlRenderer.h"
 #include "engine/render/backend/ImGuiLayer.h"
 #include "engine/ui/Gui.h"
-
-#include <backends/imgui_impl_sdl.h>
 
 namespace fe {
 namespace {
@@ -198,8 +196,10 @@ class SdlWindow : public Window {
     }
     if (app.sleepTimeout != appliedSleep_) {
       appliedSleep_ = app.sleepTimeout;
-      if (app.sleepTimeout == Application::kNeverSleep) SDL_DisableScreenSaver();
-      else SDL_EnableScreenSaver();
+      if (app.sleepTimeout == Application::kNeverSleep)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
     }
   }
 
@@ -207,7 +207,8 @@ class SdlWindow : public Window {
     using clock = std::chrono::steady_clock;
     auto now = clock::now();
     if (targetFrameRate > 0) {
-      const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+      const auto period =
+          std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
       const auto due = lastPresent_ + period;
       if (now < due) {
         std::this_thread::sleep_until(due);
@@ -215,7 +216,8 @@ class SdlWindow : public Window {
       }
     }
     const double dt = std::chrono::duration<double>(now - lastPresent_).count();
-    if (dt > 0 && dt < 1) fps_ = fps_ <= 0 ? static_cast<float>(1 / dt) : fps_ + (static_cast<float>(1 / dt) - fps_) * 0.1f;
+    if (dt > 0 && dt < 1)
+      fps_ = fps_ <= 0 ? static_cast<float>(1 / dt) : fps_ + (static_cast<float>(1 / dt) - fps_) * 0.1f;
     lastPresent_ = now;
   }
 

@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/FrameSetup.h"
 #include "engine/render/backend/Gl.h"
@@ -38,7 +37,7 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     long lastUsed = 0;
-    glm::vec3 lo{0}, hi{0};  // object-space bounds
+    glm::vec3 lo{0}, hi{0};    // object-space bounds
     bool faceNormals = false;  // lit per corner: see hasFaceNormals
     GLuint tex = 0;            // the mesh's own texture, if it has one
     std::vector<Chunk> chunks;

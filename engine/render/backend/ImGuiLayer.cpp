@@ -1,11 +1,11 @@
 #include "engine/render/backend/ImGuiLayer.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -72,8 +72,9 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& gl
     fontPath_ = f->path;
     fontFace_ = f->face;
   } else {
-    log::Line("ui: no CJK font found (run scripts/setup to install fonts-wqy-zenhei); using the default font, "
-              "Chinese text will not show");
+    log::Line(
+        "ui: no CJK font found (run scripts/setup to install fonts-wqy-zenhei); using the default font, "
+        "Chinese text will not show");
   }
   AddGameGlyphs(glyphs_);
   buildFont();
@@ -167,7 +168,8 @@ void ImGuiLayer::text(const std::vector<Text::Run>& runs, glm::vec4 r, float px,
     for (auto& piece : line) {
       const ImU32 c = col(piece.color);
       dl->AddText(font_, px, ImVec2(std::round(x), std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
-      if (bold) dl->AddText(font_, px, ImVec2(std::round(x) + 1, std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
+      if (bold)
+        dl->AddText(font_, px, ImVec2(std::round(x) + 1, std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
       x += font_->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
     }
     y += lineH;
@@ -221,8 +223,10 @@ void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pr
     if (e.kind == GuiSystem::Element::kButton) {
       const bool hover = mouse.x >= a.x && mouse.y >= a.y && mouse.x < b.x && mouse.y < b.y;
       Color bg = e.style.background;
-      if (static_cast<int>(i) == pressedIndex) bg = {bg.r * 0.6f, bg.g * 0.6f, bg.b * 0.6f, bg.a};
-      else if (hover) bg = {bg.r * 1.4f + 0.05f, bg.g * 1.4f + 0.05f, bg.b * 1.4f + 0.05f, bg.a};
+      if (static_cast<int>(i) == pressedIndex)
+        bg = {bg.r * 0.6f, bg.g * 0.6f, bg.b * 0.6f, bg.a};
+      else if (hover)
+        bg = {bg.r * 1.4f + 0.05f, bg.g * 1.4f + 0.05f, bg.b * 1.4f + 0.05f, bg.a};
       FillRoundedRect(dl, a, b, col(bg), 4);
       dl->AddRect(a, b, col({0.55f, 0.58f, 0.64f, 0.9f}), 4);
     } else if (e.style.background.a > 0) {

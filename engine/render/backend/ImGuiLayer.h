@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/render/GlyphSet.h"
 #include "engine/render/UiLayout.h"

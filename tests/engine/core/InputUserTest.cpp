@@ -39,9 +39,7 @@ TEST_F(InputUserTest, DeviceKeysAndAxesTakeEffectAndAreAnnouncedOnce) {
 }
 
 TEST_F(InputUserTest, AnAxisIsAnnouncedWithTheValueThatTookEffect) {
-  const struct {
-    float set, effect;
-  } cases[] = {{0.25f, 0.25f}, {3.f, 1.f}, {-7.f, -1.f}, {0.f, 0.f}};
+  const struct { float set, effect; } cases[] = {{0.25f, 0.25f}, {3.f, 1.f}, {-7.f, -1.f}, {0.f, 0.f}};
   for (const auto& c : cases) {
     seen.clear();
     input.UserSetAxis("Horizontal", c.set);

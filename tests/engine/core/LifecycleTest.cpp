@@ -77,26 +77,34 @@ TEST_F(LifecycleTest, ActivationScenarios) {
       {"first activation awakes", [&] { c->SetActive(true); }, {"c.Awake", "c.OnEnable"}},
       {"activating an active object runs nothing", [&] { c->SetActive(true); }, {}},
       {"parent off disables the subtree", [&] { b->SetActive(false); }, {"b.OnDisable", "c.OnDisable"}},
-      {"child toggled under an inactive parent runs nothing", [&] {
+      {"child toggled under an inactive parent runs nothing",
+       [&] {
          c->SetActive(false);
          c->SetActive(true);
-       }, {}},
+       },
+       {}},
       {"parent on re-enables without a second Awake", [&] { b->SetActive(true); }, {"b.OnEnable", "c.OnEnable"}},
-      {"shown again restarts its enable step", [&] {
+      {"shown again restarts its enable step",
+       [&] {
          c->SetActive(false);
          c->SetActive(true);
-       }, {"c.OnDisable", "c.OnEnable"}},
-      {"component disabled and enabled", [&] {
+       },
+       {"c.OnDisable", "c.OnEnable"}},
+      {"component disabled and enabled",
+       [&] {
          probe("A")->setEnabled(false);
          probe("A")->setEnabled(false);
          probe("A")->setEnabled(true);
-       }, {"a.OnDisable", "a.OnEnable"}},
-      {"moving under an inactive parent disables", [&] {
+       },
+       {"a.OnDisable", "a.OnEnable"}},
+      {"moving under an inactive parent disables",
+       [&] {
          b->SetActive(false);
          tw.Find("A")->SetParent(b);
          b->SetActive(true);
          tw.Find("B/A")->SetParent(nullptr);
-       }, {"b.OnDisable", "c.OnDisable", "a.OnDisable", "b.OnEnable", "c.OnEnable", "a.OnEnable"}},
+       },
+       {"b.OnDisable", "c.OnDisable", "a.OnDisable", "b.OnEnable", "c.OnEnable", "a.OnEnable"}},
   };
   for (auto& k : cases) {
     trace.steps.clear();

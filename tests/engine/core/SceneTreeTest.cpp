@@ -39,9 +39,14 @@ TEST_F(SceneTreeTest, FindByNameSeesActiveObjectsOnlyWhilePathsSeeAll) {
     bool found;
   };
   const Case cases[] = {
-      {"Other", true, true},         {"Panel", true, false},       {"Label", true, false},
-      {"Root/Other", true, true},    {"Root/Panel/Label", true, false},
-      {"Panel", false, true},        {"Panel/Label", false, true}, {"Missing", false, false},
+      {"Other", true, true},
+      {"Panel", true, false},
+      {"Label", true, false},
+      {"Root/Other", true, true},
+      {"Root/Panel/Label", true, false},
+      {"Panel", false, true},
+      {"Panel/Label", false, true},
+      {"Missing", false, false},
       {"Panel/Missing", false, false},
   };
   for (auto& c : cases) {
@@ -123,10 +128,12 @@ TEST_F(SceneTreeTest, DestroyTimings) {
       {"at once", [](SceneObject* o) { DestroyImmediate(o); }, 0},
       {"end of frame", [](SceneObject* o) { Destroy(o); }, 0},
       {"after 0.5 s of game time", [](SceneObject* o) { Destroy(o, 0.5f); }, 29},
-      {"twice: the earlier one counts", [](SceneObject* o) {
+      {"twice: the earlier one counts",
+       [](SceneObject* o) {
          Destroy(o, 0.5f);
          Destroy(o, 0.1f);
-       }, 5},
+       },
+       5},
   };
   for (auto& k : cases) {
     SCOPED_TRACE(k.what);

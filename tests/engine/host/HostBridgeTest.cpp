@@ -61,9 +61,8 @@ TEST_F(HostBridgeTest, AMethodMayUnregisterItsOwnObject) {
 TEST_F(HostBridgeTest, ObserverSeesEveryCallEvenAFailingOne) {
   std::vector<std::string> seen;
   auto inner = std::make_shared<RegistryHostBridge>(bridge);
-  ObservedHostBridge observed(inner, [&](const std::string& m, const std::optional<std::string>& a) {
-    seen.push_back(a ? m + " " + *a : m);
-  });
+  ObservedHostBridge observed(
+      inner, [&](const std::string& m, const std::optional<std::string>& a) { seen.push_back(a ? m + " " + *a : m); });
   observed.Call(kClass, "instance", "start", "1");
   EXPECT_THROW(observed.Call(kClass, "instance", "nope", std::nullopt), HostError);
   EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "nope"}));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -92,8 +91,8 @@ TEST(PathTrack, DistancesWrapOnALoopAndClampOnAnOpenPath) {
     PathTrack* t;
     float in, out;
   } cases[] = {
-      {loop, -1, L - 1}, {loop, L, 0}, {loop, 2 * L + 3, 3}, {loop, -3 * L - 0.5f, L - 0.5f}, {loop, NAN, 0},
-      {open, -5, 0},     {open, 15, 10}, {open, 4, 4},
+      {loop, -1, L - 1}, {loop, L, 0},  {loop, 2 * L + 3, 3}, {loop, -3 * L - 0.5f, L - 0.5f},
+      {loop, NAN, 0},    {open, -5, 0}, {open, 15, 10},       {open, 4, 4},
   };
   for (auto& c : cases) {
     const float v = c.t->Normalize(c.in);

@@ -18,11 +18,11 @@ class TriggerLog : public Component {
 namespace {
 
 using fe::BoxCollider;
-using fe::Physics::OverlapSphere;
-using fe::Physics::Raycast;
 using fe::RaycastHit;
 using fe::SceneObject;
 using fe::SphereCollider;
+using fe::Physics::OverlapSphere;
+using fe::Physics::Raycast;
 using fe::test::TestWorld;
 
 SceneObject* Box(TestWorld& tw, const char* name, glm::vec3 pos, glm::vec3 size, int layer = 0, bool trigger = false) {
@@ -53,7 +53,8 @@ TEST(PhysicsRaycast, SkipsOnlyTheIgnoreLayerAndSeesTriggers) {
   struct Case {
     glm::vec3 from;
     const char* expect;
-  } cases[] = {{{0, 5, 0}, "Ground"}, {{5, 5, 0}, "Gate"}, {{-5, 5, 0}, "Ground"}, {{0, 5, 5}, "UI"}, {{50, 5, 0}, "none"}};
+  } cases[] = {
+      {{0, 5, 0}, "Ground"}, {{5, 5, 0}, "Gate"}, {{-5, 5, 0}, "Ground"}, {{0, 5, 5}, "UI"}, {{50, 5, 0}, "none"}};
   for (auto& c : cases) EXPECT_STREQ(HitName(c.from, {0, -1, 0}), c.expect) << c.from.x << "," << c.from.z;
 
   RaycastHit hit;

@@ -64,7 +64,7 @@ TEST_F(FrameSetupTest, ProjectionKeepsOurHandedness) {
     int sideX, sideY;  // expected sign of (pixel - centre)
   };
   const Case cases[] = {
-      {{0, 0, 0}, true, 0, 0},  {{3, 0, 0}, true, 1, 0},     {{0, 3, 0}, true, 0, -1},  // up: smaller pixel y
+      {{0, 0, 0}, true, 0, 0},   {{3, 0, 0}, true, 1, 0},    {{0, 3, 0}, true, 0, -1},  // up: smaller pixel y
       {{-3, 0, 0}, true, -1, 0}, {{0, 0, -20}, false, 0, 0},
   };
   for (const auto& c : cases) {

@@ -19,10 +19,12 @@ TEST(GlyphSetTest, DecodesUtf8AndSkipsAsciiAndBadBytes) {
       {"speed 8.5", {}},
       {"速度", {0x901F, 0x5EA6}},
       {"é", {0xE9}},
-      {"\xF0\x9F\x8F\x83", {0x1F3C3}},        // four bytes
-      {"a\xE9\x80z", {}},                     // cut short
-      {"\xFF\xFE" "距", {0x8DDD}},            // bytes that start nothing
-      {"\xE9\x80\x9F\xE9", {0x901F}},         // a broken tail
+      {"\xF0\x9F\x8F\x83", {0x1F3C3}},  // four bytes
+      {"a\xE9\x80z", {}},               // cut short
+      {"\xFF\xFE"
+       "距",
+       {0x8DDD}},                      // bytes that start nothing
+      {"\xE9\x80\x9F\xE9", {0x901F}},  // a broken tail
       // Not characters at all, so no font has them: a surrogate, an
       // overlong U+0080, a value above U+10FFFF, a five-byte form.
       {"\xED\xA0\x80\xE0\x82\x80\xF4\x90\x80\x80\xF8\x88\x80\x80\x80", {}},

@@ -16,8 +16,7 @@ void expectConsistentWinding(const MeshData& m) {
   ASSERT_EQ(m.indices.size() % 3, 0u);
   for (size_t t = 0; t < m.indices.size(); t += 3) {
     ASSERT_LT(m.indices[t + 2], m.positions.size());
-    const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
-                    c = m.positions[m.indices[t + 2]];
+    const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
     const glm::vec3 face = glm::cross(b - a, c - a);
     EXPECT_GT(glm::dot(face, m.normals[m.indices[t]]), 0) << "triangle " << t / 3;
     EXPECT_NEAR(glm::length(m.normals[m.indices[t]]), 1, 1e-4);
@@ -55,14 +54,13 @@ TEST_P(ShapeTest, FitsTheUnitCubeAndFacesOutward) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ShapeTest,
-    ::testing::Values(ShapeCase{"box", [] { return mesh::Box(); }, {0.5f, 0.5f, 0.5f}},
-                      ShapeCase{"plane", [] { return mesh::Plane(); }, {0.5f, 0, 0.5f}},
-                      ShapeCase{"sphere", [] { return mesh::Sphere(); }, {0.5f, 0.5f, 0.5f}},
-                      ShapeCase{"cylinder", [] { return mesh::Cylinder(); }, {0.5f, 0.5f, 0.5f}},
-                      ShapeCase{"capsule", [] { return mesh::Capsule(2); }, {0.5f, 1, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
+                         ::testing::Values(ShapeCase{"box", [] { return mesh::Box(); }, {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"plane", [] { return mesh::Plane(); }, {0.5f, 0, 0.5f}},
+                                           ShapeCase{"sphere", [] { return mesh::Sphere(); }, {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"cylinder", [] { return mesh::Cylinder(); }, {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"capsule", [] { return mesh::Capsule(2); }, {0.5f, 1, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RibbonTest, StripFollowsThePathAtItsWidthFacingUp) {
   // An L-shaped path: forward 10, then right 10.

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "engine/render/SkyRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/SkyRows.h"
 #include "support/TestWorld.h"
 
 namespace fe {
@@ -49,8 +49,7 @@ TEST_P(SkyRowsTest, EverythingBelowTheSkyRowsIsGroundColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SkyRowsTest,
-                         ::testing::Values(ViewCase{"level", {0, 0, 0}, true},
-                                           ViewCase{"runner_rig", {15, 0, 0}, true},
+                         ::testing::Values(ViewCase{"level", {0, 0, 0}, true}, ViewCase{"runner_rig", {15, 0, 0}, true},
                                            ViewCase{"steep", {35, 30, 0}, true},
                                            ViewCase{"steeper_than_the_sky", {50, 30, 0}, false},
                                            ViewCase{"straight_down", {90, 0, 0}, false},

@@ -97,8 +97,8 @@ TEST_F(SceneManagerTest, ALoadAskedForDuringASwapWaitsForTheEndOfAFrame) {
   EXPECT_EQ(Steps(swap.end() - 3, swap.end()), (Steps{"boot.Awake", "boot.OnEnable", "boot.Start"}));
   tw.Frames(1);
   EXPECT_EQ(scenes().activeSceneName(), "Beta");
-  EXPECT_EQ(trace.take(), (Steps{"boot.Update", "boot.OnDisable", "boot.OnDestroy", "beta.Awake", "beta.OnEnable",
-                                 "beta.Start"}));
+  EXPECT_EQ(trace.take(),
+            (Steps{"boot.Update", "boot.OnDisable", "boot.OnDestroy", "beta.Awake", "beta.OnEnable", "beta.Start"}));
 }
 
 TEST_F(SceneManagerTest, BadIndexIsLoggedAndTheSceneStays) {
@@ -171,8 +171,8 @@ TEST_F(SceneManagerTest, FieldValuesOfTheWrongKindAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const std::string doc = std::string(R"({"name":"F","objects":[{"name":"O","components":[{"type":"Probe","count":)") +
-                            c.value + "}]}]}";
+    const std::string doc =
+        std::string(R"({"name":"F","objects":[{"name":"O","components":[{"type":"Probe","count":)") + c.value + "}]}]}";
     try {
       auto scene = scenes().loader().Load(nlohmann::json::parse(doc), "f.json");
       EXPECT_STREQ(c.reason, "");

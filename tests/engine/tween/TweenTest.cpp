@@ -37,14 +37,30 @@ TEST_F(TweenTest, EachKindReachesItsTarget) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {"world position", [&] { tween::Move(obj, {1, 2, 3}, 0.5f); },
+      {"world position",
+       [&] {
+         tween::Move(obj, {1, 2, 3}, 0.5f);
+       },
        [&] { EXPECT_EQ(t.position(), glm::vec3(1, 2, 3)); }},
-      {"local position", [&] { tween::LocalMove(obj, {1, 2, 3}, 0.5f); },
+      {"local position",
+       [&] {
+         tween::LocalMove(obj, {1, 2, 3}, 0.5f);
+       },
        [&] { EXPECT_EQ(t.localPosition(), glm::vec3(1, 2, 3)); }},
-      {"scale", [&] { tween::Scale(obj, {2, 3, 4}, 0.5f); }, [&] { EXPECT_EQ(t.localScale(), glm::vec3(2, 3, 4)); }},
-      {"local rotation", [&] { tween::LocalRotate(obj, {0, 90, 0}, 0.5f); },
+      {"scale",
+       [&] {
+         tween::Scale(obj, {2, 3, 4}, 0.5f);
+       },
+       [&] { EXPECT_EQ(t.localScale(), glm::vec3(2, 3, 4)); }},
+      {"local rotation",
+       [&] {
+         tween::LocalRotate(obj, {0, 90, 0}, 0.5f);
+       },
        [&] { EXPECT_NEAR(t.localEulerAngles().y, 90.f, 1e-3f); }},
-      {"look-at", [&] { tween::LookAt(obj, {5, 12, 5}, 0.5f); },
+      {"look-at",
+       [&] {
+         tween::LookAt(obj, {5, 12, 5}, 0.5f);
+       },
        [&] {
          const glm::vec3 want = glm::normalize(glm::vec3(5, 12, 5) - t.position());
          EXPECT_NEAR(glm::dot(t.forward(), want), 1.f, 1e-4f);

@@ -15,8 +15,10 @@ namespace {
 class CharacterModelTest : public ::testing::Test {
  protected:
   fe::SceneObject* Load(const char* style) {
-    tw.LoadJson(std::string(R"({"name":"T","objects":[{"prefab":"Character","name":"M","overrides":{".#CharacterModel":{"style":")") +
-                style + R"("}}}]})");
+    tw.LoadJson(
+        std::string(
+            R"({"name":"T","objects":[{"prefab":"Character","name":"M","overrides":{".#CharacterModel":{"style":")") +
+        style + R"("}}}]})");
     tw.Frames(1);
     model = tw.Find("M");
     anim = model->GetComponent<fe::Animator>();

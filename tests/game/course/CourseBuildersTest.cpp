@@ -57,7 +57,8 @@ TEST(TrackRoad, RoadFollowsTheCurveAndCarriesTheRunners) {
 
 TEST(TrackRoad, WithoutARendererItSaysSo) {
   TestWorld tw;
-  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[{"name":"Track","components":[{"type":"PathTrack"},{"type":"TrackRoad"}]}]})"));
+  ASSERT_TRUE(tw.LoadJson(
+      R"({"name":"T","objects":[{"name":"Track","components":[{"type":"PathTrack"},{"type":"TrackRoad"}]}]})"));
   EXPECT_TRUE(tw.Logged("TrackRoad Track: needs a PathTrack and a MeshRenderer"));
 }
 

@@ -23,9 +23,10 @@ using fe::test::TestWorld;
 std::string FinishScene(bool runReverse) {
   auto runner = [](const std::string& name, bool reverse) {
     return R"({"name":")" + name + R"(","components":[{"type":"PathCart","track":"DollyTrack1","position":100},
-      {"type":"CharacterControl","pathCart":")" + name + R"(","roleManager":")" + name + R"(/Role","runReverse":)" +
-           (reverse ? "true" : "false") + R"(}],"children":[{"name":"Role","components":[{"type":"RoleManager","models":[")" +
-           name + R"(/Role/Model"]}],"children":[{"name":"Model","components":[{"type":"Animator"}]}]}]},)";
+      {"type":"CharacterControl","pathCart":")" +
+           name + R"(","roleManager":")" + name + R"(/Role","runReverse":)" + (reverse ? "true" : "false") +
+           R"(}],"children":[{"name":"Role","components":[{"type":"RoleManager","models":[")" + name +
+           R"(/Role/Model"]}],"children":[{"name":"Model","components":[{"type":"Animator"}]}]}]},)";
   };
   return R"({"name":"FinishTest","objects":[
     {"name":"DollyTrack1","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,0,3000]]}]},)" +
@@ -56,7 +57,9 @@ class FinishTest : public fe::test::GameTest {
   fe::PathCart* Cart(const char* name) { return tw.Find(name)->GetComponent<fe::PathCart>(); }
   DollyCartEndEffect* Finish() { return tw.Find("FinishCart")->GetComponent<DollyCartEndEffect>(); }
   bool Active(const char* path) { return tw.Find(path)->activeInHierarchy(); }
-  int Calls(const std::string& c) { return static_cast<int>(std::count(tw.host->calls.begin(), tw.host->calls.end(), c)); }
+  int Calls(const std::string& c) {
+    return static_cast<int>(std::count(tw.host->calls.begin(), tw.host->calls.end(), c));
+  }
 
   TestWorld tw;
 };
@@ -74,8 +77,10 @@ TEST_P(FinishWindow, MarkerIsPlacedOnlyWithinThirtyOfTheTarget) {
   for (const char* d : GetParam().distances) Distance(d);
   EXPECT_EQ(Finish()->placed(), GetParam().placed);
   EXPECT_EQ(Active("FinishCart/Gate"), GetParam().placed);
-  if (GetParam().placed) EXPECT_FLOAT_EQ(Cart("FinishCart")->position.get(), Cart("DollyCart1")->position.get() + 30);
-  else EXPECT_FLOAT_EQ(Cart("FinishCart")->position.get(), 0);
+  if (GetParam().placed)
+    EXPECT_FLOAT_EQ(Cart("FinishCart")->position.get(), Cart("DollyCart1")->position.get() + 30);
+  else
+    EXPECT_FLOAT_EQ(Cart("FinishCart")->position.get(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,11 +16,14 @@ using fe::test::TestWorld;
 // Points/P1, Points/P2 and the runner.
 std::string MapScene(const std::string& sceneName, float canvasScale, glm::vec3 w1, glm::vec3 w2, glm::vec3 runner,
                      glm::vec2 m1, glm::vec2 m2) {
-  auto v3 = [](glm::vec3 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]"; };
+  auto v3 = [](glm::vec3 v) {
+    return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
+  };
   auto v2 = [](glm::vec2 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + ",0]"; };
   std::string maps, links;
   for (int i = 0; i < 5; ++i) {
-    maps += R"({"name":"Map)" + std::to_string(i) + R"(","components":[{"type":"RectTransform","size":[200,200]}],"children":[)" +
+    maps += R"({"name":"Map)" + std::to_string(i) +
+            R"(","components":[{"type":"RectTransform","size":[200,200]}],"children":[)" +
             R"({"name":"P1","position":)" + v2(m1) + R"(,"components":[{"type":"RectTransform"}]},)" +
             R"({"name":"P2","position":)" + v2(m2) + R"(,"components":[{"type":"RectTransform"}]}]},)";
     links += std::string(i ? "," : "") + "\"CanvasMain/MiniMap/Map" + std::to_string(i) + "\"";
@@ -64,8 +67,8 @@ class MiniMapProjection : public MiniMapTest, public ::testing::WithParamInterfa
 // (-50,-20), P2 (30,-20): 80 canvas units apart, so 0.8 per world unit.
 TEST_P(MiniMapProjection, MarkerFollowsTheRunnerByTheReferencePoints) {
   const auto& c = GetParam();
-  ASSERT_TRUE(tw.LoadJson(MapScene("S1_OlympicStadium", c.canvasScale, {10, 0, 20}, {110, 0, 20}, c.runner,
-                                   {-50, -20}, {30, -20})));
+  ASSERT_TRUE(tw.LoadJson(
+      MapScene("S1_OlympicStadium", c.canvasScale, {10, 0, 20}, {110, 0, 20}, c.runner, {-50, -20}, {30, -20})));
   tw.Frames(1);
   const glm::vec3 m = Marker();
   EXPECT_NEAR(m.x, c.expected.x, 1e-3f);
@@ -73,15 +76,14 @@ TEST_P(MiniMapProjection, MarkerFollowsTheRunnerByTheReferencePoints) {
   EXPECT_EQ(m.z, 0.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MiniMapCases, MiniMapProjection,
-    ::testing::Values(ProjectionCase{"OnWorldP1", 1, {10, 0, 20}, {-50, -20}},
-                      ProjectionCase{"OnWorldP2", 1, {110, 0, 20}, {30, -20}},
-                      ProjectionCase{"ForwardMapsToUp", 1, {10, 0, 70}, {-50, 20}},
-                      ProjectionCase{"HeightCancelsOut", 1, {10, 30, 70}, {-50, 20}},
-                      ProjectionCase{"BehindAndLeft", 1, {-40, 0, -30}, {-90, -60}},
-                      ProjectionCase{"CanvasScaleCancelsOut", 2.5f, {60, 0, 45}, {-10, 0}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(MiniMapCases, MiniMapProjection,
+                         ::testing::Values(ProjectionCase{"OnWorldP1", 1, {10, 0, 20}, {-50, -20}},
+                                           ProjectionCase{"OnWorldP2", 1, {110, 0, 20}, {30, -20}},
+                                           ProjectionCase{"ForwardMapsToUp", 1, {10, 0, 70}, {-50, 20}},
+                                           ProjectionCase{"HeightCancelsOut", 1, {10, 30, 70}, {-50, 20}},
+                                           ProjectionCase{"BehindAndLeft", 1, {-40, 0, -30}, {-90, -60}},
+                                           ProjectionCase{"CanvasScaleCancelsOut", 2.5f, {60, 0, 45}, {-10, 0}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MiniMapTest, MarkerFollowsEveryFrame) {
   ASSERT_TRUE(tw.LoadJson(MapScene("S1_OlympicStadium", 1, {0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {0, 0}, {50, 0})));
@@ -101,7 +103,8 @@ TEST_F(MiniMapTest, CoincidentWorldPointsLeaveTheMarkerAlone) {
 }
 
 TEST_F(MiniMapTest, SceneWithoutReferencePointsIsLoggedAndNothingMoves) {
-  ASSERT_TRUE(tw.LoadJson(R"({"name":"S2_Demo_Scene_Lake","objects":[{"name":"CanvasMain","components":[{"type":"Canvas"}],
+  ASSERT_TRUE(
+      tw.LoadJson(R"({"name":"S2_Demo_Scene_Lake","objects":[{"name":"CanvasMain","components":[{"type":"Canvas"}],
     "children":[{"name":"MiniMap","components":[{"type":"MiniMap","maps":["CanvasMain/MiniMap/Map0"],
     "UIPlayer1":"CanvasMain/MiniMap/Dot"}],"children":[{"name":"Map0"},{"name":"Dot","position":[3,4,0]}]}]}]})"));
   tw.Frames(2);
@@ -129,19 +132,21 @@ TEST_P(MiniMapChoice, SceneNameAndMachineTypePickThePicture) {
   EXPECT_EQ(ShownMap(), c.map);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MiniMapCases, MiniMapChoice,
-    ::testing::Values(ChoiceCase{"Unknown", "1", 0}, ChoiceCase{"S1_OlympicStadium", "1", 0},
-                      ChoiceCase{"S2_Demo_Scene_Lake", "2", 1}, ChoiceCase{"S4_LagoonDemo", "1", 2},
-                      ChoiceCase{"S4_LagoonDemo", "2", 3}, ChoiceCase{"S4_LagoonDemo", nullptr, 2},
-                      ChoiceCase{"S4_LagoonDemo", "", 2}, ChoiceCase{"S5_Canyon", "1", 4},
-                      ChoiceCase{"S6Harbour", "2", 4}, ChoiceCase{"S2_Demo_Scene_Lake_S6", "1", 4}),
-    [](const auto& info) {
-      std::string n = std::string(info.param.scene) + "_type" + (info.param.machine ? (*info.param.machine ? info.param.machine : "empty") : "none");
-      for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(MiniMapCases, MiniMapChoice,
+                         ::testing::Values(ChoiceCase{"Unknown", "1", 0}, ChoiceCase{"S1_OlympicStadium", "1", 0},
+                                           ChoiceCase{"S2_Demo_Scene_Lake", "2", 1},
+                                           ChoiceCase{"S4_LagoonDemo", "1", 2}, ChoiceCase{"S4_LagoonDemo", "2", 3},
+                                           ChoiceCase{"S4_LagoonDemo", nullptr, 2}, ChoiceCase{"S4_LagoonDemo", "", 2},
+                                           ChoiceCase{"S5_Canyon", "1", 4}, ChoiceCase{"S6Harbour", "2", 4},
+                                           ChoiceCase{"S2_Demo_Scene_Lake_S6", "1", 4}),
+                         [](const auto& info) {
+                           std::string n =
+                               std::string(info.param.scene) + "_type" +
+                               (info.param.machine ? (*info.param.machine ? info.param.machine : "empty") : "none");
+                           for (auto& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST_F(MiniMapTest, UpDateMapFollowsANewMachineType) {
   ASSERT_TRUE(tw.LoadJson(MapScene("S4_LagoonDemo", 1, {0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {0, 0}, {50, 0})));

@@ -32,7 +32,8 @@ class RaceTest : public fe::test::GameTest {
     ASSERT_TRUE(tw.Load(scene));
     tw.Frames(1);
     ASSERT_TRUE(Called("requestUserInfo"));
-    tw.Send("ReceiveUserInfo", std::string(R"({"userName":"小明","sex":"1","machineTypeIndex":")") + machineType + "\"}");
+    tw.Send("ReceiveUserInfo",
+            std::string(R"({"userName":"小明","sex":"1","machineTypeIndex":")") + machineType + "\"}");
     tw.Frames(1);
     ASSERT_TRUE(Called("requestReceiveSceneInfo"));
     tw.Send("ReceiveSceneInfo", R"({"endPoint":true,"pointDistance":)" + std::to_string(target) + "}");

@@ -20,8 +20,7 @@ TEST_F(StadiumRace, ARaceFromUserDataToTheRunningPlayer) {
   auto* role = Player()->roleManager.get();
   ASSERT_NE(role, nullptr);
   EXPECT_EQ(role->showIndex, 2);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(Shown("DollyCart1/Role/Model" + std::to_string(i)), i == 2) << "model " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown("DollyCart1/Role/Model" + std::to_string(i)), i == 2) << "model " << i;
   EXPECT_EQ(role->animator.get(), Obj("DollyCart1/Role/Model2")->GetComponent<fe::Animator>());
   EXPECT_EQ(tw.host->calls, std::vector<std::string>{"requestReceiveSceneInfo"});
 
@@ -105,9 +104,9 @@ struct SpeedCase {
   const char* sex;
   float kmh;
   bool reverse;
-  float cart;    // units per second
-  bool far;      // camera
-  int entry;     // camera list entry (model parity)
+  float cart;  // units per second
+  bool far;    // camera
+  int entry;   // camera list entry (model parity)
 };
 
 class SpeedTable : public StadiumRace, public ::testing::WithParamInterface<SpeedCase> {};
@@ -130,16 +129,15 @@ TEST_P(SpeedTable, CartAnimationAndCameraFollowTheReportedSpeed) {
   EXPECT_NEAR(Obj("DollyCart1/Canvas")->transform().localEulerAngles().y, ang[c.far][c.entry].y, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpeedTable,
-    ::testing::Values(SpeedCase{"walk", "1", "1", 7.2f, false, 2.0f, false, 0},
-                      SpeedCase{"exactly8", "1", "1", 8.0f, false, 8 / 3.6f, false, 0},
-                      SpeedCase{"just_over8", "1", "1", 8.01f, false, 8.01f / 3.6f, true, 0},
-                      SpeedCase{"resistance12", "2", "1", 12.f, false, 6 / 3.6f, true, 1},
-                      SpeedCase{"resistance_near", "2", "2", 6.f, false, 3 / 3.6f, false, 1},
-                      SpeedCase{"reverse", "1", "2", 10.f, true, -10 / 3.6f, true, 0},
-                      SpeedCase{"stop", "1", "1", 0.f, false, 0.f, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedTable,
+                         ::testing::Values(SpeedCase{"walk", "1", "1", 7.2f, false, 2.0f, false, 0},
+                                           SpeedCase{"exactly8", "1", "1", 8.0f, false, 8 / 3.6f, false, 0},
+                                           SpeedCase{"just_over8", "1", "1", 8.01f, false, 8.01f / 3.6f, true, 0},
+                                           SpeedCase{"resistance12", "2", "1", 12.f, false, 6 / 3.6f, true, 1},
+                                           SpeedCase{"resistance_near", "2", "2", 6.f, false, 3 / 3.6f, false, 1},
+                                           SpeedCase{"reverse", "1", "2", 10.f, true, -10 / 3.6f, true, 0},
+                                           SpeedCase{"stop", "1", "1", 0.f, false, 0.f, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StadiumRace, ReverseRunningMovesTheCartBackwardsAroundTheLoop) {
   User("赵六", "1", "1");
@@ -165,7 +163,8 @@ TEST_F(StadiumRace, RobotRunCallbackStartsAndStopsOnlyTheRobots) {
     EXPECT_EQ(Runner(Robot(name))->GetAnimator()->GetFloat("Speed"), 0.f) << name;
   }
   EXPECT_EQ(Cart(Obj("DollyCart1"))->speed, playerSpeed);
-  ExpectVec(Camera()->transform().localPosition(), {0, 2, -4}, 1e-3f, "robots drive their own rigs, not the main camera");
+  ExpectVec(Camera()->transform().localPosition(), {0, 2, -4}, 1e-3f,
+            "robots drive their own rigs, not the main camera");
 }
 
 TEST_F(StadiumRace, UserDataChoosesTheModelBySexAndMachine) {

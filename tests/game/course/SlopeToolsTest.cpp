@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/trigonometric.hpp>
 
 #include "engine/path/PathCart.h"
 #include "game/GameTest.h"
@@ -35,8 +34,9 @@ std::string SlopeScene(const std::vector<float>& pitches) {
   std::string tracks;
   for (size_t i = 0; i < pitches.size(); ++i) {
     const float r = glm::radians(pitches[i]);
-    tracks += R"({"name":"Track)" + std::to_string(i) + R"(","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,)" +
-              std::to_string(-std::sin(r) * 100) + "," + std::to_string(std::cos(r) * 100) + "]]}]},";
+    tracks += R"({"name":"Track)" + std::to_string(i) +
+              R"(","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,)" + std::to_string(-std::sin(r) * 100) +
+              "," + std::to_string(std::cos(r) * 100) + "]]}]},";
   }
   return R"({"name":"SlopeTest","objects":[)" + tracks +
          R"({"name":"CanvasMain","components":[{"type":"MainUI"}]},)"

@@ -2,10 +2,9 @@
 // wound to show from somewhere a camera goes: one wound the wrong way round would vanish.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/constants.hpp>
 
 #include "engine/path/PathTrack.h"
 #include "engine/render/MeshRenderer.h"

@@ -55,9 +55,7 @@ class StadiumRace : public fe::test::GameTest {
   fe::SceneObject* Camera() { return Obj("DollyCart1/Main Camera"); }
   bool Shown(const std::string& path) { return Obj(path)->activeInHierarchy(); }
   std::string TextAt(const std::string& path) { return Obj(path)->GetComponent<fe::Text>()->text; }
-  long Count(const std::string& call) const {
-    return std::count(tw.host->calls.begin(), tw.host->calls.end(), call);
-  }
+  long Count(const std::string& call) const { return std::count(tw.host->calls.begin(), tw.host->calls.end(), call); }
   // Frames until the countdown hides itself (at most `limit`); -1 if it never does.
   int FramesUntilCountdownEnds(int limit = 600) {
     for (int i = 1; i <= limit; ++i) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include "engine/core/Random.h"
@@ -50,9 +49,21 @@ TEST(ExtStringSplitByLen, CountsSixteenBitUnits) {
       // Three units each: bytes would cut these characters apart.
       {"一二三四五六七", 3, {"一二三", "四五六", "七"}},
       // U+1F600 takes two units, so 4 units of "a😀b😀" are "a😀b".
-      {"a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80", 4, {"a\xF0\x9F\x98\x80" "b", "\xF0\x9F\x98\x80"}},
-      {"a\xF0\x9F\x98\x80" "b", 4, {"a\xF0\x9F\x98\x80" "b"}},
-      {"a\xF0\x9F\x98\x80" "b", 3, {"a\xF0\x9F\x98\x80", "b"}},
+      {"a\xF0\x9F\x98\x80"
+       "b\xF0\x9F\x98\x80",
+       4,
+       {"a\xF0\x9F\x98\x80"
+        "b",
+        "\xF0\x9F\x98\x80"}},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       4,
+       {"a\xF0\x9F\x98\x80"
+        "b"}},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       3,
+       {"a\xF0\x9F\x98\x80", "b"}},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtString::SplitByLen(c.str, c.n), c.want) << c.str << " by " << c.n;
 }
@@ -86,10 +97,8 @@ TEST(ExtStringMarkup, To256WritesRoundedComponentsWithoutAlpha) {
     const char* want;
   };
   const Case cases[] = {
-      {{1, 0, 0, 1}, "[ff0000]"},
-      {{0, 0, 0, 0}, "[000000]"},
-      {{1, 1, 1, 0.5f}, "[ffffff]"},
-      {{0.5f, 0.2f, 0.0039f, 1}, "[803301]"},
+      {{1, 0, 0, 1}, "[ff0000]"},        {{0, 0, 0, 0}, "[000000]"},
+      {{1, 1, 1, 0.5f}, "[ffffff]"},     {{0.5f, 0.2f, 0.0039f, 1}, "[803301]"},
       {{2.f, -1.f, NAN, 1}, "[ff0000]"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtString::To256(c.c), c.want);
@@ -132,8 +141,8 @@ TEST(ExtStringCompress, OneGzipStreamThatInflatesBackByteForByte) {
     if (raw->empty()) delete raw;
   }
   const auto small = ExtString::Compress(std::string_view("hello hello hello hello"));
-  EXPECT_EQ(Gunzip(small), std::vector<std::uint8_t>(std::begin("hello hello hello hello"),
-                                                      std::end("hello hello hello hello") - 1));
+  EXPECT_EQ(Gunzip(small),
+            std::vector<std::uint8_t>(std::begin("hello hello hello hello"), std::end("hello hello hello hello") - 1));
   EXPECT_LT(ExtString::Compress(text).size(), text.size() / 10);
 }
 
@@ -142,8 +151,8 @@ TEST(ExtStringParse, ToVector3AndToColor) {
   EXPECT_EQ(ExtString::ToVector3("(-1.5,+2e1 , 3.25,9,x)"), glm::vec3(-1.5f, 20, 3.25f));
   EXPECT_EQ(ExtString::ToVector3("[0,0,0]"), glm::vec3(0));
   EXPECT_EQ(ExtString::ToColor("(1, 0.5, 0, 0.25)"), (fe::Color{1, 0.5f, 0, 0.25f}));
-  for (const char* bad : {"(1,2)", "(1,,3)", "(1,2,x)", "(1,2,3", "()", "(", "", "(1 2 3)", "(1,2,1e99)",
-                          "(nan,1,2)", "(1,2,３)"}) {
+  for (const char* bad :
+       {"(1,2)", "(1,,3)", "(1,2,x)", "(1,2,3", "()", "(", "", "(1 2 3)", "(1,2,1e99)", "(nan,1,2)", "(1,2,３)"}) {
     EXPECT_THROW(ExtString::ToVector3(bad), ExtStringError) << bad;
   }
   EXPECT_THROW(ExtString::ToColor("(1,2,3)"), ExtStringError);
@@ -204,7 +213,8 @@ TEST_F(ExtStringTree, MissingPathsThrowNamingThePath) {
 }
 
 TEST_F(ExtStringTree, BindingAndGetOrCreate) {
-  EXPECT_EQ(ExtString::Binding<fe::Text>(panel, "BG/TextValue"), tw.Find("Panel/BG/TextValue")->GetComponent<fe::Text>());
+  EXPECT_EQ(ExtString::Binding<fe::Text>(panel, "BG/TextValue"),
+            tw.Find("Panel/BG/TextValue")->GetComponent<fe::Text>());
   EXPECT_EQ(ExtString::Binding<fe::Text>(panel, "Add"), nullptr);
   fe::SceneObject* add = tw.Find("Panel/Add");
   auto* existing = add->GetComponent<fe::Button>();

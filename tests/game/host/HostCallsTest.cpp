@@ -26,7 +26,7 @@ TEST(CallHost, ReachesTheBridgeClassThroughItsInstanceField) {
   CallHost("startMachine");
   CallHost("setSpeed", "7.5");
   EXPECT_EQ(host->seen, (std::vector<std::string>{"com.company.product.OverrideStageActivity.instance.startMachine()",
-                                                   "com.company.product.OverrideStageActivity.instance.setSpeed(7.5)"}));
+                                                  "com.company.product.OverrideStageActivity.instance.setSpeed(7.5)"}));
 }
 
 TEST(CallHost, EveryFailureIsSwallowedSilently) {

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "game/host/ExtString.h"
 #include "game/host/Records.h"
@@ -44,9 +43,9 @@ template <class T>
 std::map<std::string, Accepts> FieldKinds();
 template <>
 std::map<std::string, Accepts> FieldKinds<StageBean>() {
-  return {{"speed", AnyNumber},          {"distance", TextOrNull},   {"elapsedTime", TextOrNull},
-          {"slop", TextOrNull},          {"expendedEnergy", TextOrNull}, {"heartRate", TextOrNull},
-          {"cadence", TextOrNull},       {"resistance", TextOrNull}, {"stepCount", TextOrNull}};
+  return {{"speed", AnyNumber},    {"distance", TextOrNull},       {"elapsedTime", TextOrNull},
+          {"slop", TextOrNull},    {"expendedEnergy", TextOrNull}, {"heartRate", TextOrNull},
+          {"cadence", TextOrNull}, {"resistance", TextOrNull},     {"stepCount", TextOrNull}};
 }
 template <>
 std::map<std::string, Accepts> FieldKinds<UserData>() {

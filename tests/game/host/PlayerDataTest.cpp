@@ -79,9 +79,17 @@ TEST_F(PlayerDataTest, InitGameModeByNameMarker) {
     bool endless;
   };
   const Case cases[] = {
-      {"S1_OlympicStadium", false}, {"S10_anything", true}, {"S7_BoatOld", true}, {"S8_Boat", true},
-      {"xS9", true},                {"S11", true},          {"S12", true},        {"S13_Run", true},
-      {"s10_lower", false},         {"S6_Forest", false},   {"Loading", false},
+      {"S1_OlympicStadium", false},
+      {"S10_anything", true},
+      {"S7_BoatOld", true},
+      {"S8_Boat", true},
+      {"xS9", true},
+      {"S11", true},
+      {"S12", true},
+      {"S13_Run", true},
+      {"s10_lower", false},
+      {"S6_Forest", false},
+      {"Loading", false},
   };
   for (const auto& c : cases) {
     PlayerData::gameMode = PlayerData::GameMode::OldLoopMode;

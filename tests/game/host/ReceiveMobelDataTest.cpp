@@ -249,7 +249,8 @@ TEST_F(Receiver, HostileTextsAreDroppedWithOneLineAndNoChange) {
   const auto control = PlayerData::controlData;
   const std::string time = Label("CanvasMain/TextTime");
   const std::pair<const char*, std::vector<std::string>> ops[] = {
-      {"ReceiveData", {"{\"elapsedTime\":\"1\",\"speed\":1e39}", "{\"elapsedTime\":1}", "{\"speed\":\"5\",\"elapsedTime\":\"1\"}"}},
+      {"ReceiveData",
+       {"{\"elapsedTime\":\"1\",\"speed\":1e39}", "{\"elapsedTime\":1}", "{\"speed\":\"5\",\"elapsedTime\":\"1\"}"}},
       {"ReceiveControl", {"{\"command\":123}", "{\"command\":[]}"}},
   };
   for (const auto& [op, own] : ops) {
@@ -311,8 +312,11 @@ TEST_F(ReceiverOnS1, UserInfoIsStoredAppliedAndAsksForTheSceneInfo) {
     bool speedPanels;
     bool resistancePanel;
   };
-  const Case cases[] = {{"\"\"", "1", true, false}, {"null", "1", true, false}, {"\"2\"", "2", false, true},
-                        {"\"1\"", "1", true, false}, {"\"7\"", "7", true, false}};
+  const Case cases[] = {{"\"\"", "1", true, false},
+                        {"null", "1", true, false},
+                        {"\"2\"", "2", false, true},
+                        {"\"1\"", "1", true, false},
+                        {"\"7\"", "7", true, false}};
   for (const auto& c : cases) {
     // "7" is passed on as it is; the panels keep what the previous case showed.
     tw.host->calls.clear();

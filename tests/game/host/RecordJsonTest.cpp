@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "game/host/ExtString.h"
@@ -64,10 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"all fields", R"({"speed":8.5,"distance":"120","elapsedTime":"43"})", true, 8.5f, "120", "43"},
         StageCase{"empty object", "{}", true, 0, none, none},
         StageCase{"white space around", " \n{ \"speed\" : 3 }\t", true, 3.f, none, none},
-        StageCase{"empty text", "", false, 0, none, none},
-        StageCase{"blank text", "  \n", false, 0, none, none},
-        StageCase{"null text", "null", false, 0, none, none},
-        StageCase{"array text", "[]", false, 0, none, none},
+        StageCase{"empty text", "", false, 0, none, none}, StageCase{"blank text", "  \n", false, 0, none, none},
+        StageCase{"null text", "null", false, 0, none, none}, StageCase{"array text", "[]", false, 0, none, none},
         StageCase{"string text", R"("speed")", false, 0, none, none},
         StageCase{"number text", "5", false, 0, none, none},
         StageCase{"trailing garbage", R"({"speed":1} x)", false, 0, none, none},
@@ -187,9 +184,8 @@ TEST(RecordEncode, FieldsInDeclarationOrderAbsentAsNull) {
   s.speed = 6.5f;
   s.distance = "120";
   s.stepCount = "9";
-  EXPECT_EQ(ExtString::O2j(s),
-            R"({"speed":6.5,"distance":"120","elapsedTime":null,"slop":null,"expendedEnergy":null,)"
-            R"("heartRate":null,"cadence":null,"resistance":null,"stepCount":"9"})");
+  EXPECT_EQ(ExtString::O2j(s), R"({"speed":6.5,"distance":"120","elapsedTime":null,"slop":null,"expendedEnergy":null,)"
+                               R"("heartRate":null,"cadence":null,"resistance":null,"stepCount":"9"})");
   SceneInfo si;
   si.endPoint = true;
   si.pointDistance = -7;

@@ -118,8 +118,7 @@ TEST_F(MainUITest, S1HoldsTheScreenWithItsLinksAndStartState) {
       {"CanvasMain/dialogExit/buttonExit", ui().buttonExit.get() ? ui().buttonExit->object() : nullptr},
       {"CanvasMain/dialogExit/buttonClose", ui().buttonClose.get() ? ui().buttonClose->object() : nullptr},
       {"CanvasMain/dialogExitRank", ui().dialogExitRank.get()},
-      {"CanvasMain/dialogExitRank/buttonExitRank",
-       ui().buttonExitRank.get() ? ui().buttonExitRank->object() : nullptr},
+      {"CanvasMain/dialogExitRank/buttonExitRank", ui().buttonExitRank.get() ? ui().buttonExitRank->object() : nullptr},
       {"CanvasMain/speedSetting", ui().speedSetting.get()},
       {"CanvasMain/poDuSetting", ui().poDuSetting.get()},
       {"CanvasMain/resistanceSetting", ui().resistanceSetting.get()},
@@ -156,12 +155,10 @@ TEST_F(MainUITest, S1HoldsTheScreenWithItsLinksAndStartState) {
     const char* path;
     bool shown;
   } vis[] = {
-      {"CanvasMain/speedSetting", true},       {"CanvasMain/poDuSetting", true},
-      {"CanvasMain/resistanceSetting", false}, {"CanvasMain/countdown", false},
-      {"CanvasMain/dialogExit", false},        {"CanvasMain/dialogExitRank", false},
-      {"CanvasMain/buttonBack", true},         {"CanvasMain/buttonStart", true},
-      {"CanvasMain/buttonPause", false},       {"CanvasMain/buttonTest", true},
-      {"CanvasMain/TextTime", true},
+      {"CanvasMain/speedSetting", true}, {"CanvasMain/poDuSetting", true}, {"CanvasMain/resistanceSetting", false},
+      {"CanvasMain/countdown", false},   {"CanvasMain/dialogExit", false}, {"CanvasMain/dialogExitRank", false},
+      {"CanvasMain/buttonBack", true},   {"CanvasMain/buttonStart", true}, {"CanvasMain/buttonPause", false},
+      {"CanvasMain/buttonTest", true},   {"CanvasMain/TextTime", true},
   };
   for (auto& v : vis) EXPECT_EQ(Shown(v.path), v.shown) << v.path;
 }
@@ -207,10 +204,17 @@ TEST_F(MainUITest, ElapsedTimeShowsAsHoursMinutesSeconds) {
     const char* elapsed;
     const char* shown;
   } cases[] = {
-      {"0", "00:00:00"},          {"59", "00:00:59"},          {"60", "00:01:00"},
-      {"3600", "01:00:00"},       {"3725", "01:02:05"},        {"360000", "100:00:00"},
-      {" 61 ", "00:01:01"},       {"+7", "00:00:07"},          {"2147483647", "596523:14:07"},
-      {"-65", "00:-01:-05"},      {"-2147483648", "-596523:-14:-08"},
+      {"0", "00:00:00"},
+      {"59", "00:00:59"},
+      {"60", "00:01:00"},
+      {"3600", "01:00:00"},
+      {"3725", "01:02:05"},
+      {"360000", "100:00:00"},
+      {" 61 ", "00:01:01"},
+      {"+7", "00:00:07"},
+      {"2147483647", "596523:14:07"},
+      {"-65", "00:-01:-05"},
+      {"-2147483648", "-596523:-14:-08"},
   };
   for (auto& c : cases) {
     Feed(R().elapsedTime(c.elapsed));
@@ -326,10 +330,18 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
       {"not started, reading at speed 0", {Step::Reading}, 0, "1", "S1_Test", {true, false, true, false}},
       {"resistance machine, running", {Step::Start, Step::Reading}, 5, "2", "S1_Test", {false, false, false, false}},
       {"resistance machine, not started", {}, 5, "2", "S1_Test", {false, false, false, false}},
-      {"resistance machine, free scene, running", {Step::Start, Step::Reading}, 5, "2", "S3_FreeRun",
+      {"resistance machine, free scene, running",
+       {Step::Start, Step::Reading},
+       5,
+       "2",
+       "S3_FreeRun",
        {true, false, true, false}},
       {"resistance machine, free scene, idle", {}, 0, "2", "S3_FreeRun", {true, false, true, false}},
-      {"speed machine, free scene, running", {Step::Start, Step::Reading}, 5, "1", "S3_FreeRun",
+      {"speed machine, free scene, running",
+       {Step::Start, Step::Reading},
+       5,
+       "1",
+       "S3_FreeRun",
        {false, true, false, true}},
       {"unknown machine type, running", {Step::Start, Step::Reading}, 5, "3", "S1_Test", {false, true, false, true}},
   };
@@ -350,8 +362,8 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
       (tenth ? seen.pauseOnTenth : seen.pauseOther) |= Shown("CanvasMain/buttonPause");
     }
     EXPECT_EQ(seen, c.seen) << c.what << ": start on tenth " << seen.startOnTenth << ", pause on tenth "
-                            << seen.pauseOnTenth << ", start otherwise " << seen.startOther
-                            << ", pause otherwise " << seen.pauseOther;
+                            << seen.pauseOnTenth << ", start otherwise " << seen.startOther << ", pause otherwise "
+                            << seen.pauseOther;
   }
 }
 
@@ -432,7 +444,10 @@ TEST_F(MainUITest, StepButtonsSendTheHeldValuePlusOrMinusOneStep) {
       {"resistance before any reading", false, {}, "resistanceSetting", {}},
       {"resistance 30", true, R().resistance("30"), "resistanceSetting", {"setResistance 40", "setResistance 20"}},
       {"resistance 0", true, R().resistance("0"), "resistanceSetting", {"setResistance 10", "setResistance -10"}},
-      {"resistance at the 32-bit edge", true, R().resistance("2147483647"), "resistanceSetting",
+      {"resistance at the 32-bit edge",
+       true,
+       R().resistance("2147483647"),
+       "resistanceSetting",
        {"setResistance 2147483657", "setResistance 2147483637"}},
       {"resistance empty", true, R().resistance(""), "resistanceSetting", {}},
   };
@@ -496,11 +511,11 @@ TEST_F(MainUITest, ButtonsMakeTheirHostCalls) {
 
 TEST_F(MainUITest, EachButtonHasExactlyOneHandler) {
   Load();
-  for (auto* b : {&ui().buttonBack, &ui().buttonStart, &ui().buttonPause, &ui().buttonExit, &ui().buttonClose,
-                  &ui().buttonExitRank, &ui().buttonTest, &ui().SpeedSettingPanel.buttonUP,
-                  &ui().SpeedSettingPanel.buttonDown, &ui().poDuSettingPanel.buttonUP,
-                  &ui().poDuSettingPanel.buttonDown, &ui().resistancePanel.buttonUP,
-                  &ui().resistancePanel.buttonDown}) {
+  for (auto* b :
+       {&ui().buttonBack, &ui().buttonStart, &ui().buttonPause, &ui().buttonExit, &ui().buttonClose,
+        &ui().buttonExitRank, &ui().buttonTest, &ui().SpeedSettingPanel.buttonUP, &ui().SpeedSettingPanel.buttonDown,
+        &ui().poDuSettingPanel.buttonUP, &ui().poDuSettingPanel.buttonDown, &ui().resistancePanel.buttonUP,
+        &ui().resistancePanel.buttonDown}) {
     ASSERT_TRUE(*b);
     EXPECT_EQ((*b)->onClick.size(), 1u) << (*b)->gameObject().path();
   }
@@ -583,7 +598,8 @@ TEST_F(MainUIEndingTest, BackButtonChecksOutFromFiveHundredMetres) {
     ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
-    ExpectEnding(c.what, [&] { Click("CanvasMain/buttonBack"); }, c.e);
+    ExpectEnding(
+        c.what, [&] { Click("CanvasMain/buttonBack"); }, c.e);
     EXPECT_EQ(Shown("CanvasMain/dialogExit"), c.dialog) << c.what;
   }
 }
@@ -607,7 +623,8 @@ TEST_F(MainUIEndingTest, CloseAndCheckoutUploadsOnlyFromFiveHundredMetres) {
     ResetGameState();
     Load();
     if (c.reading) FeedDistance(c.distance);
-    ExpectEnding(c.what, [&] { ui().closeAndCheckout(); }, c.e);
+    ExpectEnding(
+        c.what, [&] { ui().closeAndCheckout(); }, c.e);
   }
 }
 
@@ -619,10 +636,12 @@ TEST_F(MainUIEndingTest, TheHostsOrdersEndTheWorkoutLikeCloseAndCheckout) {
       FeedDistance(distance);
       const std::string what = std::string(op) + " at " + distance + " m";
       const Calls upload = std::string(distance) == "500" ? Calls{"uploadScore"} : Calls{};
-      ExpectEnding(what, [&] {
-        tw.Send(op, "{\"ignored\": true}");
-        tw.Frames(1);
-      }, {upload, {"stopMachine"}, true});
+      ExpectEnding(what,
+                   [&] {
+                     tw.Send(op, "{\"ignored\": true}");
+                     tw.Frames(1);
+                   },
+                   {upload, {"stopMachine"}, true});
     }
   }
 }

@@ -49,8 +49,8 @@ std::string RankScene(int rows, int linked, bool active = true) {
     children += std::string(i > 1 ? "," : "") + R"({"name":")" + row + R"(","children":[)";
     const char* labels[] = {"TextID", "TextSpeed", "TextDis", "TextTime"};
     for (int k = 0; k < 4; ++k)
-      children += std::string(k ? "," : "") + R"({"name":")" + labels[k] +
-                  R"(","components":[{"type":"Text","text":"old"}]})";
+      children +=
+          std::string(k ? "," : "") + R"({"name":")" + labels[k] + R"(","components":[{"type":"Text","text":"old"}]})";
     children += "]}";
     if (i <= linked) links += std::string(i > 1 ? "," : "") + "\"CanvasMain/RankPage/" + row + "\"";
   }
@@ -116,9 +116,12 @@ TEST(RankPageNames, HundredAndFiveDistinctChineseNamesOfTwoOrThreeCharacters) {
   for (auto& n : names) {
     auto cps = CodePoints(n);
     for (char32_t c : cps) EXPECT_TRUE(c >= 0x4E00 && c <= 0x9FFF) << n << " holds a character outside CJK";
-    if (cps.size() == 3) ++three;
-    else if (cps.size() == 2) ++two;
-    else ADD_FAILURE() << "'" << n << "' is " << cps.size() << " characters long";
+    if (cps.size() == 3)
+      ++three;
+    else if (cps.size() == 2)
+      ++two;
+    else
+      ADD_FAILURE() << "'" << n << "' is " << cps.size() << " characters long";
   }
   EXPECT_EQ(three, 65);
   EXPECT_EQ(two, 40);

@@ -87,15 +87,17 @@ TEST_P(WorkoutCanvasLayout, ShownTextIsLargeEnoughToRead) {
   for (auto* t : Shown<fe::Text>()) EXPECT_GE(t->fontSize, 18) << t->gameObject().path();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, WorkoutCanvasLayout,
-    ::testing::Values(ScreenState{"AtLoad", "", {}, false},
-                      ScreenState{"ResistanceMachine", "CanvasMain/resistanceSetting",
-                                  {"CanvasMain/speedSetting", "CanvasMain/poDuSetting"}, false},
-                      ScreenState{"Running", "CanvasMain/buttonPause", {"CanvasMain/buttonStart"}, false},
-                      ScreenState{"ExitDialog", "CanvasMain/dialogExit", {}, true},
-                      ScreenState{"Countdown", "CanvasMain/countdown", {}, true},
-                      ScreenState{"RankDialog", "CanvasMain/dialogExitRank", {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WorkoutCanvasLayout,
+                         ::testing::Values(ScreenState{"AtLoad", "", {}, false},
+                                           ScreenState{"ResistanceMachine",
+                                                       "CanvasMain/resistanceSetting",
+                                                       {"CanvasMain/speedSetting", "CanvasMain/poDuSetting"},
+                                                       false},
+                                           ScreenState{
+                                               "Running", "CanvasMain/buttonPause", {"CanvasMain/buttonStart"}, false},
+                                           ScreenState{"ExitDialog", "CanvasMain/dialogExit", {}, true},
+                                           ScreenState{"Countdown", "CanvasMain/countdown", {}, true},
+                                           ScreenState{"RankDialog", "CanvasMain/dialogExitRank", {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
