@@ -75,7 +75,9 @@ int RunApp(const std::vector<std::string>& args) {
   HostSetup hosts;  // outlives the session, whose world may call it until the end
   SessionOptions so;
   so.fps = o.fps.value_or(60);
-  so.realClock = window != nullptr;
+  // A window follows the wall clock, except for a screenshot: it is taken at
+  // a chosen moment of game time, so it runs the fixed clock.
+  so.realClock = window != nullptr && o.screenshot.empty();
   so.seed = o.seed.value_or(1);
   so.contentDir = o.contentDir;
   so.platform = o.platform == "android" ? fe::Platform::Android : fe::Platform::Desktop;
@@ -119,7 +121,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (o.seconds) plan.minFrames = std::lround(*o.seconds * so.fps);
   plan.defaultFrames = std::lround(10 * so.fps);
   plan.screenshot = o.screenshot;
-  plan.screenshotFrames = o.frames.value_or(60);
+  plan.screenshotFrames = plan.minFrames.value_or(60);
 
   const int code = window ? RunWindowed(session, protocol, plan, *window) : RunHeadless(session, protocol, plan);
   if (recorder.isOpen()) recorder.End(session.gameTime(), session.frameCount());

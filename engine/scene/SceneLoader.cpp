@@ -56,10 +56,11 @@ class Builder : public LoadContext {
       if (name.empty()) throw SceneError(file_, parentPath, "object without a name");
       obj = std::make_unique<SceneObject>(name);
       Components(*obj, j, path);
-      if (j.contains("children")) {
-        if (!j["children"].is_array()) throw SceneError(file_, path, "children must be a list");
-        for (auto& c : j["children"]) obj->adoptChild(Object(c, path, depth + 1));
-      }
+    }
+    // An instance's own children come after the prefab's.
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) throw SceneError(file_, path, "children must be a list");
+      for (auto& c : j["children"]) obj->adoptChild(Object(c, path, depth + 1));
     }
     Placement(*obj, j, path);
     return obj;

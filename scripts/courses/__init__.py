@@ -1,4 +1,4 @@
 """The generated courses, one module each with build() -> the scene."""
-from . import canyon_run, lagoon, lake, snow_forest
+from . import canyon_run, free_park, lagoon, lake, snow_forest
 
-ALL = [lake, lagoon, canyon_run, snow_forest]
+ALL = [lake, lagoon, canyon_run, snow_forest, free_park]

@@ -69,7 +69,34 @@ HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [2 * HILL_RADIUS] * 3, "#5f
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
              "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
 
-ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, HUT, ROCK, HILL, ROAD]
+ROAD_SLAB_HEIGHT = 0.12
+
+
+def road_slab(length, width, color):
+    """A flat piece of path whose top is 6 cm above its object's origin: walkers
+    stand on it, and its collider's object name marks it as road."""
+    size = v(width, ROAD_SLAB_HEIGHT, length)
+    return [mr("box", size, color), {"type": "BoxCollider", "size": size}]
+
+
+def bench():
+    return [obj("Seat", pos=(0, 0.45, 0), comps=[mr("box", [1.8, 0.08, 0.5], "#8d5a3b")]),
+            obj("Back", pos=(0, 0.8, -0.22), rot=(-10, 0, 0), comps=[mr("box", [1.8, 0.45, 0.06], "#8d5a3b")]),
+            obj("LegL", pos=(-0.75, 0.22, 0), comps=[mr("box", [0.08, 0.45, 0.45], "#3a3a3a")]),
+            obj("LegR", pos=(0.75, 0.22, 0), comps=[mr("box", [0.08, 0.45, 0.45], "#3a3a3a")])]
+
+
+def lamp_post():
+    return [obj("Post", pos=(0, 1.8, 0), comps=[mr("cylinder", [0.14, 3.6, 0.14], "#2f3640")]),
+            obj("Lamp", pos=(0, 3.7, 0), comps=[mr("sphere", [0.45, 0.45, 0.45], "#fff3c4")])]
+
+
+ROAD_SLAB = Piece("RoadSlab", obj("RoadCollider", comps=road_slab(4, 4, "#c9b48f")),
+                  "A flat stretch of path a walker may stand on (its object's name begins RoadCollider); instances set its length, width and colour.")
+BENCH = Piece("Bench", obj("Bench", children=bench()), "A park bench facing along its forward axis.")
+LAMP_POST = Piece("LampPost", obj("LampPost", children=lamp_post()), "A lamp post by a path.")
+
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, HUT, ROCK, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
 
 
 def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):

@@ -36,6 +36,22 @@ TEST(PrefabOverride, RenameMovesTheChildAndKeepsThePrefabsOwnLinks) {
   EXPECT_EQ(scene->FindPath("A")->GetComponent<Probe>()->other.get(), caption) << "the scene sees the new name";
 }
 
+TEST(PrefabOverride, AnInstanceMayAddChildrenAfterThePrefabsOwn) {
+  json doc = {{"name", "S"},
+              {"objects",
+               {{{"prefab", "Panel"},
+                 {"name", "P"},
+                 {"children", {{{"name", "Extra"}, {"components", {{{"type", "Probe"}, {"other", "P/Label"}}}}}}}},
+                {{"name", "A"}, {"components", {{{"type", "Probe"}, {"other", "P/Extra"}}}}}}}};
+  auto scene = SceneLoader(FITGAME_TEST_FIXTURES "/scenes").Load(doc, "s.json");
+  SceneObject* p = scene->FindPath("P");
+  SceneObject* extra = scene->FindPath("P/Extra");
+  ASSERT_TRUE(p && extra);
+  EXPECT_EQ(p->child(p->childCount() - 1), extra) << "after the prefab's own children";
+  EXPECT_EQ(extra->GetComponent<Probe>()->other.get(), scene->FindPath("P/Label"));
+  EXPECT_EQ(scene->FindPath("A")->GetComponent<Probe>()->other.get(), extra);
+}
+
 TEST(PrefabOverride, EveryPathIsThePrefabsOwnEvenWhenNamesSwap) {
   auto scene = LoadWithPanel({{"Label", {{"name", "Hidden"}}},
                               {"Hidden", {{"name", "Label"}, {"active", true}}},

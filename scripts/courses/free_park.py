@@ -1,0 +1,150 @@
+"""S3: a park to walk freely. Paths of gravel with long straights, bends and
+five junctions (a loop, two streets crossing inside it, a spur to a lookout
+that ends), laid as flat slabs whose objects are named RoadCollider...; a
+pond, trees, benches and lamp posts off the paths; the user's free runner
+with a camera that follows it, the workout screen and two turn buttons. No
+computer runners, countdown or finish: the user starts with the start button."""
+import math
+import random
+
+from scenegen.geometry import v, yaw_from
+from scenegen.objects import mr, obj
+from scenegen.pieces import BENCH, LAMP_POST, ROAD_SLAB, ROAD_SLAB_HEIGHT, bench, lamp_post, random_tree, road_slab
+
+NAME = "S3_FreePark"
+WIDTH = 4.0
+PATH_COLOR = "#cdb891"
+CLEARANCE = 3.5  # metres kept free of scenery beyond a path's edge
+POND = ((30.0, 20.0), 10.0)
+START = (0.0, -30.0)  # on the north-south street, facing north
+
+
+def arc(cx, cz, r, a0, a1, steps):
+    """Points on a circle round (cx, cz) from angle a0 to a1 (degrees)."""
+    out = []
+    for k in range(steps + 1):
+        a = math.radians(a0 + (a1 - a0) * k / steps)
+        out.append((cx + r * math.cos(a), cz + r * math.sin(a)))
+    return out
+
+
+def paths():
+    """The centre lines, (name, points): a rounded loop of 120 by 80 m, the
+    streets crossing it, and the spur that bends away to a dead end."""
+    r, hx, hz = 16.0, 60.0, 40.0
+    loop = [(-hx + r, -hz), (hx - r, -hz)]
+    loop += arc(hx - r, -hz + r, r, -90, 0, 9)[1:] + [(hx, hz - r)]
+    loop += arc(hx - r, hz - r, r, 0, 90, 9)[1:] + [(-hx + r, hz)]
+    loop += arc(-hx + r, hz - r, r, 90, 180, 9)[1:] + [(-hx, -hz + r)]
+    loop += arc(-hx + r, -hz + r, r, 180, 270, 9)[1:]
+    spur = [(0.0, hz), (0.0, 56.0)] + arc(16.0, 56.0, 16.0, 180, 135, 6)[1:]
+    return [("Loop", loop), ("NorthSouth", [(0.0, -hz), (0.0, hz)]), ("EastWest", [(-hx, 0.0), (hx, 0.0)]), ("Spur", spur)]
+
+
+def segments():
+    for name, pts in paths():
+        for a, b in zip(pts, pts[1:]):
+            yield name, a, b
+
+
+def slabs():
+    """One slab per segment, reaching half a width past both ends so bends
+    and junctions leave no gap."""
+    out = []
+    for k, (_, a, b) in enumerate(segments()):
+        length = math.hypot(b[0] - a[0], b[1] - a[1]) + WIDTH
+        mid = ((a[0] + b[0]) / 2, -ROAD_SLAB_HEIGHT / 2 + 0.06, (a[1] + b[1]) / 2)
+        whole = obj("RoadCollider%d" % (k + 1), pos=mid, rot=(0, yaw_from((a[0], 0, a[1]), (b[0], 0, b[1])), 0),
+                    comps=road_slab(length, WIDTH, PATH_COLOR))
+        out.append(ROAD_SLAB.instance(whole))
+    return out
+
+
+def distance_to_paths(x, z):
+    best = float("inf")
+    for _, a, b in segments():
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / (dx * dx + dz * dz)))
+        best = min(best, math.hypot(x - a[0] - t * dx, z - a[1] - t * dz))
+    return best
+
+
+def clear_of_paths(x, z, radius):
+    return distance_to_paths(x, z) > WIDTH / 2 + CLEARANCE + radius
+
+
+def along(name, every, side):
+    """Places along a path every `every` metres, `side` metres right of travel
+    (left when negative), with the yaw that faces the path."""
+    out = []
+    pts = dict(paths())[name]
+    carried = every / 2
+    for a, b in zip(pts, pts[1:]):
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        while carried < length:
+            t = carried / length
+            rx, rz = dz / length, -dx / length
+            x, z = a[0] + dx * t + rx * side, a[1] + dz * t + rz * side
+            facing = math.degrees(math.atan2(-rx * math.copysign(1, side), -rz * math.copysign(1, side)))
+            out.append((x, z, round(facing, 2)))
+            carried += every
+        carried -= length
+    return out
+
+
+def scenery(rng):
+    (px, pz), pr = POND
+    out = [obj("PondRim", pos=(px, 0.01, pz), comps=[mr("cylinder", v(2 * pr + 2, 0.08, 2 * pr + 2), "#b7ab84")]),
+           obj("Pond", pos=(px, 0.03, pz), comps=[mr("cylinder", v(2 * pr, 0.08, 2 * pr), "#4d9bd6")])]
+    for k, (x, z, yaw) in enumerate(along("Loop", 30, 3.6)):
+        out.append(BENCH.instance(obj("Bench%d" % (k + 1), pos=(x, 0, z), rot=(0, yaw, 0), children=bench())))
+    for k, (x, z, yaw) in enumerate(along("Loop", 22, -3.0) + along("EastWest", 22, -3.0) + along("NorthSouth", 22, 3.0)):
+        out.append(LAMP_POST.instance(obj("LampPost%d" % (k + 1), pos=(x, 0, z), rot=(0, yaw, 0), children=lamp_post())))
+    trees = []
+    while len(trees) < 110:
+        x, z = rng.uniform(-120, 120), rng.uniform(-100, 110)
+        if not clear_of_paths(x, z, 3.5) or math.hypot(x - px, z - pz) < pr + 6:
+            continue
+        trees.append(random_tree("round", "Tree%d" % (len(trees) + 1), v(x, 0, z), rng))
+    return out + trees
+
+
+def turn_button(name, anchor_x, x, caption):
+    """A round button at a lower corner, big enough to hold with a thumb."""
+    return {"prefab": "WorkoutButton", "name": name, "position": [x, 24, 0], "overrides": {
+        ".#RectTransform": {"size": [160, 160], "anchor": [anchor_x, 0], "pivot": [anchor_x, 0]},
+        ".#Image": {"color": "#1f2d3dcc", "cornerRadius": 80},
+        "Text#RectTransform": {"size": [160, 160]},
+        "Text#Text": {"text": caption, "fontSize": 40}}}
+
+
+def runner():
+    role = {"type": "RoleRun", "speed": 5, "rotationSpeed": 100,
+            "btLeft": "CanvasMain/btLeft#Button", "btRight": "CanvasMain/btRight#Button",
+            "animator": "FreeRunner/Role/Model0#Animator", "roleManager": "FreeRunner/Role#RoleManager",
+            "textName": "FreeRunner/Canvas/TextName#Text"}
+    return obj("FreeRunner", pos=(START[0], 0.06, START[1]), comps=[role, {"type": "RoleController"}],
+               children=[{"prefab": "RunnerRole", "name": "Role"}, {"prefab": "NameLabel", "name": "Canvas"}])
+
+
+def build():
+    rng = random.Random(3)
+    objs = [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.05}]),
+            obj("Grass", pos=(0, 0, 0), comps=[mr("plane", [600, 1, 600], "#74b056")]),
+            obj("GrassCollider", pos=(0, -0.5, 0), comps=[{"type": "BoxCollider", "size": [600, 1, 600]}]),
+            obj("Paths", children=slabs()),
+            obj("Scenery", children=scenery(rng)),
+            runner(),
+            obj("Main Camera", tag="MainCamera", pos=(START[0], 2.2, START[1] - 4.5), comps=[
+                {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 1500,
+                 "skyTop": "#2f74d0", "skyHorizon": "#d6e8f8"},
+                {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6},
+                {"type": "ChaseCamera", "target": "FreeRunner"}]),
+            {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
+             "children": [turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶")]},
+            obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
+                                             "characterControl": "FreeRunner#RoleRun"}])]
+    return {"name": NAME,
+            "comment": "A park to walk freely: paths with bends and five junctions, a pond, trees, benches and lamps; the free runner steered by the turn buttons, the Horizontal axis and the host's turn commands.",
+            "objects": objs}
