@@ -97,9 +97,14 @@ def scenery(rng):
     (px, pz), pr = POND
     out = [obj("PondRim", pos=(px, 0.01, pz), comps=[mr("cylinder", v(2 * pr + 2, 0.08, 2 * pr + 2), "#b7ab84")]),
            obj("Pond", pos=(px, 0.03, pz), comps=[mr("cylinder", v(2 * pr, 0.08, 2 * pr), "#4d9bd6")])]
-    for k, (x, z, yaw) in enumerate(along("Loop", 30, 3.6)):
+    # Benches and lamps stand beside their path, and never where another one
+    # passes (at a junction).
+    benches = [b for b in along("Loop", 30, 3.6) if distance_to_paths(b[0], b[1]) > WIDTH / 2 + 1.4]
+    for k, (x, z, yaw) in enumerate(benches):
         out.append(BENCH.instance(obj("Bench%d" % (k + 1), pos=(x, 0, z), rot=(0, yaw, 0), children=bench())))
-    for k, (x, z, yaw) in enumerate(along("Loop", 22, -3.0) + along("EastWest", 22, -3.0) + along("NorthSouth", 22, 3.0)):
+    lamps = along("Loop", 22, -3.0) + along("EastWest", 22, -3.0) + along("NorthSouth", 22, 3.0)
+    lamps = [p for p in lamps if distance_to_paths(p[0], p[1]) > WIDTH / 2 + 0.8]
+    for k, (x, z, yaw) in enumerate(lamps):
         out.append(LAMP_POST.instance(obj("LampPost%d" % (k + 1), pos=(x, 0, z), rot=(0, yaw, 0), children=lamp_post())))
     trees = []
     while len(trees) < 110:

@@ -28,6 +28,10 @@ if(TARGET fitengine_window)
   add_test(NAME render.stadium_workout_screen
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 30
                    --out ${shot_dir}/stadium.png)
+  # The park: its paths, runner and the turn buttons' captions (arrows too).
+  add_test(NAME render.free_park_workout_screen
+           COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S3_FreePark --frames 30
+                   --out ${shot_dir}/free_park.png)
   add_test(NAME render.textured_mesh
            COMMAND ${render_prefix} $<TARGET_FILE:texture_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/TexturedPanel.json
@@ -38,13 +42,13 @@ if(TARGET fitengine_window)
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
-                       render.textured_mesh PROPERTIES TIMEOUT 120 LABELS render)
+                       render.textured_mesh render.free_park_workout_screen PROPERTIES TIMEOUT 120 LABELS render)
 endif()
 if(TARGET render_shot AND FITGAME_SANITIZE)
   # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
   # are unloaded by then, so LeakSanitizer cannot even name them; our own
   # leaks are caught by the headless suites. Everything else stays checked.
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
-                       render.offscreen_without_display render.textured_mesh
+                       render.offscreen_without_display render.textured_mesh render.free_park_workout_screen
                        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
