@@ -76,8 +76,8 @@ void RoleRun::Update() {
   }
 }
 
-bool RoleRun::OnRoad(const glm::vec3& at) const {
-  for (fe::Collider* c : fe::Physics::OverlapSphere(at, kRoadProbeRadius))
+bool RoleRun::OnRoad(const glm::vec3& at, float radius) {
+  for (fe::Collider* c : fe::Physics::OverlapSphere(at, radius))
     if (c->gameObject().name().find("RoadCollider") != std::string::npos) return true;
   return false;
 }

@@ -40,6 +40,8 @@ class RoleRun : public FreeRunnerTarget {
   void SetUserData(const std::shared_ptr<UserData>& ud) override;
 
   float animationSpeed() const { return tSpeed; }
+  // True when a sphere of `radius` round `at` touches a road collider.
+  static bool OnRoad(const glm::vec3& at, float radius = kRoadProbeRadius);
 
   void Awake() override;
   void Start() override;
@@ -54,7 +56,6 @@ class RoleRun : public FreeRunnerTarget {
   void Turn(float degrees);
   void TurnStep(float direction);
   void OnControl();
-  bool OnRoad(const glm::vec3& at) const;
   void SetAnimSpeed(float v);
 };
 

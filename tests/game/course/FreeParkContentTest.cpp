@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTest.h"
@@ -14,12 +13,6 @@
 #include "support/TestWorld.h"
 
 namespace {
-
-bool OnRoad(const glm::vec3& at, float radius) {
-  for (fe::Collider* c : fe::Physics::OverlapSphere(at, radius))
-    if (c->gameObject().name().find("RoadCollider") != std::string::npos) return true;
-  return false;
-}
 
 class FreeParkContent : public fe::test::GameTest {
  protected:
@@ -44,7 +37,7 @@ TEST_F(FreeParkContent, PathsLieAboveTheGrassAndTheRunnerStartsOnOne) {
     EXPECT_GT(slab->transform().position().y + box->size.y / 2, 0.03f) << "the top shows over the grass (y 0)";
   }
   const glm::vec3 start = tw.Find("FreeRunner")->transform().position();
-  EXPECT_TRUE(OnRoad(start, RoleRun::kRoadProbeRadius));
+  EXPECT_TRUE(RoleRun::OnRoad(start, RoleRun::kRoadProbeRadius));
   EXPECT_TRUE(RoleRun::instance);
 }
 
@@ -57,7 +50,7 @@ TEST_F(FreeParkContent, NothingStandsOnThePaths) {
     const glm::vec3 p = mr->transform().position();
     const glm::vec3 s = mr->size * mr->transform().lossyScale();
     const float radius = std::max(std::abs(s.x), std::abs(s.z)) / 2 + 0.3f;
-    EXPECT_FALSE(OnRoad({p.x, 0.06f, p.z}, radius)) << mr->gameObject().path() << " stands on a path";
+    EXPECT_FALSE(RoleRun::OnRoad({p.x, 0.06f, p.z}, radius)) << mr->gameObject().path() << " stands on a path";
     ++checked;
   }
   EXPECT_GT(checked, 300) << "trees, benches, lamps and the pond";
