@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 #include "game/GameTest.h"
 #include "game/course/DollyCartEndEffect.h"
+#include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -79,6 +80,11 @@ TEST(GameState, RegisteredInstancesAreClearedWhileTheirSceneLives) {
   EXPECT_FALSE(MainUI::_this);
   EXPECT_FALSE(DollyCartEndEffect::_this);
   EXPECT_TRUE(tw.Find("CanvasMain")->GetComponent<MainUI>()) << "the screen itself stays";
+
+  ASSERT_TRUE(tw.Load("S3_FreePark"));
+  ASSERT_TRUE(FreeRunnerTarget::instance) << "the park's free runner registered itself";
+  ResetGameState();
+  EXPECT_FALSE(FreeRunnerTarget::instance);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/path/PathCart.h"
 #include "game/GameTest.h"
+#include "game/course/RoleRun.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -84,6 +85,26 @@ TEST_F(Receiver, ReadingReachesTheScreenAndIsStoredShared) {
   EXPECT_FLOAT_EQ(PlayerData::stageBean->speed, 6.5f);
   EXPECT_EQ(PlayerData::stageBean, ui()->heldReading()) << "one record shared by reference";
   EXPECT_TRUE(tw.logs.empty());
+}
+
+// While a free runner lives it takes the live speed, and the runner linked
+// as characterControl gets none; once it is gone the linked runner does.
+TEST_F(Receiver, AFreeRunnerTakesTheSpeedBeforeTheLinkedRunner) {
+  std::string scene = kScene;
+  scene.replace(scene.find(R"("mainUI":"CanvasMain"})"), std::string(R"("mainUI":"CanvasMain"})").size(),
+                R"("mainUI":"CanvasMain","characterControl":"DollyCart1#CharacterControl"})");
+  scene.replace(scene.rfind("]}"), 2, R"(,
+    {"name":"DollyCart1","components":[{"type":"PathCart"},{"type":"CharacterControl","pathCart":"DollyCart1"}]},
+    {"name":"FreeRunner","components":[{"type":"RoleRun"}]}]})");
+  LoadFixture(scene.c_str());
+  auto* cart = tw.Find("DollyCart1")->GetComponent<fe::PathCart>();
+  auto* free = tw.Find("FreeRunner")->GetComponent<RoleRun>();
+  Send("ReceiveData", R"({"speed":12,"elapsedTime":"5"})");
+  EXPECT_FLOAT_EQ(free->speed, 12.f);
+  EXPECT_FLOAT_EQ(cart->speed, 0.f) << "the course runner never gets it";
+  fe::DestroyImmediate(tw.Find("FreeRunner"));
+  Send("ReceiveData", R"({"speed":9,"elapsedTime":"6"})");
+  EXPECT_NEAR(cart->speed, 9 / 3.6f, 1e-5f);
 }
 
 TEST_F(Receiver, ReadingWithoutUsableElapsedTimeStopsAfterTheScreen) {
