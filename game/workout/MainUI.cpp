@@ -247,20 +247,30 @@ void MainUI::StepResistance(int delta) {
 // ---- ends of a workout ----
 
 void MainUI::StopAndQuitLater() {
-  WaitFunc::Wait(1.0f, [self = fe::Ref<MainUI>(this)] {
-    if (!self) return;
-    self->stopMachine();
+  if (stopPending_) return;
+  stopPending_ = true;
+  WaitFunc::Wait(1.0f, [] {
+    CallHost("stopMachine");
     QuitGame();
   });
 }
 
-void MainUI::Checkout() {
+void MainUI::UploadOnce() {
+  if (scoreUploaded_) {
+    fe::log::From(*this, "this workout's score went to the host already; no second upload");
+    return;
+  }
+  scoreUploaded_ = true;
   uploadScore();
+}
+
+void MainUI::Checkout() {
+  UploadOnce();
   StopAndQuitLater();
 }
 
 void MainUI::closeAndCheckout() {
-  if (covered() == Covered::Enough) uploadScore();
+  if (covered() == Covered::Enough) UploadOnce();
   StopAndQuitLater();
 }
 

@@ -107,6 +107,12 @@ class MainUI : public WorkoutScreen {
   void StepSpeed(float delta);
   void StepSlope(int delta);
   void StepResistance(int delta);
-  // Stop the machine and quit one second of game time from now.
+  // Stop the machine and quit one second of game time from now. That needs
+  // no screen: it happens even if the scene changes within the second. A
+  // second checkout while one is pending adds nothing.
   void StopAndQuitLater();
+  // The workout's score goes to the host once, however many checkouts end it.
+  void UploadOnce();
+  bool scoreUploaded_ = false;
+  bool stopPending_ = false;
 };

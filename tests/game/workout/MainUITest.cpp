@@ -659,15 +659,50 @@ TEST_F(MainUIEndingTest, RankDialogExitUploadsEvenUnderFiveHundredMetres) {
                {{"uploadScore"}, {"stopMachine"}, true});
 }
 
-TEST_F(MainUITest, APendingCheckoutDoesNothingOnceItsScreenIsGone) {
+// Stopping the machine and quitting need no screen: a scene change within
+// the second (a host's LoadSceneByIndex) must not leave the machine running.
+TEST_F(MainUITest, APendingCheckoutStopsTheMachineEvenOnceItsScreenIsGone) {
   Load();
   FeedDistance("800");
   Click("CanvasMain/buttonBack");
   EXPECT_EQ(tw.host->calls, Calls{"uploadScore"});
   ASSERT_TRUE(tw.Load("Loading"));
   tw.Seconds(2);
-  EXPECT_EQ(tw.host->calls, Calls{"uploadScore"});
-  EXPECT_FALSE(Quit());
+  EXPECT_EQ(tw.host->calls, (Calls{"uploadScore", "stopMachine"}));
+  EXPECT_TRUE(Quit());
+}
+
+// However many checkouts end one workout (back taps, the host's order), its
+// score goes to the host once, and the machine is stopped once.
+TEST_F(MainUIEndingTest, OneWorkoutIsUploadedOnce) {
+  auto hostSays = [this](const char* op) {
+    tw.Send(op, "");
+    tw.Frames(1);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"two back taps and the host's CloseAndCheckout",
+       [&] {
+         Click("CanvasMain/buttonBack");
+         Click("CanvasMain/buttonBack");
+         hostSays("CloseAndCheckout");
+       }},
+      {"the rank dialog's exit, then the host's PauseMachine",
+       [&] {
+         ui().dialogExitRank->SetActive(true);
+         Click("CanvasMain/dialogExitRank/buttonExitRank");
+         hostSays("PauseMachine");
+       }},
+  };
+  for (const auto& c : cases) {
+    ResetGameState();
+    Load();
+    FeedDistance("600");
+    ExpectEnding(c.what, c.act, {{"uploadScore"}, {"stopMachine"}, true});
+    EXPECT_TRUE(tw.Logged("no second upload")) << c.what;
+  }
 }
 
 // ---- host-call operations ----
