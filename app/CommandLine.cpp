@@ -40,10 +40,11 @@ std::string HelpText() {
   return std::string(GameName()) + " " + GameVersion() + R"( - the fitness machine's 3D game
 
 usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--fps F] [--seed N]
-               [--host sim|stdio|tcp:PORT|none|jni] [--user JSON] [--scene-info JSON]
-               [--machine-type 1|2] [--auto-speed KMH] [--platform android|desktop]
-               [--screenshot FILE] [--record FILE] [--replay FILE] [--script FILE]
-               [--check-content] [--list-scenes]
+               [--host sim|stdio|tcp:PORT|none|jni] [--java-classpath CP] [--user JSON]
+               [--scene-info JSON] [--machine-type 1|2] [--auto-speed KMH] [--reading-hz HZ]
+               [--workout-out FILE] [--platform android|desktop] [--screenshot FILE]
+               [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
+               [--check-content] [--list-scenes] [--help]
 
   --scene NAME|INDEX   scene to start (default: build index 1)
   --headless           no window: fixed-step frames, protocol lines on standard output
@@ -67,7 +68,8 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --reading-hz HZ      readings per second of game time from the simulated machine (default 1)
   --workout-out FILE   the simulated machine writes the uploaded workout summary here (JSON)
   --platform P         android or desktop (default desktop)
-  --screenshot FILE    render the frames (--frames, default 60), save a PNG, quit
+  --screenshot FILE    render --frames frames (default 60) or --seconds on the fixed clock,
+                       save a PNG, quit
   --record FILE        write every input of the run, one JSON object a line
   --replay FILE        feed a recorded run in again at the same game times (host none unless
                        --host is given)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/CommandLine.h"
 
 using fitgame::HostKind;
@@ -122,4 +124,18 @@ TEST(CommandLine, HelpNamesEveryFlag) {
         "--user",   "--scene-info", "--machine-type",  "--auto-speed",  "--platform",   "--screenshot", "--record",
         "--replay", "--script",     "--check-content", "--list-scenes", "--reading-hz", "--workout-out"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  // The usage lines at the top list every flag the text explains below them.
+  const size_t usageEnd = help.find("\n\n", help.find("usage:"));
+  ASSERT_NE(usageEnd, std::string::npos);
+  const std::string usage = help.substr(0, usageEnd);
+  std::istringstream rest(help.substr(usageEnd));
+  int explained = 0;
+  for (std::string line; std::getline(rest, line);) {
+    if (line.rfind("  --", 0) != 0) continue;
+    const std::string flag = line.substr(2, line.find(' ', 2) - 2);
+    const bool listed = usage.find(flag + " ") != std::string::npos || usage.find(flag + "]") != std::string::npos;
+    EXPECT_TRUE(listed) << flag << " is explained but not in the usage lines";
+    ++explained;
+  }
+  EXPECT_GE(explained, 23);
 }
