@@ -2,7 +2,8 @@
 if(TARGET app_tests)
   # Some tests run the real executable.
   add_dependencies(app_tests fitgame)
-  target_compile_definitions(app_tests PRIVATE FITGAME_EXE="$<TARGET_FILE:fitgame>")
+  target_compile_definitions(app_tests PRIVATE FITGAME_EXE="$<TARGET_FILE:fitgame>"
+                             FITGAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The C interface must compile as C.
   add_library(app_c_header_check OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/app/CApiCompilesAsC.c)
   target_include_directories(app_c_header_check PRIVATE ${CMAKE_SOURCE_DIR}/include)
