@@ -17,12 +17,19 @@ void Canvas::ApplyScreenSize(glm::vec2 px) {
 }
 
 glm::vec4 RectTransform::CanvasRect() const {
+  glm::vec2 scale;
+  return CanvasRect(scale);
+}
+
+glm::vec4 RectTransform::CanvasRect(glm::vec2& scale) const {
   // Walk up to the canvas: each level adds its anchor point and local offset.
-  glm::vec2 parentOrigin{0, 0}, parentSize{1280, 720};
+  // Scales compose: an object's scale shrinks its own rect and everything
+  // under it (a row of trees grown from scale 0).
+  glm::vec2 parentOrigin{0, 0}, parentSize{1280, 720}, parentScale{1, 1};
   const SceneObject* p = gameObject().parent();
   if (p) {
     if (auto* prt = p->GetComponent<RectTransform>()) {
-      glm::vec4 r = prt->CanvasRect();
+      glm::vec4 r = prt->CanvasRect(parentScale);
       parentOrigin = {r.x, r.y};
       parentSize = {r.z, r.w};
     } else if (auto* c = p->GetComponent<Canvas>()) {
@@ -31,8 +38,9 @@ glm::vec4 RectTransform::CanvasRect() const {
   }
   const glm::vec3 lp = transform().localPosition();
   const glm::vec2 anchorPoint = parentOrigin + parentSize * anchor;
-  const glm::vec2 pivotPoint = anchorPoint + glm::vec2(lp.x, lp.y);
-  const glm::vec2 s = size * glm::vec2(transform().localScale());
+  const glm::vec2 pivotPoint = anchorPoint + glm::vec2(lp.x, lp.y) * parentScale;
+  scale = parentScale * glm::vec2(transform().localScale());
+  const glm::vec2 s = size * scale;
   const glm::vec2 origin = pivotPoint - s * pivot;
   return {origin.x, origin.y, s.x, s.y};
 }

@@ -37,6 +37,8 @@ class RectTransform : public Component {
 
   // Rect in canvas units (origin bottom left of the canvas, y up): x, y, w, h.
   glm::vec4 CanvasRect() const;
+  // The same, and the scale it is drawn at (its own and its ancestors').
+  glm::vec4 CanvasRect(glm::vec2& scale) const;
   // True when the object is active and this point (canvas units) is inside.
   bool Contains(glm::vec2 canvasPoint) const;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/host/ExtString.h"
 #include "game/host/FreeRunnerTarget.h"
+#include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
@@ -72,17 +73,32 @@ void ReceiveMobelData::LoadSceneByIndex(const std::string& index) {
     fe::log::From(*this, "LoadSceneByIndex: message dropped: the scene index is not a decimal integer");
     return;
   }
+  fe::SceneManager& scenes = fe::SceneManager::Get();
+  // A request that would land nowhere leaves the host where its orders work.
+  if (*parsed < 0 || *parsed >= scenes.sceneCountInBuild()) {
+    fe::log::Fromf(*this, "LoadSceneByIndex: no scene at build index {} (the build has {}); staying in {}", *parsed,
+                   scenes.sceneCountInBuild(), scenes.activeSceneName());
+    return;
+  }
   jumpToIndex = *parsed;
   // The loading scene (build index 0) loads jumpToIndex when it is not 0.
-  fe::SceneManager::Get().LoadScene(0);
+  scenes.LoadScene(0);
 }
 
-void ReceiveMobelData::CloseAndCheckout(const std::string&) {
-  if (mainUI) mainUI->closeAndCheckout();
-}
+void ReceiveMobelData::CloseAndCheckout(const std::string&) { endWorkout("CloseAndCheckout"); }
 
-void ReceiveMobelData::PauseMachine(const std::string&) {
-  if (mainUI) mainUI->closeAndCheckout();
+void ReceiveMobelData::PauseMachine(const std::string&) { endWorkout("PauseMachine"); }
+
+void ReceiveMobelData::endWorkout(const char* operation) {
+  if (mainUI) {
+    mainUI->closeAndCheckout();
+    return;
+  }
+  // No workout here (the loading scene): nothing to upload, but the host's
+  // order to end is still carried out.
+  fe::log::Fromf(*this, "{}: no workout screen here; stopping the machine and quitting", operation);
+  CallHost("stopMachine");
+  fe::Application::Get().Quit();
 }
 
 void ReceiveMobelData::Start() {

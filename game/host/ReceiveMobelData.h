@@ -51,4 +51,7 @@ class ReceiveMobelData : public fe::Component {
   void runnerSetSpeed(float kmh);
   void runnerSetUserData(const std::shared_ptr<UserData>& user);
   void miniMapUpDate();
+  // CloseAndCheckout and PauseMachine: the screen's checkout, or without a
+  // screen just stop the machine and quit.
+  void endWorkout(const char* operation);
 };

@@ -77,7 +77,10 @@ TEST(RectPlacement, AnchorsAndPivotsPlaceNestedRects) {
         {"name":"Inner","position":[10,0, 0],"components":[
           {"type":"RectTransform","size":[100,20],"anchor":[1,0],"pivot":[1,0]}]}]},
       {"name":"Centre","components":[{"type":"RectTransform","size":[200,100]}]},
-      {"name":"Scaled","scale":[2,2,1],"components":[{"type":"RectTransform","size":[50,10]}]},
+      {"name":"Scaled","scale":[2,2,1],"components":[{"type":"RectTransform","size":[50,10]}],"children":[
+        {"name":"Child","position":[10,5,0],"components":[{"type":"RectTransform","size":[20,4]}]}]},
+      {"name":"Ungrown","scale":[0,0,0],"components":[{"type":"RectTransform","size":[60,110]}],"children":[
+        {"name":"Crown","position":[0,20,0],"components":[{"type":"RectTransform","size":[64,64]}]}]},
       {"name":"Right","position":[-24,40, 0],"components":[
         {"type":"RectTransform","size":[300,118],"anchor":[1,0.5],"pivot":[1,0.5]}]}]}]})"));
   struct Case {
@@ -88,6 +91,9 @@ TEST(RectPlacement, AnchorsAndPivotsPlaceNestedRects) {
       {"Canvas/TopLeft/Inner", {24 + 360 + 10 - 100, 460, 100, 20}},
       {"Canvas/Centre", {540, 310, 200, 100}},
       {"Canvas/Scaled", {590, 350, 100, 20}},
+      // A parent's scale carries to what is under it: offset and size.
+      {"Canvas/Scaled/Child", {640, 366, 40, 8}},
+      {"Canvas/Ungrown/Crown", {640, 360, 0, 0}},
       {"Canvas/Right", {1280 - 24 - 300, 360 + 40 - 59, 300, 118}},
   };
   for (auto& c : cases) {

@@ -130,14 +130,26 @@ TEST_F(Receiver, WithoutAScreenLinkNothingIsStored) {
   ReceiveMobelData::actReceiveControl += [&] { ++fired; };
   Send("ReceiveData", kReading);
   Send("ReceiveControl", R"({"command":"turnLeft"})");
-  Send("CloseAndCheckout", "");
-  Send("PauseMachine", "");
   tw.Seconds(2);
   EXPECT_EQ(PlayerData::stageBean, before);
   EXPECT_FALSE(PlayerData::controlData->command);
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(tw.host->calls.empty());
   EXPECT_FALSE(fe::Application::Get().quitRequested);
+}
+
+// Without a workout there is nothing to upload, but the host's order to end
+// is carried out (the loading scene, a scene that failed to come).
+TEST_F(Receiver, WithoutAScreenTheHostsOrdersToEndStillStopAndQuit) {
+  for (const char* op : {"CloseAndCheckout", "PauseMachine"}) {
+    SCOPED_TRACE(op);
+    fe::Application::Get() = fe::Application{};
+    LoadFixture(kBareScene);
+    Send(op, "");
+    EXPECT_EQ(tw.host->calls, std::vector<std::string>{"stopMachine"});
+    EXPECT_TRUE(fe::Application::Get().quitRequested);
+    EXPECT_TRUE(tw.Logged("no workout screen here"));
+  }
 }
 
 TEST_F(Receiver, ScreenDestroyedCountsAsAbsent) {
@@ -187,14 +199,29 @@ TEST_F(Receiver, LoadSceneByIndexRecordsTheIndexAndGoesToTheLoadingScene) {
     const char* text;
     int index;
   };
-  const Case cases[] = {{"1", 1}, {" +1 ", 1}, {"0", 0}, {"-3", -3}, {"42", 42}};
+  const Case cases[] = {{"1", 1}, {" +1 ", 1}, {"0", 0}};
   for (const auto& c : cases) {
     LoadFixture();
-    ReceiveMobelData::jumpToIndex = 7;
+    ReceiveMobelData::jumpToIndex = 5;
     Send("LoadSceneByIndex", c.text);
     EXPECT_EQ(ReceiveMobelData::jumpToIndex, c.index) << c.text;
     EXPECT_EQ(tw.world.activeScene().buildIndex(), 0) << c.text;
     EXPECT_EQ(tw.world.activeScene().name(), tw.world.scenes().buildList().at(0));
+  }
+}
+
+// An index the build does not have would strand the host in the loading
+// scene: the request is refused and the game stays where it is.
+TEST_F(Receiver, LoadSceneByIndexOutsideTheBuildStaysInTheScene) {
+  for (const char* text : {"-3", "42", "7"}) {
+    SCOPED_TRACE(text);
+    LoadFixture();
+    ReceiveMobelData::jumpToIndex = 5;
+    Send("LoadSceneByIndex", text);
+    tw.Frames(2);
+    EXPECT_EQ(tw.world.activeScene().name(), "ReceiverFixture");
+    EXPECT_EQ(ReceiveMobelData::jumpToIndex, 5);
+    EXPECT_TRUE(tw.Logged(std::string("no scene at build index ") + text));
   }
 }
 

@@ -1,0 +1,76 @@
+"""Build index 0, the loading scene: the page the game shows while the scene
+the host asked for loads (TestLoad with its LoadingPage: the percentage, two
+sliders, a car driving along a road and ten trees that grow in turn), and the
+receiver, so the host's orders work here too."""
+from scenegen.objects import obj
+
+TREES = 10
+
+
+def rect(size, anchor=None, pivot=None):
+    d = {"type": "RectTransform", "size": list(size)}
+    if anchor:
+        d["anchor"] = list(anchor)
+    if pivot:
+        d["pivot"] = list(pivot)
+    return d
+
+
+def image(color, corner=0):
+    d = {"type": "Image", "color": color}
+    if corner:
+        d["cornerRadius"] = corner
+    return d
+
+
+def text(t, size, color="#ffffff", bold=False):
+    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": 4, "bold": bold}
+
+
+def car():
+    return obj("Car", active=False, pos=(-620, -34, 0), comps=[rect((120, 40)), image("#e63946", 10)], children=[
+        obj("Cabin", pos=(6, 32, 0), comps=[rect((70, 28)), image("#f1faee", 8)]),
+        obj("WheelBack", pos=(-36, -22, 0), comps=[rect((30, 30)), image("#1d1d1f", 15)]),
+        obj("WheelFront", pos=(36, -22, 0), comps=[rect((30, 30)), image("#1d1d1f", 15)])])
+
+
+def tree(k):
+    x = -450 + k * 100
+    return obj("Tree%d" % (k + 1), pos=(x, 40, 0), scale=[0, 0, 0], comps=[rect((60, 110))], children=[
+        obj("Trunk", pos=(0, -30, 0), comps=[rect((14, 50)), image("#7f5539")]),
+        obj("Crown", pos=(0, 20, 0), comps=[rect((64, 64)), image("#52b788", 32)])])
+
+
+def page():
+    marks = [obj(name, pos=(x, -34, 0), comps=[rect((1, 1))])
+             for name, x in (("CarStart", -620), ("CarStop", -480), ("CarEnd", 480))]
+    comps = [rect((1280, 720)),
+             {"type": "LoadingPage", "slider": "CanvasLoading/LoadingPage/Slider",
+              "slider2": "CanvasLoading/LoadingPage/Slider2", "car": "CanvasLoading/LoadingPage/Car",
+              "carStartPos": "CanvasLoading/LoadingPage/CarStart", "carStopPos": "CanvasLoading/LoadingPage/CarStop",
+              "carEndPos": "CanvasLoading/LoadingPage/CarEnd",
+              "allTree": ["CanvasLoading/LoadingPage/Tree%d" % (k + 1) for k in range(TREES)]}]
+    return obj("LoadingPage", comps=comps, children=[
+        obj("Grass", pos=(0, -200, 0), comps=[rect((1280, 320)), image("#74b056")]),
+        obj("Road", pos=(0, -70, 0), comps=[rect((1280, 56)), image("#5c5f66")]),
+        obj("RoadLine", pos=(0, -70, 0), comps=[rect((1200, 4)), image("#f1faee")]),
+        *[tree(k) for k in range(TREES)],
+        *marks,
+        car(),
+        obj("Slider", pos=(0, -200, 0), comps=[rect((800, 26)), {"type": "Slider"}]),
+        obj("Slider2", pos=(0, -240, 0), comps=[rect((800, 10)), {"type": "Slider"}])])
+
+
+def build():
+    canvas = obj("CanvasLoading", comps=[
+        {"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)),
+        {"type": "TestLoad", "TextBFB": "CanvasLoading/TextBFB", "loadingPage": "CanvasLoading/LoadingPage"}],
+        children=[obj("Sky", comps=[rect((1280, 720)), image("#9fd3f5")]),
+                  page(),
+                  obj("Title", pos=(0, 250, 0), comps=[rect((600, 60)), text("正在加载", 40, bold=True)]),
+                  obj("TextBFB", pos=(0, 180, 0), comps=[rect((300, 60)), text("0%", 44, bold=True)])])
+    return {"name": "Loading",
+            "comment": "The loading scene (build index 0): TestLoad loads the scene the host asked for and the page shows its progress.",
+            "objects": [obj("Main Camera", tag="MainCamera", comps=[{"type": "Camera", "skyTop": "#9fd3f5", "skyHorizon": "#d6eefc"}]),
+                        canvas,
+                        obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData"}])]}
