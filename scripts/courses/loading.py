@@ -42,31 +42,32 @@ def tree(k):
 
 
 def page():
+    """The page's pieces, children of the canvas: ground, road, the trees, the
+    car's three points, the car and the two sliders."""
     marks = [obj(name, pos=(x, -34, 0), comps=[rect((1, 1))])
              for name, x in (("CarStart", -620), ("CarStop", -480), ("CarEnd", 480))]
-    comps = [rect((1280, 720)),
-             {"type": "LoadingPage", "slider": "CanvasLoading/LoadingPage/Slider",
-              "slider2": "CanvasLoading/LoadingPage/Slider2", "car": "CanvasLoading/LoadingPage/Car",
-              "carStartPos": "CanvasLoading/LoadingPage/CarStart", "carStopPos": "CanvasLoading/LoadingPage/CarStop",
-              "carEndPos": "CanvasLoading/LoadingPage/CarEnd",
-              "allTree": ["CanvasLoading/LoadingPage/Tree%d" % (k + 1) for k in range(TREES)]}]
-    return obj("LoadingPage", comps=comps, children=[
-        obj("Grass", pos=(0, -200, 0), comps=[rect((1280, 320)), image("#74b056")]),
-        obj("Road", pos=(0, -70, 0), comps=[rect((1280, 56)), image("#5c5f66")]),
-        obj("RoadLine", pos=(0, -70, 0), comps=[rect((1200, 4)), image("#f1faee")]),
-        *[tree(k) for k in range(TREES)],
-        *marks,
-        car(),
-        obj("Slider", pos=(0, -200, 0), comps=[rect((800, 26)), {"type": "Slider"}]),
-        obj("Slider2", pos=(0, -240, 0), comps=[rect((800, 10)), {"type": "Slider"}])])
+    return [obj("Grass", pos=(0, -200, 0), comps=[rect((1280, 320)), image("#74b056")]),
+            obj("Road", pos=(0, -70, 0), comps=[rect((1280, 56)), image("#5c5f66")]),
+            obj("RoadLine", pos=(0, -70, 0), comps=[rect((1200, 4)), image("#f1faee")]),
+            *[tree(k) for k in range(TREES)],
+            *marks,
+            car(),
+            obj("slider", pos=(0, -200, 0), comps=[rect((800, 26)), {"type": "Slider"}]),
+            obj("slider2", pos=(0, -240, 0), comps=[rect((800, 10)), {"type": "Slider"}])]
+
+
+LOADING_PAGE = {"type": "LoadingPage", "slider": "CanvasLoading/slider", "slider2": "CanvasLoading/slider2",
+                "car": "CanvasLoading/Car", "carStartPos": "CanvasLoading/CarStart",
+                "carStopPos": "CanvasLoading/CarStop", "carEndPos": "CanvasLoading/CarEnd",
+                "allTree": ["CanvasLoading/Tree%d" % (k + 1) for k in range(TREES)]}
 
 
 def build():
     canvas = obj("CanvasLoading", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)),
-        {"type": "TestLoad", "TextBFB": "CanvasLoading/TextBFB", "loadingPage": "CanvasLoading/LoadingPage"}],
+        {"type": "TestLoad", "TextBFB": "CanvasLoading/TextBFB", "loadingPage": "CanvasLoading"}, LOADING_PAGE],
         children=[obj("Sky", comps=[rect((1280, 720)), image("#9fd3f5")]),
-                  page(),
+                  *page(),
                   obj("Title", pos=(0, 250, 0), comps=[rect((600, 60)), text("正在加载", 40, bold=True)]),
                   obj("TextBFB", pos=(0, 180, 0), comps=[rect((300, 60)), text("0%", 44, bold=True)])])
     return {"name": "Loading",

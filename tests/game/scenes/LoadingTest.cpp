@@ -77,9 +77,11 @@ TEST_F(Loading, AFailedLoadLeavesTheHostAScene) {
 TEST_F(Loading, ThePageDrivesTheCarAndGrowsTheTreesASecondAfterEachReport) {
   TestWorld tw;
   ASSERT_TRUE(tw.Load("Loading"));
-  auto* page = tw.Find("CanvasLoading/LoadingPage")->GetComponent<LoadingPage>();
+  auto* page = tw.Find("CanvasLoading")->GetComponent<LoadingPage>();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->allTree.size(), 10u);
+  EXPECT_EQ(page->slider.get(), tw.Find("CanvasLoading/slider")->GetComponent<fe::Slider>());
+  EXPECT_EQ(page->slider2.get(), tw.Find("CanvasLoading/slider2")->GetComponent<fe::Slider>());
   fe::SceneObject* car = page->car.get();
   ASSERT_FALSE(car->activeSelf()) << "hidden until the first report";
   page->SetSliderValue(0.35f);
