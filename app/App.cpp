@@ -114,6 +114,9 @@ int RunApp(const std::vector<std::string>& args) {
   }
   if (LineSource* s = hosts.lineSource()) plan.sources.push_back(s);
 
+  // Without a scene asked for, the game opens at its home screen (or, in a
+  // content folder without one, the first game scene).
+  if (o.scene.empty() && session.world().scenes().IndexOf("Home") >= 0) o.scene = "Home";
   if (!session.LoadStartScene(o.scene))
     return Fail("cannot start the scene " + (o.scene.empty() ? "at build index 1" : o.scene));
 

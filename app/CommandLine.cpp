@@ -46,7 +46,7 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
                [--check-content] [--list-scenes] [--help]
 
-  --scene NAME|INDEX   scene to start (default: build index 1)
+  --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one)
   --headless           no window: fixed-step frames, protocol lines on standard output
   --seconds S          run at least S seconds of game time
   --frames N           run at least N frames

@@ -9,6 +9,7 @@ import random
 
 from scenegen.geometry import v, yaw_from
 from scenegen.objects import mr, obj
+from scenegen.screen import show_fps
 from scenegen.pieces import BENCH, LAMP_POST, ROAD_SLAB, ROAD_SLAB_HEIGHT, bench, lamp_post, random_tree, road_slab
 
 NAME = "S3_FreePark"
@@ -149,7 +150,8 @@ def build():
             {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
              "children": [turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶")]},
             obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
-                                             "characterControl": "FreeRunner#RoleRun"}])]
+                                             "characterControl": "FreeRunner#RoleRun"}]),
+            show_fps()]
     return {"name": NAME,
             "comment": "A park to walk freely: paths with bends and five junctions, a pond, trees, benches and lamps; the free runner steered by the turn buttons, the Horizontal axis and the host's turn commands.",
             "objects": objs}

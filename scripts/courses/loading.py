@@ -3,28 +3,9 @@ the host asked for loads (TestLoad with its LoadingPage: the percentage, two
 sliders, a car driving along a road and ten trees that grow in turn), and the
 receiver, so the host's orders work here too."""
 from scenegen.objects import obj
+from scenegen.screen import camera, image, rect, show_fps, text
 
 TREES = 10
-
-
-def rect(size, anchor=None, pivot=None):
-    d = {"type": "RectTransform", "size": list(size)}
-    if anchor:
-        d["anchor"] = list(anchor)
-    if pivot:
-        d["pivot"] = list(pivot)
-    return d
-
-
-def image(color, corner=0):
-    d = {"type": "Image", "color": color}
-    if corner:
-        d["cornerRadius"] = corner
-    return d
-
-
-def text(t, size, color="#ffffff", bold=False):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": 4, "bold": bold}
 
 
 def car():
@@ -72,6 +53,7 @@ def build():
                   obj("TextBFB", pos=(0, 180, 0), comps=[rect((300, 60)), text("0%", 44, bold=True)])])
     return {"name": "Loading",
             "comment": "The loading scene (build index 0): TestLoad loads the scene the host asked for and the page shows its progress.",
-            "objects": [obj("Main Camera", tag="MainCamera", comps=[{"type": "Camera", "skyTop": "#9fd3f5", "skyHorizon": "#d6eefc"}]),
+            "objects": [obj("Main Camera", tag="MainCamera", comps=[camera("#9fd3f5", "#d6eefc")]),
                         canvas,
-                        obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData"}])]}
+                        obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData"}]),
+                        show_fps()]}

@@ -4,6 +4,7 @@ reference points, finish line, footprints, slope link and workout screen."""
 from .geometry import offset_track
 from .objects import obj
 from .pieces import road
+from .screen import show_fps
 
 ROBOT_NAMES = ["李娜", "王芳", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "孙悦", "周强", "吴敏"]
 # The computer runners' lanes: metres right of the player's track.
@@ -51,4 +52,5 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, fo
     objs.append({"prefab": "WorkoutCanvas", "name": "CanvasMain"})
     objs.append(obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
                                                  "characterControl": "DollyCart1#CharacterControl"}]))
+    objs.append(show_fps())
     return {"name": name, "comment": comment, "objects": objs}

@@ -78,7 +78,6 @@ class SdlWindow : public Window {
         case SDL_KEYDOWN: {
           if (e.key.repeat) break;
           if (e.key.keysym.scancode == SDL_SCANCODE_F1) inspector_ = !inspector_;
-          if (e.key.keysym.scancode == SDL_SCANCODE_F2) showFps_ = !showFps_;
           const std::string name = keyName(e.key.keysym);
           if (!name.empty()) world.input().UserPressKey(name);
           break;
@@ -141,7 +140,6 @@ class SdlWindow : public Window {
     pointer.SetFrame(std::move(ui));
     if (auto* gui = GuiSystem::Of(world)) ui_->DrawGui(gui->lastPass(), -1);
     if (inspector_) ui_->DrawInspector(world, &inspector_);
-    if (showFps_) ui_->DrawFrameRate(fps_);
     ui_->EndFrame();
     audio_->Update(world);
 
@@ -215,9 +213,6 @@ class SdlWindow : public Window {
         now = clock::now();
       }
     }
-    const double dt = std::chrono::duration<double>(now - lastPresent_).count();
-    if (dt > 0 && dt < 1)
-      fps_ = fps_ <= 0 ? static_cast<float>(1 / dt) : fps_ + (static_cast<float>(1 / dt) - fps_) * 0.1f;
     lastPresent_ = now;
   }
 
@@ -230,8 +225,8 @@ class SdlWindow : public Window {
   std::unique_ptr<PointerInput> pointer_;
   const World* pointerWorld_ = nullptr;
   std::string info_;
-  bool close_ = false, inspector_ = false, showFps_ = false;
-  float lastAxis_ = 0, fps_ = 0;
+  bool close_ = false, inspector_ = false;
+  float lastAxis_ = 0;
   SDL_FingerID finger_ = -1;
   int appliedFrameRate_ = INT_MIN, appliedSleep_ = INT_MIN;
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();

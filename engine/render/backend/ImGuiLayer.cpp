@@ -297,14 +297,4 @@ void ImGuiLayer::DrawInspector(World& world, bool* open) {
   ImGui::End();
 }
 
-void ImGuiLayer::DrawFrameRate(float fps) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f fps", fps);
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
-  const ImVec2 size = font_->CalcTextSizeA(18, FLT_MAX, 0, buf);
-  const float x = ImGui::GetIO().DisplaySize.x - size.x - 16;
-  FillRoundedRect(dl, ImVec2(x - 6, 8), ImVec2(x + size.x + 6, 12 + size.y), col({0, 0, 0, 0.55f}), 4);
-  dl->AddText(font_, 18, ImVec2(x, 10), col({1, 1, 1, 1}), buf);
-}
-
 }  // namespace fe

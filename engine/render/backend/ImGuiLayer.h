@@ -32,7 +32,6 @@ class ImGuiLayer {
   void DrawUi(const UiFrame& frame);
   void DrawGui(const std::vector<GuiSystem::Element>& elements, int pressedIndex);
   void DrawInspector(World& world, bool* open);
-  void DrawFrameRate(float fps);
   void EndFrame();
   // Renders the last frame's draw data again (screenshots).
   void Redraw();

@@ -213,7 +213,7 @@ TEST_F(Receiver, LoadSceneByIndexRecordsTheIndexAndGoesToTheLoadingScene) {
 // An index the build does not have would strand the host in the loading
 // scene: the request is refused and the game stays where it is.
 TEST_F(Receiver, LoadSceneByIndexOutsideTheBuildStaysInTheScene) {
-  for (const char* text : {"-3", "42", "7"}) {
+  for (const char* text : {"-3", "42", "9"}) {
     SCOPED_TRACE(text);
     LoadFixture();
     ReceiveMobelData::jumpToIndex = 5;

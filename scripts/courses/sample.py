@@ -1,0 +1,19 @@
+"""The sample bridge screen: a spinning cube the host may colour by name
+(Cube:ChangeColor blue), five GUI buttons and a log label; the frame rate
+shows."""
+from scenegen.objects import mr, obj
+from scenegen.screen import camera, rect, show_fps, text
+
+
+def build():
+    canvas = obj("CanvasSample", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720))],
+                 children=[obj("text", pos=(-20, 20, 0),
+                               comps=[rect((560, 300), anchor=(1, 0), pivot=(1, 0)), text("", 22, alignment=6)])])
+    return {"name": "Sample",
+            "comment": "The sample bridge screen: the cube, its GUI buttons and the host bridge's showMainActivity.",
+            "objects": [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light"}]),
+                        obj("Main Camera", tag="MainCamera", pos=(0, 1.5, -6), rot=(12, 0, 0),
+                            comps=[camera("#30343f", "#5a6270")]),
+                        obj("Cube", comps=[mr("box", [2, 2, 2], "#ffffff"), {"type": "Cube", "text": "CanvasSample/text"}]),
+                        canvas,
+                        show_fps(shown=True)]}
