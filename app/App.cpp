@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/TestUI.h"
 
 namespace fitgame {
 namespace {
@@ -82,6 +83,7 @@ int RunApp(const std::vector<std::string>& args) {
   so.contentDir = o.contentDir;
   so.platform = o.platform == "android" ? fe::Platform::Android : fe::Platform::Desktop;
   GameSession session(so);
+  TestUI::debugUi = o.debugUi;
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
   session.output().AddSink(LineOutput::Stdout());
   session.PrintLog(true);

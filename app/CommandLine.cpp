@@ -44,7 +44,7 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--scene-info JSON] [--machine-type 1|2] [--auto-speed KMH] [--reading-hz HZ]
                [--workout-out FILE] [--platform android|desktop] [--screenshot FILE]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
-               [--check-content] [--list-scenes] [--help]
+               [--debug-ui] [--check-content] [--list-scenes] [--help]
 
   --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one)
   --headless           no window: fixed-step frames, protocol lines on standard output
@@ -76,6 +76,7 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --script FILE        protocol lines to run in order, whatever the host
   --content DIR        the content folder (default: the build's)
   --java-classpath CP  class path of the JVM that --host jni starts on the desktop
+  --debug-ui           show the courses' debug screen and the 测试 button (F3 in the game)
   --check-content      load every scene of the build list, report what is missing
   --list-scenes        print the build list, one "INDEX NAME" a line
   --help               this text
@@ -95,6 +96,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--headless", [&] { o.headless = true; }},
       {"--check-content", [&] { o.checkContent = true; }},
       {"--list-scenes", [&] { o.listScenes = true; }},
+      {"--debug-ui", [&] { o.debugUi = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };

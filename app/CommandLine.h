@@ -11,7 +11,7 @@ enum class HostKind { Sim, Stdio, Tcp, None, Jni };
 // Everything the command line can say. Defaults are what `fitgame` with no
 // arguments does.
 struct Options {
-  std::string scene;  // name or build index; empty: build index 1 (or 0)
+  std::string scene;  // name or build index; empty: Home (or build index 1)
   bool headless = false;
   std::optional<double> seconds;
   std::optional<long> frames;
@@ -35,6 +35,7 @@ struct Options {
   std::string javaClassPath;
   bool checkContent = false;
   bool listScenes = false;
+  bool debugUi = false;  // the courses' debug screen and test button shown
   bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
+#include "game/scenes/TestUI.h"
 #include "game/workout/MainUI.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr void (*kResets[])() = {
     [] { MainUI::_this.reset(); },
     [] { DollyCartEndEffect::_this.reset(); },
     [] { FreeRunnerTarget::instance.reset(); },
+    [] { TestUI::debugUi = false; },
 };
 
 }  // namespace

@@ -50,6 +50,7 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, fo
     objs.append(obj("SlopeTools", comps=[{"type": "SlopeTools"}]))
     objs.append(obj("Scenery", children=scenery))
     objs.append({"prefab": "WorkoutCanvas", "name": "CanvasMain"})
+    objs.append({"prefab": "DebugCanvas", "name": "CanvasTest"})
     objs.append(obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
                                                  "characterControl": "DollyCart1#CharacterControl"}]))
     objs.append(show_fps())

@@ -89,8 +89,8 @@ TEST(EndToEnd, AResistanceMachineShowsItsPanelAndTheTestButtonEndsTheWorkout) {
   apptest::WriteFile(script,
                      "@frames 3\n@active CanvasMain/resistanceSetting\n@active CanvasMain/speedSetting\n@seconds 5\n"
                      "@click CanvasMain/resistanceSetting/Add\n@seconds 3\n@click CanvasMain/buttonTest\n@seconds 3\n");
-  auto r = RunFitgame(
-      {"--headless", "--scene", "S1_OlympicStadium", "--machine-type", "2", "--auto-speed", "10", "--script", script});
+  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--machine-type", "2", "--auto-speed", "10",
+                       "--script", script, "--debug-ui"});
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_TRUE(r.Has("active CanvasMain/resistanceSetting true"));
   EXPECT_TRUE(r.Has("active CanvasMain/speedSetting false"));
@@ -113,9 +113,10 @@ TEST(EndToEnd, ACheckoutAfterHalfAKilometreUploadsTheWorkoutSummary) {
   const std::string out = apptest::TempPath("workout-summary.json");
   apptest::WriteFile(
       script, "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 110\n@click CanvasMain/buttonTest\n@seconds 3\n");
+  // The 测试 button is a test control: --debug-ui shows it.
   auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--scene-info",
                        R"({"endPoint":false,"pointDistance":0})", "--auto-speed", "20", "--script", script,
-                       "--workout-out", out});
+                       "--workout-out", out, "--debug-ui"});
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_TRUE(r.Has("host uploadScore"));
   bool summary = false;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/path/PathCart.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Gui.h"
 #include "game/GameTest.h"
+#include "game/course/DollyCartEndEffect.h"
+#include "game/course/RoleManager.h"
 #include "game/scenes/Cube.h"
 #include "game/scenes/HomeSceneFreeCamera.h"
 #include "game/scenes/ShowFPS.h"
+#include "game/scenes/TestUI.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -76,6 +80,46 @@ TEST_F(SideScreens, TheSamplesBackKeyQuitsOnlyOnAndroid) {
     tw.Frames(1);
     EXPECT_EQ(tw.world.app().quitRequested, platform == fe::Platform::Android);
   }
+}
+
+TEST_F(SideScreens, TheDebugScreenIsHiddenFromPlayersAndF3ShowsIt) {
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  tw.Frames(1);
+  const char* controls[] = {"CanvasTest/button切换运动模式", "CanvasTest/buttonRank", "CanvasTest/buttonEnd",
+                            "CanvasMain/buttonTest"};
+  for (const char* c : controls) EXPECT_FALSE(tw.Find(c)->activeSelf()) << c;
+  tw.world.input().PressKey("F3");
+  tw.Frames(1);
+  for (const char* c : controls) EXPECT_TRUE(tw.Find(c)->activeSelf()) << c;
+}
+
+TEST_F(SideScreens, TheDebugButtonsSwitchTheModelToggleTheRankPageAndPlaceTheFinish) {
+  TestUI::debugUi = true;
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  tw.Frames(1);
+  auto click = [&](const char* path) {
+    ASSERT_TRUE(tw.Find(path)->GetComponent<fe::Button>()->Click()) << path;
+    tw.Frames(1);
+  };
+  auto* role = tw.Find("DollyCart1/Role")->GetComponent<RoleManager>();
+  const int model = role->showIndex;
+  click("CanvasTest/button切换运动模式");
+  EXPECT_EQ(role->showIndex, model + 1) << "the next model";
+  fe::SceneObject* rank = tw.Find("CanvasMain/RankPage");
+  ASSERT_FALSE(rank->activeSelf());
+  click("CanvasTest/buttonRank");
+  EXPECT_TRUE(rank->activeSelf());
+  click("CanvasTest/buttonRank");
+  EXPECT_FALSE(rank->activeSelf());
+  // In a race the finish goes just ahead of the runner.
+  tw.Send("ReceiveSceneInfo", R"({"endPoint":true,"pointDistance":1000})");
+  tw.Frames(1);
+  ASSERT_TRUE(DollyCartEndEffect::_this && DollyCartEndEffect::_this->pathCart);
+  auto* marker = DollyCartEndEffect::_this->pathCart.get();
+  auto* runner = tw.Find("DollyCart1")->GetComponent<fe::PathCart>();
+  click("CanvasTest/buttonEnd");
+  EXPECT_GT(marker->position.get(), runner->position.get()) << "placed ahead of the runner";
+  EXPECT_LT(marker->position.get(), runner->position.get() + 50);
 }
 
 TEST(FrameRateLabel, StartsHighSettlesAndRoundsHalvesToEven) {

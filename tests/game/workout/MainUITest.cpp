@@ -12,6 +12,7 @@
 #include "game/GameTest.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
+#include "game/scenes/TestUI.h"
 #include "game/workout/MainUI.h"
 #include "support/TestWorld.h"
 
@@ -158,9 +159,9 @@ TEST_F(MainUITest, S1HoldsTheScreenWithItsLinksAndStartState) {
       {"CanvasMain/speedSetting", true}, {"CanvasMain/poDuSetting", true}, {"CanvasMain/resistanceSetting", false},
       {"CanvasMain/countdown", false},   {"CanvasMain/dialogExit", false}, {"CanvasMain/dialogExitRank", false},
       {"CanvasMain/buttonBack", true},   {"CanvasMain/buttonStart", true}, {"CanvasMain/buttonPause", false},
-      {"CanvasMain/buttonTest", true},   {"CanvasMain/TextTime", true},
+      {"CanvasMain/buttonTest", false},  {"CanvasMain/TextTime", true},
   };
-  for (auto& v : vis) EXPECT_EQ(Shown(v.path), v.shown) << v.path;
+  for (auto& v : vis) EXPECT_EQ(Shown(v.path), v.shown) << v.path << " (the 测试 button is a test control)";
 }
 
 TEST_F(MainUITest, BackButtonStaysAsTheSceneSetItOutsideTheCourseMode) {
@@ -504,6 +505,8 @@ TEST_F(MainUITest, ButtonsMakeTheirHostCalls) {
   EXPECT_FALSE(ui().running());
   EXPECT_EQ(tw.host->calls, Calls{"pauseMachine"});
   tw.host->calls.clear();
+  TestUI::debugUi = true;  // the test button shows on the debug screen only
+  tw.Frames(1);
   Click("CanvasMain/buttonTest");
   EXPECT_EQ(tw.host->calls, Calls{"testFunc CloseAndCheckout"});
   EXPECT_FALSE(Quit());
