@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +75,7 @@ class SceneObject : public Object {
   bool isDestroyed() const { return destroyed_; }
   // Changes whenever any object is named, activated, moved, added or
   // destroyed: lookups by name may cache their answer while it stays.
-  static unsigned long treeVersion() { return treeVersion_; }
+  static unsigned long treeVersion() { return treeVersion_.load(std::memory_order_relaxed); }
   // Destroyed, or inside a destruction whose OnDisable/OnDestroy steps are
   // running: it no longer activates, takes new children or moves.
   bool isDestroying() const { return destroyed_ || dying_; }
@@ -103,7 +104,9 @@ class SceneObject : public Object {
     ++treeVersion_;
     releaseLife();
   }
-  inline static unsigned long treeVersion_ = 0;
+  // Atomic: a scene loading in the background builds its objects off the
+  // main thread.
+  inline static std::atomic<unsigned long> treeVersion_ = 0;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -115,21 +116,9 @@ void SceneManager::ProcessPending() {
   }
   for (auto& op : async_) {
     if (op->done_ || op->failed_ || op->progress_ < 0.9f || !op->allowSceneActivation) continue;
-    if (op->worker.joinable()) op->worker.join();
-    if (op->error && !op->error->empty()) {
-      log::Line("scene refused: " + *op->error);
-      op->failed_ = true;
-      continue;
-    }
-    std::unique_ptr<Scene> s;
-    try {
-      s = loader_.Load(**op->parsed, op->file);
-      s->setBuildIndex(op->buildIndex);
-    } catch (const std::exception& e) {
-      log::Line(std::string("scene refused: ") + e.what());
-      op->failed_ = true;
-      continue;
-    }
+    if (op->worker.joinable()) op->worker.join();  // finished: progress reads 0.9 only then
+    std::unique_ptr<Scene> s = std::move(op->work->scene);
+    s->setBuildIndex(op->buildIndex);
     op->progress_ = 1.f;
     op->done_ = true;
     activate(std::move(s));
@@ -147,31 +136,47 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   }
   op->buildIndex = index;
   op->file = FileOf(b[index]);
-  op->parsed = std::make_shared<std::optional<nlohmann::json>>();
-  op->error = std::make_shared<std::string>();
-  op->ready = std::make_shared<std::atomic<bool>>(false);
-  // Parsing is the slow part and touches no engine state: do it off the main
-  // thread. Objects are built and activated on the main thread.
-  op->worker = std::thread([file = op->file, parsed = op->parsed, error = op->error, ready = op->ready] {
+  op->work = std::make_shared<AsyncOperation::Work>();
+  // The whole load but activation touches no engine state: read, parse and
+  // build here, off the main thread.
+  op->worker = std::thread([loader = loader_, file = op->file, work = op->work] {
     try {
-      *parsed = SceneLoader::ParseFile(file);
+      const nlohmann::json doc = SceneLoader::ParseFile(file);
+      work->stage = 1;
+      work->stage.notify_all();
+      work->scene = loader.Load(doc, file);
     } catch (const std::exception& e) {
-      *error = e.what();
+      work->scene.reset();
+      work->error = e.what();
     }
-    ready->store(true);
+    work->stage = 2;
+    work->stage.notify_all();
   });
   async_.push_back(op);
   return op;
 }
 
 void SceneManager::AdvanceAsync() {
-  // Fixed steps per frame so that runs repeat exactly: 0, 0.3, 0.6, 0.9.
+  // A step of 0.3 a frame, as far as the work has got. Under the fixed clock
+  // (headless) a frame waits for the work its step needs, so runs repeat
+  // exactly (0, 0.3, 0.6, 0.9); a window's frames never wait.
+  const bool wait = !world_.time().realClock;
   for (auto& op : async_) {
     if (op->done_ || op->failed_) continue;
-    if (op->progress_ < 0.9f) {
-      op->progress_ = std::min(0.9f, op->progress_ + 0.3f);
-      if (op->progress_ >= 0.9f && op->worker.joinable()) op->worker.join();
+    const int needed = static_cast<int>(std::lround(op->progress_ / 0.3f));  // the stage the next step needs
+    int stage = op->work->stage.load();
+    while (wait && stage < std::min(needed, 2)) {
+      op->work->stage.wait(stage);
+      stage = op->work->stage.load();
     }
+    if (stage == 2 && !op->work->scene) {
+      if (op->worker.joinable()) op->worker.join();
+      log::Line("scene refused: " + op->work->error);
+      op->failed_ = true;
+      continue;
+    }
+    const float reached = 0.3f * static_cast<float>(stage + 1);
+    op->progress_ = std::min({0.9f, op->progress_ + 0.3f, reached});
   }
 }
 

@@ -14,13 +14,17 @@ namespace fe {
 
 class World;
 
-// A background load. The file is parsed off the main thread; the objects are
-// built and activated on it. Under the fixed clock the frames are fixed: made
-// in frame N, progress reads 0 until frame N+1's first-frame phase, then 0.3,
-// 0.6 in N+2 and 0.9 in N+3, and stays at 0.9 while activation is held. The
-// scene replaces the current one in the swap phase of the first frame (from
-// N+3 on) whose swap phase finds activation allowed; isDone is true and
-// progress 1 from then on. A wrong file fails (failed(), logged) and the
+// A background load. The file is read and parsed, and its object tree built,
+// off the main thread; activation (the creation and first-frame steps) runs
+// on it, so the frames keep their pace while a big scene loads. Progress
+// follows that work, a step of 0.3 a frame at most: 0.3 while the file is
+// parsed, 0.6 while the tree is built, 0.9 once it stands; it stays at 0.9
+// while activation is held. When the work keeps up (it usually does), a load
+// made in frame N reads 0 until frame N+1's first-frame phase, then 0.3, 0.6
+// in N+2 and 0.9 in N+3, so runs repeat exactly. The scene replaces the
+// current one in the swap phase of the first frame whose swap phase finds it
+// at 0.9 and activation allowed; isDone is true and progress 1 from then on.
+// A wrong file fails (failed(), logged with the file and the reason) and the
 // current scene stays.
 class AsyncOperation {
  public:
@@ -36,10 +40,15 @@ class AsyncOperation {
   bool failed_ = false;
   int buildIndex = -1;
   std::string file;
-  std::shared_ptr<std::optional<nlohmann::json>> parsed;  // filled by the loader thread
-  std::shared_ptr<std::string> error;
+  // Filled by the loader thread: the scene, or the reason it failed; `stage`
+  // says how far it got (0 parsing, 1 building, 2 finished).
+  struct Work {
+    std::unique_ptr<Scene> scene;
+    std::string error;
+    std::atomic<int> stage{0};
+  };
+  std::shared_ptr<Work> work;
   std::thread worker;
-  std::shared_ptr<std::atomic<bool>> ready;
 };
 
 class SceneManager {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "support/Probe.h"
 #include "support/TestWorld.h"
@@ -203,6 +204,39 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(op->progress(), 1.f);
   EXPECT_EQ(scenes().activeSceneName(), "Beta");
   EXPECT_EQ(Time::frameCount(), allowedAt + 1) << "activated at the end of the next frame";
+}
+
+}  // namespace
+
+// Notes the thread its object was built on and the one its Awake ran on.
+class BuildThread : public Component {
+ public:
+  std::thread::id built = std::this_thread::get_id(), awoke;
+  void Awake() override { awoke = std::this_thread::get_id(); }
+};
+
+}  // namespace fe
+
+using fe::BuildThread;
+FE_REGISTER(BuildThread) {}
+
+namespace fe {
+namespace {
+
+// A background load builds the object tree off the main thread; activation
+// runs on it.
+TEST(SceneManagerRuns, BackgroundLoadBuildsOffTheMainThreadAndActivatesOnIt) {
+  test::TestWorld tw{WorldOptions{.contentDir = FITGAME_TEST_FIXTURES "/threaded"}};
+  ASSERT_TRUE(tw.Load("Main"));
+  auto op = tw.world.scenes().LoadSceneAsync(1);
+  for (int i = 0; i < 6 && !op->isDone(); ++i) tw.Frames(1);
+  ASSERT_TRUE(op->isDone());
+  for (const char* path : {"A", "A/B"}) {
+    auto* probe = tw.Find(path)->GetComponent<BuildThread>();
+    ASSERT_NE(probe, nullptr) << path;
+    EXPECT_NE(probe->built, std::this_thread::get_id()) << path << " built on the loader's thread";
+    EXPECT_EQ(probe->awoke, std::this_thread::get_id()) << path << " woke on the main thread";
+  }
 }
 
 // The loading scene's pattern: poll once per frame from an Update and allow
