@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameSetup.h"
@@ -44,14 +45,8 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   addBoxes(world, static_cast<int>(state.range(0)));
-  fe::WindowOptions opts;
-  opts.vsync = false;
-  opts.offscreenWithoutDisplay = true;
-  auto window = fe::CreateWindow(opts);
-  if (!window) {
-    state.SkipWithError("no window");
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   auto frame = [&] {
     window->PollEvents(world);
     world.Step();

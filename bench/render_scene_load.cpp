@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/BenchWindow.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -23,14 +24,8 @@ void BM_FramesWhileASceneLoads(benchmark::State& state) {
     state.SkipWithError("S1_OlympicStadium does not load");
     return;
   }
-  fe::WindowOptions opts;
-  opts.vsync = false;
-  opts.offscreenWithoutDisplay = true;
-  auto window = fe::CreateWindow(opts);
-  if (!window) {
-    state.SkipWithError("no window");
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   using clock = std::chrono::steady_clock;
   auto frame = [&] {
     const auto t0 = clock::now();

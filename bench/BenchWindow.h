@@ -1,0 +1,18 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/platform/Window.h"
+
+// The window the render benches draw in: 1280x720, vsync off, SDL's
+// offscreen driver when there is no display. Null (and the bench skipped,
+// saying why) when none opens.
+inline std::unique_ptr<fe::Window> OpenBenchWindow(benchmark::State& state) {
+  fe::WindowOptions opts;
+  opts.vsync = false;
+  opts.offscreenWithoutDisplay = true;
+  auto window = fe::CreateWindow(opts);
+  if (!window) state.SkipWithError("no window");
+  return window;
+}
