@@ -127,3 +127,18 @@ TEST(EndToEnd, ACheckoutAfterHalfAKilometreUploadsTheWorkoutSummary) {
   EXPECT_DOUBLE_EQ(w["maxSpeed"].get<double>(), 20.0);
   EXPECT_GT(w["expendedEnergy"].get<int>(), 0);
 }
+
+// A host's scene request through the protocol: the loading page, then the
+// scene, its progress logged on the way.
+TEST(EndToEnd, AHostsSceneRequestShowsTheLoadingPageThenTheScene) {
+  auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--host", "stdio"},
+                      "LoadSceneByIndex 2\n@frames 2\n@text CanvasLoading/TextBFB\n@frames 6\n");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  size_t i = IndexOf(r.lines, "event scene S1_OlympicStadium");
+  for (const char* next : {"event scene Loading", "log TestLoad CanvasLoading: 0.3", "text CanvasLoading/TextBFB 100%",
+                           "log TestLoad CanvasLoading: 0.9", "event scene S2_Demo_Scene_Lake"}) {
+    ASSERT_NE(i, std::string::npos);
+    i = IndexOf(r.lines, next, i + 1);
+    EXPECT_NE(i, std::string::npos) << "missing, or out of order: " << next;
+  }
+}
