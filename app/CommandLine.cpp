@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -11,11 +13,50 @@
 namespace fitgame {
 namespace {
 
+// Nesting the game's record reader takes; deeper text would only cost stack.
+constexpr int kMaxJsonDepth = 256;
+
 std::string CheckJsonObject(const std::string& flag, const std::string& text) {
+  // Refuse deep nesting before parsing: nlohmann's parser and the copies made
+  // of its value recurse once per level.
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '{' || ch == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == '}' || ch == ']') {
+      --depth;
+    }
+  }
+  if (deepest > kMaxJsonDepth)
+    return flag + ": JSON nested " + std::to_string(deepest) + " deep; at most " + std::to_string(kMaxJsonDepth);
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return flag + ": not valid JSON: " + text;
   if (!j.is_object()) return flag + ": expected a JSON object, got " + text;
   return {};
+}
+
+// The flag whose file --record would overwrite while the run reads it (the
+// same file by any name: compared as files, not as texts), or null.
+const char* RecordOverwrites(const Options& o) {
+  if (o.record.empty()) return nullptr;
+  namespace fs = std::filesystem;
+  const std::pair<const char*, const std::string*> read[] = {{"--replay", &o.replay}, {"--script", &o.script}};
+  for (const auto& [flag, path] : read) {
+    if (path->empty()) continue;
+    std::error_code ec;
+    if (*path == o.record || fs::equivalent(*path, o.record, ec)) return flag;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -223,8 +264,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--seconds and --frames exclude each other";
   else if (!o.screenshot.empty() && o.headless)
     r.error = "--screenshot needs a window: drop --headless";
-  else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)
-    r.error = "--record and --replay name the same file";
+  else if (const char* read = RecordOverwrites(o))
+    r.error = std::string("--record and ") + read + " name the same file: the record would destroy what the run reads";
   if (!r.ok()) return r;
   // A replay brings its own host messages; a live host would answer twice.
   if (!o.replay.empty() && !o.hostGiven) o.host = HostKind::None;

@@ -26,6 +26,11 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
     } catch (const fe::SceneError& e) {
       add(e);
       continue;
+    } catch (const std::exception& e) {
+      // A value out of range, a component that refused its field: one
+      // problem of this scene; the check goes on to the next.
+      report.problems.push_back({name, "", e.what()});
+      continue;
     }
     for (const auto& e : broken) add(e);
     for (fe::SceneObject* obj : scene->AllObjects()) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "AppFixture.h"
 #include "app/CommandLine.h"
 
 using fitgame::HostKind;
@@ -99,6 +101,8 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--host", "tcp:"}, "--host tcp:PORT"},
       {{"--user", "{bad"}, "--user: not valid JSON"},
       {{"--user", "[1]"}, "--user: expected a JSON object"},
+      {{"--user", std::string(65000, '[') + std::string(65000, ']')}, "--user: JSON nested 65000 deep; at most 256"},
+      {{"--scene-info", std::string(300, '[') + std::string(300, ']')}, "--scene-info: JSON nested 300 deep"},
       {{"--scene-info", "7"}, "--scene-info: expected a JSON object"},
       {{"--machine-type", "3"}, "--machine-type: expected 1 or 2"},
       {{"--auto-speed", "25"}, "--auto-speed: expected km/h from 0 to 20"},
@@ -138,4 +142,32 @@ TEST(CommandLine, HelpNamesEveryFlag) {
     ++explained;
   }
   EXPECT_GE(explained, 23);
+}
+
+// A record never overwrites a file the run reads, whatever the names say.
+TEST(CommandLine, ARecordThatWouldOverwriteWhatTheRunReadsIsRefused) {
+  const std::string dir = apptest::TempPath("same-file");
+  std::filesystem::create_directories(dir);
+  const std::string keep = dir + "/keep.jsonl", script = dir + "/run.txt";
+  apptest::WriteFile(keep, "{}\n");
+  apptest::WriteFile(script, "@frames 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;  // null: accepted
+  } cases[] = {
+      {{"--replay", keep, "--record", dir + "/./keep.jsonl"}, "--record and --replay name the same file"},
+      {{"--script", script, "--record", script}, "--record and --script name the same file"},
+      {{"--script", script, "--record", dir + "/../same-file/run.txt"}, "--record and --script"},
+      {{"--script", script, "--record", dir + "/new.jsonl"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto r = fitgame::ParseCommandLine(c.args);
+    if (!c.says) {
+      EXPECT_TRUE(r.ok()) << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r.ok()) << c.args[3];
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(apptest::ReadFile(script), "@frames 1\n") << "nothing was written";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/ContentCheck.h"
 #include "engine/core/Reflection.h"
@@ -45,4 +46,22 @@ TEST(ContentCheck, AnUnreadableBuildListIsAProblemToo) {
   const auto r = fitgame::CheckContent(world.scenes());
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0].scene, "build.json");
+}
+
+// Whatever goes wrong in one scene (here a number too big for its field) is
+// one problem of that scene, and the check goes on to the next.
+TEST(ContentCheck, AnyFailureOfOneSceneIsAProblemAndTheCheckGoesOn) {
+  const auto dir = std::filesystem::temp_directory_path() / "fitgame-content-check-range";
+  std::filesystem::create_directories(dir / "scenes");
+  auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
+  write("build.json", R"({"scenes": ["Huge", "Plain"]})");
+  write("scenes/Huge.json",
+        R"({"name": "Huge", "objects": [{"name": "Sun", "components": [{"type": "Light", "intensity": 1e999}]}]})");
+  write("scenes/Plain.json", R"({"name": "Plain", "objects": [{"name": "Thing"}]})");
+  fe::World world(fe::WorldOptions{.contentDir = dir.string()});
+  const fitgame::ContentReport r = fitgame::CheckContent(world.scenes());
+  EXPECT_EQ(r.scenesChecked, 2) << "the check went on past Huge";
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].scene, "Huge");
+  std::filesystem::remove_all(dir);
 }
