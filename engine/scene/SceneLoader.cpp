@@ -44,6 +44,12 @@ class Builder : public LoadContext {
 
   std::unique_ptr<SceneObject> Object(const json& j, const std::string& parentPath, int depth) {
     if (depth > 64) throw SceneError(file_, parentPath, "objects nested deeper than 64");
+    // Prefabs multiply: nine small files of ten instances each would make
+    // millions. A scene file makes at most this many objects.
+    if (++objects_ > SceneLoader::kMaxObjects)
+      throw SceneError(sceneFile_, parentPath,
+                       "more than " + std::to_string(SceneLoader::kMaxObjects) +
+                           " objects, prefab instances included; the scene is refused");
     if (!j.is_object()) throw SceneError(file_, parentPath, "an object entry must be a JSON object");
     std::unique_ptr<SceneObject> obj;
     if (j.contains("name") && !j["name"].is_string()) throw SceneError(file_, parentPath, "name must be a text");
@@ -100,6 +106,7 @@ class Builder : public LoadContext {
   }
 
   std::string file_;
+  std::string sceneFile_;  // the scene's own, while file_ follows the prefabs
   std::vector<SceneError>* broken_ = nullptr;
   int base_ = -1;
   std::vector<SceneObject*> bases_;
@@ -269,6 +276,7 @@ class Builder : public LoadContext {
   std::pair<const Component*, const FieldInfo*> loading_{nullptr, nullptr};
   std::string owner_;
   int prefabDepth_ = 0;
+  long objects_ = 0;
   std::map<std::string, json> prefabDocs_;
 };
 
@@ -290,6 +298,7 @@ std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& fi
   auto scene = std::make_unique<Scene>(doc["name"].get<std::string>());
   Builder b(*scene, *this);
   b.file_ = file;
+  b.sceneFile_ = file;
   b.broken_ = broken;
   if (doc.contains("objects")) {
     if (!doc["objects"].is_array()) throw SceneError(file, "", "objects must be a list");

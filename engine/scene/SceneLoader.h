@@ -38,6 +38,9 @@ class SceneLoader {
  public:
   explicit SceneLoader(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
+  // The most objects one scene file may make, prefab instances included.
+  static constexpr long kMaxObjects = 100000;
+
   // Builds a scene that is not active yet (no lifecycle step has run).
   std::unique_ptr<Scene> Load(const nlohmann::json& doc, const std::string& file) const;
   std::unique_ptr<Scene> LoadFile(const std::string& path) const;

@@ -2,6 +2,9 @@
 // which names links see, and overrides that do not fit the prefab.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/scene/SceneLoader.h"
 #include "support/Probe.h"
 
@@ -109,6 +112,38 @@ TEST(PrefabOverride, OverridesThatDoNotFitThePrefabAreRefused) {
       EXPECT_EQ(e.reason, c.reason);
     }
   }
+}
+
+}  // namespace
+}  // namespace fe
+
+namespace fe {
+namespace {
+
+// Nesting stops at a depth; fan-out must stop too: six prefabs of ten
+// instances each would make a million objects. Refused at the limit.
+TEST(PrefabLimits, AScenesObjectsAreCountedWithItsPrefabsAndCapped) {
+  const auto dir = std::filesystem::temp_directory_path() / "fitgame-prefab-bomb";
+  std::filesystem::create_directories(dir / "prefabs");
+  for (int level = 1; level <= 6; ++level) {
+    json p = {{"name", "P" + std::to_string(level)}};
+    if (level < 6)
+      for (int k = 0; k < 10; ++k)
+        p["children"].push_back({{"prefab", "P" + std::to_string(level + 1)}, {"name", "C" + std::to_string(k)}});
+    std::ofstream(dir / "prefabs" / ("P" + std::to_string(level) + ".json")) << p.dump();
+  }
+  const json doc = {{"name", "Bomb"}, {"objects", {{{"prefab", "P1"}, {"name", "Root"}}}}};
+  try {
+    SceneLoader(dir.string()).Load(doc, "bomb.json");
+    ADD_FAILURE() << "a million objects loaded";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.file, "bomb.json");
+    EXPECT_NE(e.reason.find("more than 100000 objects"), std::string::npos) << e.reason;
+  }
+  // A scene under the limit loads.
+  const json small = {{"name", "Small"}, {"objects", {{{"prefab", "P5"}, {"name", "Root"}}}}};
+  EXPECT_NE(SceneLoader(dir.string()).Load(small, "small.json"), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
