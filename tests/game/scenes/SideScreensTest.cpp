@@ -49,7 +49,7 @@ TEST_F(SideScreens, TheSampleScreenColoursTheCubeAndCallsTheHostWithTheLastColou
   PressGui("Show Main With Color");
   EXPECT_EQ(tw.host->calls, std::vector<std::string>{"showMainActivity "}) << "the empty colour before any";
   PressGui("Blue");
-  EXPECT_EQ(color(), fe::Color(0, 0, 1, 1));
+  EXPECT_EQ(color(), (fe::Color{0, 0, 1, 1}));
   PressGui("Show Main With Color");
   EXPECT_EQ(tw.host->calls.back(), "showMainActivity blue");
   struct Case {
