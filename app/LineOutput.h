@@ -2,6 +2,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fitgame {
@@ -28,5 +29,12 @@ class LineOutput {
 // Keeps one line one line: a newline inside a value would start a new
 // protocol line, so it is written as the two characters \n.
 std::string OneLine(const std::string& s);
+
+// A line that came from outside, fit to show inside a log line: at most
+// `maxBytes` of it in whole characters (then "..."); control
+// characters (NUL too) and bytes that are not UTF-8 shown as \xNN, and
+// newlines, returns and tabs as \n, \r, \t. The result is valid UTF-8 on
+// one line whatever came in.
+std::string ShowLine(std::string_view s, size_t maxBytes = 80);
 
 }  // namespace fitgame

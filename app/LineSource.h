@@ -48,6 +48,12 @@ class LineSplitter {
   }
   // The unterminated rest (a peer that left mid-line), then a clean state.
   bool HasPartial() const { return !buf_.empty() || overflow_; }
+  // The unterminated rest itself (empty when it was too long), and a clean state.
+  std::string TakePartial() {
+    std::string rest = overflow_ ? std::string() : std::move(buf_);
+    Reset();
+    return rest;
+  }
   void Reset() {
     buf_.clear();
     overflow_ = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "app/RunLimits.h"
 #include "app/TextNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -25,7 +26,7 @@ bool IsIdentifier(const std::string& s) {
   return true;
 }
 
-std::string Shorten(const std::string& s) { return s.size() > 80 ? s.substr(0, 77) + "..." : s; }
+std::string Shorten(const std::string& s) { return ShowLine(s, 77); }
 
 std::string Fixed3(float v) {
   std::string s = fmt::format("{:.3f}", v);
@@ -117,14 +118,16 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
 
   if (c == "frames") {
     long n = 0;
-    if (!ParseWhole(arg, n) || n < 0 || n > 100'000'000L)
-      bad(where, "@frames needs a whole number of frames, got \"" + Shorten(arg) + "\"; skipped");
+    if (!ParseWhole(arg, n) || n < 0 || n > kMaxRunFrames)
+      bad(where, "@frames needs a whole number of frames from 0 to " + std::to_string(kMaxRunFrames) + ", got \"" +
+                     Shorten(arg) + "\"; skipped");
     else
       r.runFrames = n;
   } else if (c == "seconds") {
     double s = 0;
-    if (!ParseFinite(arg, s) || s < 0 || s > 1e6)
-      bad(where, "@seconds needs a number of seconds, got \"" + Shorten(arg) + "\"; skipped");
+    if (!ParseFinite(arg, s) || s < 0 || s > kMaxRunSeconds)
+      bad(where, "@seconds needs a number of seconds from 0 to " + fmt::format("{:g}", kMaxRunSeconds) + ", got \"" +
+                     Shorten(arg) + "\"; skipped");
     else
       r.runSeconds = s;
   } else if (c == "click") {

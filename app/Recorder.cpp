@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/LineSource.h"
+#include "app/RunLimits.h"
 #include "engine/core/Log.h"
 
 namespace fitgame {
@@ -109,23 +111,48 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
   std::string type;
   if (!TextMember(j, "type", type, error)) return std::nullopt;
   if (type == "start") {
-    if (header) {
-      if (auto s = j.find("seed"); s != j.end() && s->is_number_unsigned()) header->seed = s->get<uint64_t>();
-      if (auto f = j.find("fps"); f != j.end() && f->is_number() && f->get<double>() >= 1 && f->get<double>() <= 1000)
-        header->fps = f->get<double>();
-      if (auto sc = j.find("scene"); sc != j.end() && sc->is_string()) header->scene = sc->get<std::string>();
-    }
     error.clear();
+    if (!header) return std::nullopt;
+    if (header->sawStart) {
+      error = "a second start line; the first one stands";
+      return std::nullopt;
+    }
+    header->sawStart = true;
+    // A bad setting is named, and the run goes on with what the command line
+    // (or the default) gives.
+    std::vector<std::string> bad;
+    if (auto s = j.find("seed"); s != j.end()) {
+      if (s->is_number_unsigned())
+        header->seed = s->get<uint64_t>();
+      else
+        bad.push_back("\"seed\" is not a whole number >= 0");
+    }
+    if (auto f = j.find("fps"); f != j.end()) {
+      if (f->is_number() && f->get<double>() >= 1 && f->get<double>() <= 1000)
+        header->fps = f->get<double>();
+      else
+        bad.push_back("\"fps\" is not a number from 1 to 1000");
+    }
+    if (auto sc = j.find("scene"); sc != j.end() && sc->is_string()) header->scene = sc->get<std::string>();
+    for (const auto& b : bad) error += (error.empty() ? "" : "; ") + b;
+    if (!error.empty()) error += "; the command line's value or the default is used";
     return std::nullopt;
   }
   ReplayEntry e;
   auto t = j.find("t");
-  if (t == j.end() || !t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0) {
-    error = "\"t\" must be a game time >= 0";
+  if (t == j.end() || !t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0 ||
+      t->get<double>() > kMaxRunSeconds) {
+    error = fmt::format("\"t\" must be a game time from 0 to {:g} s", kMaxRunSeconds);
     return std::nullopt;
   }
   e.t = t->get<double>();
-  if (auto f = j.find("frame"); f != j.end() && f->is_number_integer()) e.frame = f->get<long>();
+  if (auto f = j.find("frame"); f != j.end()) {
+    if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > kMaxRunFrames) {
+      error = "\"frame\" must be a whole number from 0 to " + std::to_string(kMaxRunFrames);
+      return std::nullopt;
+    }
+    e.frame = f->get<long>();
+  }
   if (type == "message") {
     e.kind = ReplayEntry::Kind::Message;
     if (!TextMember(j, "operation", e.message.operation, error) || !TextMember(j, "text", e.message.text, error))
@@ -161,25 +188,49 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
     return std::nullopt;
   }
   ReplayFile file;
-  std::string line;
   long number = 0;
   bool ended = false;
-  while (std::getline(in, line)) {
+  double lastT = 0;
+  auto take = [&](std::string line) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (line.find_first_not_of(" \t") == std::string::npos) return;
     std::string error;
-    auto e = ParseReplayLine(line, error, &file);
+    std::optional<ReplayEntry> e;
+    // JSON stops reading at a NUL: what follows it would pass unseen.
+    if (line.find('\0') != std::string::npos)
+      error = "a NUL byte in the line";
+    else
+      e = ParseReplayLine(line, error, &file);
     if (!e) {
       if (!error.empty()) fe::log::Linef("replay: {} line {}: {}; skipped", path, number, error);
-      continue;
+      return;
     }
     if (ended) {
       fe::log::Linef("replay: {} line {}: after the end of the run; skipped", path, number);
-      continue;
+      return;
     }
+    if (e->t + 1e-9 < lastT)
+      fe::log::Linef("replay: {} line {}: its time {} is before the line above's {}; it is fed at once", path, number,
+                     e->t, lastT);
+    lastT = std::max(lastT, e->t);
     if (e->kind == ReplayEntry::Kind::End) ended = true;
     file.entries.push_back(std::move(*e));
+  };
+  // Lines are bounded as protocol lines are: a huge line is skipped whole
+  // without being held in memory.
+  LineSplitter splitter(kMaxRecordLineBytes);
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0)
+    splitter.Feed(buf, static_cast<size_t>(in.gcount()), take, [&](size_t bytes) {
+      ++number;
+      fe::log::Linef("replay: {} line {}: a line of {} bytes is longer than {}; skipped", path, number, bytes,
+                     kMaxRecordLineBytes);
+    });
+  if (splitter.HasPartial()) {
+    // The last line without its newline: a run cut off while recording.
+    std::string rest = splitter.TakePartial();
+    if (!rest.empty()) take(std::move(rest));
   }
   return file;
 }

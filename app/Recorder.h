@@ -57,7 +57,11 @@ struct ReplayFile {
   std::optional<double> fps;
   std::optional<std::string> scene;
   std::vector<ReplayEntry> entries;  // in file order; End last when present
+  bool sawStart = false;             // a second start line is refused
 };
+
+// A record line longer than this is skipped whole (a reading is far shorter).
+inline constexpr size_t kMaxRecordLineBytes = 1u << 20;
 
 // Reads a recording. A line that is not a well-formed entry is logged with
 // its line number and skipped; the rest still plays. Nullopt when the file

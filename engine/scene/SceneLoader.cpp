@@ -313,8 +313,12 @@ json SceneLoader::ParseFile(const std::string& path) {
   if (!in) throw SceneError(path, "", "cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
+  const std::string text = ss.str();
+  // The JSON reader stops at a NUL: whatever follows would pass unseen.
+  if (auto nul = text.find('\0'); nul != std::string::npos)
+    throw SceneError(path, "", "not valid JSON: a NUL byte at offset " + std::to_string(nul));
   try {
-    return json::parse(ss.str());
+    return json::parse(text);
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     std::string what = e.what();

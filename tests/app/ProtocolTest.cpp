@@ -138,6 +138,12 @@ TEST(Protocol, PacingLinesReturnFramesAndBadOnesAreLoggedAndSkipped) {
     EXPECT_EQ(rig.Line(bad), 0) << bad;
     EXPECT_EQ(rig.out.Starting("log protocol: test: ").size(), 1u) << bad;
   }
+  // Past the limits the refusal names them.
+  rig.out.lines.clear();
+  EXPECT_EQ(rig.Line("@frames 999999999"), 0);
+  EXPECT_TRUE(rig.out.HasPart("@frames needs a whole number of frames from 0 to 100000000, got \"999999999\""));
+  EXPECT_DOUBLE_EQ(rig.Seconds("@seconds 2e6"), 0);
+  EXPECT_TRUE(rig.out.HasPart("@seconds needs a number of seconds from 0 to 1e+06"));
 }
 
 TEST(Protocol, BrokenLinesAndUnknownOperationsAreLoggedAndTheGameGoesOn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/LineOutput.h"
 #include "app/Protocol.h"
 #include "app/Recorder.h"
 #include "app/Runner.h"
@@ -176,6 +177,52 @@ TEST(RecordReplay, BadReplayLinesAreReportedWithTheirNumberAndTheRestPlays) {
         "line 6: \"text\" must be a text", "line 7: unknown type", "line 8: \"t\" must be", "line 11: after the end"})
     EXPECT_TRUE(tw.Logged(expect)) << expect;
   EXPECT_FALSE(fitgame::LoadReplay(apptest::TempPath("does-not-exist.jsonl")));
+}
+
+// Records from outside are bounded and checked like protocol lines: each
+// fault is named with its line number and the rest plays.
+TEST(RecordReplay, HostileRecordsAreBoundedAndEachFaultIsNamed) {
+  fe::test::TestWorld tw;
+  const std::string file = apptest::TempPath("hostile.jsonl");
+  const std::string msg = R"({"type":"message","operation":"Echo","text":"x",)";
+  apptest::WriteFile(file, std::string(R"({"type":"start","seed":-4,"fps":0})") + "\n" +         // 1
+                               R"({"type":"start","seed":9})" + "\n" +                           // 2
+                               msg + R"("t":1e300})" + "\n" +                                    // 3
+                               msg + R"("t":1,"frame":9223372036854775807})" + "\n" +            // 4
+                               msg + R"("t":2})" + "\n" +                                        // 5
+                               msg + R"("t":1.5})" + "\n" +                                      // 6
+                               msg + R"("t":3})" + std::string(1, '\0') + "garbage\n" +          // 7
+                               msg + R"("t":3,"pad":")" + std::string(2 << 20, 'a') + "\"}\n" +  // 8
+                               msg + R"("t":4})");                                               // 9
+  auto r = fitgame::LoadReplay(file);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->seed) << "a bad seed is not taken, nor the second header's";
+  EXPECT_FALSE(r->fps);
+  ASSERT_EQ(r->entries.size(), 3u) << "lines 5, 6 and 9 (the last without its newline)";
+  EXPECT_DOUBLE_EQ(r->entries[2].t, 4);
+  for (const char* expect :
+       {"line 1: \"seed\" is not a whole number >= 0; \"fps\" is not a number from 1 to 1000",
+        "line 2: a second start line", "line 3: \"t\" must be a game time from 0 to 1e+06 s",
+        "line 4: \"frame\" must be a whole number from 0 to 100000000",
+        "line 6: its time 1.5 is before the line above's 2", "line 7: a NUL byte", "line 8: a line of"})
+    EXPECT_TRUE(tw.Logged(expect)) << expect;
+}
+
+// What the game echoes of a bad line stays one line of valid UTF-8.
+TEST(LineOutput, ShowLineCutsAtCharactersAndShowsWhatIsNotText) {
+  struct Case {
+    std::string in;
+    size_t max;
+    std::string out;
+  } cases[] = {
+      {"plain", 80, "plain"},
+      {std::string("a\0b\x01\x7f", 5), 80, "a\\x00b\\x01\\x7f"},
+      {"two\nlines\r\t", 80, "two\\nlines\\r\\t"},
+      {"bad \xff\xfe byte", 80, "bad \\xff\\xfe byte"},
+      {"速度速度", 7, "速度速..."},  // never half of 速
+      {"速度", 6, "速度"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fitgame::ShowLine(c.in, c.max), c.out) << c.in;
 }
 
 // A person at a window: mouse on an element, keys, the arrow keys' axis. They

@@ -148,3 +148,21 @@ TEST(PrefabLimits, AScenesObjectsAreCountedWithItsPrefabsAndCapped) {
 
 }  // namespace
 }  // namespace fe
+
+namespace fe {
+namespace {
+
+TEST(SceneFiles, ANulByteAndWhatFollowsItAreRefused) {
+  const auto path = std::filesystem::temp_directory_path() / "fitgame-nul-scene.json";
+  std::ofstream(path, std::ios::binary) << std::string(R"({"name":"N","objects":[]})") << '\0' << "garbage";
+  try {
+    SceneLoader::ParseFile(path.string());
+    ADD_FAILURE() << "a scene with a NUL byte loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(e.reason.find("a NUL byte at offset 25"), std::string::npos) << e.reason;
+  }
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace fe
