@@ -41,6 +41,8 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
   // earlier session left in the game's statics must not reach this one.
   ResetGameState();
   world_.app().platform = opts.platform;
+  // A flood of readings keeps the newest: a reading is the machine's state.
+  world_.messages().setStateOperation("ReceiveData");
   world_.AddSystem(std::make_unique<SceneEvents>(output_));
   // At the moment of the request, so the line comes before what follows it.
   world_.app().onQuit.Add([this] { CheckEnd(); });

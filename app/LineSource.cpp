@@ -16,7 +16,13 @@ void LogTooLong(const std::string& where, size_t bytes) {
 
 void LineChannel::Push(std::string line) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // An empty channel takes any line, so one longer than the bound is not stuck.
+    room_.wait(lock, [&] {
+      return closed_ || lines_.empty() || (lines_.size() < maxLines_ && bytes_ + line.size() <= maxBytes_);
+    });
+    if (closed_) return;
+    bytes_ += line.size();
     lines_.push_back(std::move(line));
   }
   cv_.notify_one();
@@ -28,6 +34,7 @@ void LineChannel::Close() {
     closed_ = true;
   }
   cv_.notify_all();
+  room_.notify_all();
 }
 
 std::optional<std::string> LineChannel::Pop(std::chrono::milliseconds wait) {
@@ -36,7 +43,15 @@ std::optional<std::string> LineChannel::Pop(std::chrono::milliseconds wait) {
   if (lines_.empty()) return std::nullopt;
   std::string l = std::move(lines_.front());
   lines_.pop_front();
+  bytes_ -= l.size();
+  lock.unlock();
+  room_.notify_one();
   return l;
+}
+
+size_t LineChannel::size() {
+  std::lock_guard lock(mutex_);
+  return lines_.size();
 }
 
 bool LineChannel::empty() {
@@ -118,8 +133,10 @@ StdinLineSource::StdinLineSource() {
 }
 
 StdinLineSource::~StdinLineSource() {
-  // A blocking read on stdin cannot be interrupted portably; the process is
-  // ending when this runs, so let the thread go.
+  // A reader waiting for room gives up its line; a blocking read on stdin
+  // cannot be interrupted portably, and the process is ending when this runs,
+  // so let the thread go.
+  channel_.Close();
   if (reader_.joinable()) reader_.detach();
 }
 

@@ -67,9 +67,16 @@ class LineSplitter {
   size_t dropped_ = 0;
 };
 
-// Lines handed from a reader thread to the main loop.
+// Lines handed from a reader thread to the main loop, bounded by count and
+// bytes: when the game falls behind, Push waits (the reader stops reading,
+// so a pipe or socket pushes back on its writer) until there is room or the
+// channel is closed (then the line is dropped).
 class LineChannel {
  public:
+  static constexpr size_t kMaxLines = 1000;
+  static constexpr size_t kMaxBytes = 32u << 20;  // two of the longest lines
+  explicit LineChannel(size_t maxLines = kMaxLines, size_t maxBytes = kMaxBytes)
+      : maxLines_(maxLines), maxBytes_(maxBytes) {}
   void Push(std::string line);
   void Close();  // no more lines will come
   // A line, waiting up to `wait` for one; nullopt when none came in time or
@@ -77,11 +84,13 @@ class LineChannel {
   std::optional<std::string> Pop(std::chrono::milliseconds wait);
   bool closedAndEmpty();
   bool empty();
+  size_t size();
 
  private:
   std::mutex mutex_;
-  std::condition_variable cv_;
+  std::condition_variable cv_, room_;
   std::deque<std::string> lines_;
+  size_t maxLines_, maxBytes_, bytes_ = 0;
   bool closed_ = false;
 };
 

@@ -47,6 +47,8 @@ bool TcpServer::Listen(int port, std::string& error) {
 }
 
 void TcpServer::Stop() {
+  // A reader waiting for room in the channel lets go first.
+  channel_.Close();
   if (thread_.joinable()) {
     stopping_ = true;
     const char b = 1;

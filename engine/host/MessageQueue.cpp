@@ -1,14 +1,54 @@
 #include "engine/host/MessageQueue.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/StepGuard.h"
 #include "engine/core/World.h"
 
 namespace fe {
 
-void MessageQueue::Post(HostMessage m) {
+namespace {
+size_t BytesOf(const HostMessage& m) { return m.object.size() + m.operation.size() + m.text.size(); }
+}  // namespace
+
+bool MessageQueue::Post(HostMessage m) {
+  const size_t size = BytesOf(m);
+  size_t dropped = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto full = [&] { return queue_.size() >= maxMessages_ || bytes_ + size > maxBytes_; };
+    while (full() && !queue_.empty() && !stateOperation_.empty() && m.operation == stateOperation_) {
+      // The newest state replaces the oldest queued one of the same kind.
+      auto old = std::find_if(queue_.begin(), queue_.end(),
+                              [&](const HostMessage& q) { return q.operation == stateOperation_; });
+      if (old == queue_.end()) break;
+      bytes_ -= BytesOf(*old);
+      queue_.erase(old);
+    }
+    if (full()) {
+      dropped = ++dropped_;
+    } else {
+      bytes_ += size;
+      queue_.push_back(std::move(m));
+    }
+  }
+  if (dropped == 0) return true;
+  // Outside the lock: a log sink may post. Once, then every thousandth.
+  if (dropped == 1 || dropped % 1000 == 0)
+    log::Linef("messages: the host's queue is full ({} messages, {} bytes at most); {} dropped so far", maxMessages_,
+               maxBytes_, dropped);
+  return false;
+}
+
+void MessageQueue::setStateOperation(std::string op) {
   std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(m));
+  stateOperation_ = std::move(op);
+}
+
+size_t MessageQueue::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
 }
 
 size_t MessageQueue::pending() const {
@@ -33,6 +73,7 @@ void MessageQueue::Deliver(World& world) {
   {
     std::lock_guard lock(mutex_);
     batch_.swap(queue_);
+    bytes_ = 0;
     if (deliverVersion_ != receiverVersion_) {
       deliverReceiver_ = receiver_;
       deliverVersion_ = receiverVersion_;

@@ -60,3 +60,26 @@ TEST(FileLineSource, CountsLinesKeepsTheLastUnterminatedOneAndSkipsOverlongOnes)
   EXPECT_TRUE(tw.Logged(path + " line 3: a line of"));
   EXPECT_FALSE(FileLineSource(apptest::TempPath("absent.txt")).opened());
 }
+
+// A reader faster than the game never holds more than the bound: it waits
+// for room, and closing the channel frees it.
+TEST(LineChannelBounds, AFastReaderWaitsForRoomAndCloseLetsItGo) {
+  fitgame::LineChannel channel(3, 1 << 20);
+  std::thread reader([&] {
+    for (int i = 0; i < 100; ++i) channel.Push(std::to_string(i));
+  });
+  std::vector<std::string> got;
+  while (got.size() < 100) {
+    EXPECT_LE(channel.size(), 3u);
+    if (auto l = channel.Pop(std::chrono::milliseconds(50))) got.push_back(*l);
+  }
+  reader.join();
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(got[i], std::to_string(i)) << "in order, none lost";
+
+  fitgame::LineChannel full(1, 1 << 20);
+  full.Push("first");
+  std::thread blocked([&] { full.Push("waits for room"); });
+  full.Close();
+  blocked.join();  // would hang if Close left it waiting
+  EXPECT_EQ(full.Pop(std::chrono::milliseconds(0)), "first");
+}

@@ -179,3 +179,43 @@ TEST_F(MessageQueueTest, AMessagePostedByAHandlerWaitsForTheNextFrame) {
 
 }  // namespace
 }  // namespace fe
+
+namespace fe {
+namespace {
+
+// A flood cannot grow the queue: past its bound the newest reading replaces
+// the oldest, and other messages are dropped with a log line.
+TEST(MessageQueueBounds, ReadingsReplaceTheOldestOthersAreDropped) {
+  test::TestWorld tw;  // for the log
+  MessageQueue q(4, 1000);
+  q.setStateOperation("ReceiveData");
+  EXPECT_TRUE(q.Post("", "Echo", "event"));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(q.Post("", "ReceiveData", std::to_string(i)));
+  EXPECT_EQ(q.pending(), 4u);
+  EXPECT_FALSE(q.Post("", "Echo", "one too many")) << "no reading to give way to it";
+  EXPECT_EQ(q.dropped(), 1u);
+  EXPECT_TRUE(tw.Logged("the host's queue is full"));
+  // By bytes too: one big text takes the room of many.
+  MessageQueue small(100, 64);
+  EXPECT_TRUE(small.Post("", "Op", std::string(50, 'x')));
+  EXPECT_FALSE(small.Post("", "Op", std::string(20, 'y')));
+  EXPECT_FALSE(small.Post("", "Op", std::string(100, 'z'))) << "bigger than the whole bound";
+  EXPECT_EQ(small.pending(), 1u);
+}
+
+TEST(MessageQueueBounds, TheNewestReadingsArriveInOrder) {
+  test::TestWorld tw;
+  tw.LoadJson(R"({"name":"Host","objects":[{"name":"ReceiveMobelData","components":[{"type":"MessageSink"}]}]})");
+  MessageQueue& q = tw.world.messages();
+  q.setStateOperation("Receive");
+  for (int i = 0; i < 3 * static_cast<int>(MessageQueue::kMaxMessages); ++i) q.Post("", "Receive", std::to_string(i));
+  EXPECT_EQ(q.pending(), MessageQueue::kMaxMessages);
+  tw.Frames(1);
+  auto* sink = tw.Find("ReceiveMobelData")->GetComponent<MessageSink>();
+  ASSERT_EQ(sink->got.size(), MessageQueue::kMaxMessages);
+  EXPECT_EQ(sink->got.front(), std::to_string(2 * MessageQueue::kMaxMessages));
+  EXPECT_EQ(sink->got.back(), std::to_string(3 * MessageQueue::kMaxMessages - 1));
+}
+
+}  // namespace
+}  // namespace fe
