@@ -49,6 +49,15 @@ std::optional<std::string> LineChannel::Pop(std::chrono::milliseconds wait) {
   return l;
 }
 
+void LineChannel::Clear() {
+  {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    bytes_ = 0;
+  }
+  room_.notify_all();
+}
+
 size_t LineChannel::size() {
   std::lock_guard lock(mutex_);
   return lines_.size();

@@ -85,6 +85,9 @@ class LineChannel {
   bool closedAndEmpty();
   bool empty();
   size_t size();
+  // Forgets the lines waiting (a client dropped for not reading: its backlog
+  // goes with it).
+  void Clear();
 
  private:
   std::mutex mutex_;

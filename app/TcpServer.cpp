@@ -28,7 +28,7 @@ bool TcpServer::Listen(int port, std::string& error) {
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never reachable from outside the machine
-  if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || ::listen(listen_, 4) < 0) {
+  if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || ::listen(listen_, 64) < 0) {
     error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(listen_);
     listen_ = -1;
@@ -55,7 +55,23 @@ void TcpServer::Stop() {
     [[maybe_unused]] ssize_t w = ::write(wake_[1], &b, 1);
     thread_.join();
   }
-  dropClient(false);
+  // What the client has not taken yet goes out before the connection closes
+  // (the last "event quit"), for up to a second.
+  {
+    std::lock_guard lock(sendMutex_);
+    const int fd = client_.load();
+    for (int waited = 0; fd >= 0 && !out_.empty() && !tooFarBehind_ && waited < 1000; waited += 50) {
+      const ssize_t n = ::send(fd, out_.data(), out_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        out_.erase(0, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 50);
+    }
+  }
+  dropClient("the game stops");
   for (int* fd : {&listen_, &wake_[0], &wake_[1]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
@@ -64,41 +80,69 @@ void TcpServer::Stop() {
   channel_.Close();
 }
 
-void TcpServer::dropClient(bool midLine) {
+void TcpServer::dropClient(const std::string& why) {
   {
     std::lock_guard lock(sendMutex_);
     const int fd = client_.exchange(-1);
     if (fd < 0) return;
     ::close(fd);
+    out_.clear();
+    tooFarBehind_ = false;
   }
-  // Outside the lock: the log line itself is sent to clients through Send.
-  fe::log::Line(midLine ? "tcp: the client left in the middle of a line; that line was dropped"
-                        : "tcp: the client left");
+  // Outside the lock: the log line itself goes to Send.
+  fe::log::Line("tcp: " + why);
 }
 
 void TcpServer::Send(const std::string& line) {
-  std::lock_guard lock(sendMutex_);
-  const int fd = client_.load();
-  if (fd >= 0) {
-    sendLocked(fd, line);
-  } else if (!hadClient_) {
-    held_.push_back(line);
-    if (held_.size() > kMaxHeldLines) {
-      held_.pop_front();
-      ++heldDropped_;
+  bool wake = false;
+  {
+    std::lock_guard lock(sendMutex_);
+    if (client_.load() >= 0) {
+      if (tooFarBehind_) return;
+      if (out_.size() + line.size() + 1 > kMaxOutBytes) {
+        // Never wait for a client that does not read: it is let go instead.
+        tooFarBehind_ = true;
+        wake = true;
+      } else {
+        wake = out_.empty();
+        out_ += line;
+        out_ += '\n';
+      }
+    } else if (!hadClient_) {
+      held_.push_back(line);
+      if (held_.size() > kMaxHeldLines) {
+        held_.pop_front();
+        ++heldDropped_;
+      }
     }
+  }
+  // The serve thread writes; it learns there is something to write.
+  if (wake) {
+    const char b = 1;
+    [[maybe_unused]] ssize_t w = ::write(wake_[1], &b, 1);
   }
 }
 
-void TcpServer::sendLocked(int fd, const std::string& line) {
-  std::string data = line + "\n";
-  size_t off = 0;
-  while (off < data.size()) {
-    const ssize_t n = ::send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the reader thread notices the closed connection
-    off += static_cast<size_t>(n);
+bool TcpServer::flush() {
+  std::unique_lock lock(sendMutex_);
+  const int fd = client_.load();
+  if (fd < 0) return false;
+  if (tooFarBehind_) {
+    static const char why[] = "log tcp: you fell more than 4 MB behind the game's lines; disconnected\n";
+    [[maybe_unused]] ssize_t w = ::send(fd, why, sizeof why - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    lock.unlock();
+    // Its lines not yet run go with it: it is not there to read their answers.
+    channel_.Clear();
+    dropClient("the client fell more than 4 MB behind reading; it was dropped with its lines not yet run");
+    return true;
   }
+  while (!out_.empty()) {
+    const ssize_t n = ::send(fd, out_.data(), out_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // full (EAGAIN: later) or gone (the reader notices)
+    out_.erase(0, static_cast<size_t>(n));
+  }
+  return false;
 }
 
 void TcpServer::serve() {
@@ -106,10 +150,47 @@ void TcpServer::serve() {
   char buf[65536];
   long lineNo = 0;
   while (!stopping_) {
-    pollfd fds[3] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {client_.load(), POLLIN, 0}};
-    const int n = ::poll(fds, client_.load() >= 0 ? 3 : 2, 500);
+    bool pendingOut = false;
+    {
+      std::lock_guard lock(sendMutex_);
+      pendingOut = !out_.empty() || tooFarBehind_;
+    }
+    const int client = client_.load();
+    pollfd fds[3] = {{listen_, POLLIN, 0},
+                     {wake_[0], POLLIN, 0},
+                     {client, static_cast<short>(POLLIN | (pendingOut ? POLLOUT : 0)), 0}};
+    const int n = ::poll(fds, client >= 0 ? 3 : 2, 500);
     if (n < 0 && errno != EINTR) break;
     if (stopping_) break;
+    if (fds[1].revents & POLLIN) {
+      char drain[256];
+      [[maybe_unused]] ssize_t r = ::read(wake_[0], drain, sizeof drain);
+    }
+    // The client first: one that just left frees its place for whoever is
+    // connecting in the same moment.
+    if (client >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+      const ssize_t got = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+        dropClient(splitter.HasPartial() ? "the client left in the middle of a line; that line was dropped"
+                                         : "the client left");
+        splitter.Reset();
+      } else if (got > 0) {
+        splitter.Feed(
+            buf, static_cast<size_t>(got),
+            [&](const std::string& l) {
+              ++lineNo;
+              channel_.Push(l);
+            },
+            [&](size_t bytes) {
+              ++lineNo;
+              fe::log::Linef("protocol: tcp line {}: a line of {} bytes is longer than {} bytes; skipped", lineNo,
+                             bytes, kMaxLineBytes);
+              channel_.Push("");
+            });
+      }
+    }
+    // A client dropped here leaves its half line behind, not for the next one.
+    if (client_.load() >= 0 && (pendingOut || (fds[2].revents & POLLOUT)) && flush()) splitter.Reset();
     if (fds[0].revents & POLLIN) {
       const int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c >= 0) {
@@ -124,36 +205,15 @@ void TcpServer::serve() {
             client_ = c;
             hadClient_ = true;
             if (heldDropped_)
-              sendLocked(c, "log tcp: " + std::to_string(heldDropped_) + " earlier lines were dropped; the last " +
-                                std::to_string(held_.size()) + " follow");
-            for (const auto& l : held_) sendLocked(c, l);
+              out_ += "log tcp: " + std::to_string(heldDropped_) + " earlier lines were dropped; the last " +
+                      std::to_string(held_.size()) + " follow\n";
+            for (const auto& l : held_) out_ += l + '\n';
             held_.clear();
             heldDropped_ = 0;
           }
           fe::log::Line("tcp: a client connected");
         }
       }
-    }
-    if (client_.load() >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-      const ssize_t got = ::recv(client_.load(), buf, sizeof buf, 0);
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) {
-        dropClient(splitter.HasPartial());
-        splitter.Reset();
-        continue;
-      }
-      splitter.Feed(
-          buf, static_cast<size_t>(got),
-          [&](const std::string& l) {
-            ++lineNo;
-            channel_.Push(l);
-          },
-          [&](size_t bytes) {
-            ++lineNo;
-            fe::log::Linef("protocol: tcp line {}: a line of {} bytes is longer than {} bytes; skipped", lineNo, bytes,
-                           kMaxLineBytes);
-            channel_.Push("");
-          });
     }
   }
 }

@@ -29,6 +29,9 @@ class TcpServer : public LineSource {
   // come, lines sent while none is connected are dropped.
   void Send(const std::string& line);
   static constexpr size_t kMaxHeldLines = 1000;
+  // Out lines a client may leave unread; past it the client is dropped (the
+  // game never waits for one).
+  static constexpr size_t kMaxOutBytes = 4u << 20;
   bool hasClient() const { return client_.load() >= 0; }
 
   std::optional<std::string> Next(bool block) override;
@@ -38,14 +41,18 @@ class TcpServer : public LineSource {
 
  private:
   void serve();
-  void dropClient(bool midLine);
-  void sendLocked(int fd, const std::string& line);
+  void dropClient(const std::string& why);
+  // Writes what waits for the client without blocking (serve thread); true
+  // when the client was dropped for falling too far behind.
+  bool flush();
 
   int listen_ = -1;
   int wake_[2] = {-1, -1};
   std::atomic<int> client_{-1};
   std::mutex sendMutex_;
   std::deque<std::string> held_;  // out lines waiting for the first client
+  std::string out_;               // out lines the client has not taken yet
+  bool tooFarBehind_ = false;
   size_t heldDropped_ = 0;
   bool hadClient_ = false;
   std::thread thread_;

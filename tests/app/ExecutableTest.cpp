@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "AppFixture.h"
 #include "ChildProcess.h"
@@ -208,3 +210,55 @@ TEST(Executable, WindowedRunTakesLinesInRealTimeAndSavesAScreenshot) {
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 #endif
+
+// A client that stops reading is let go once it is too far behind; the game
+// goes on and the next client is served. And a client that just left frees
+// its place at once for the next.
+TEST(Executable, TcpDropsAClientThatStopsReadingAndTakesQuickReconnects) {
+  ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
+  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
+  ASSERT_TRUE(listening) << game.errors();
+  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  // The game writes every line to its standard output too: read it all the
+  // while, or the game would wait on that pipe rather than on the client.
+  std::optional<std::string> dropped, quit;
+  std::atomic<bool> droppedSeen{false};
+  std::thread drain([&] {
+    dropped = game.WaitFor("log tcp: the client fell more than 4 MB behind reading; it was dropped", 60000);
+    droppedSeen = true;
+    quit = game.WaitFor("event quit", 60000);
+  });
+  {
+    Client sleeper(port);
+    ASSERT_TRUE(sleeper.connected());
+    // Ten thousand lines whose answers are a kilobyte each, never read.
+    const std::string ask = "@text " + std::string(1000, 'p') + "\n";
+    std::string burst;
+    for (int i = 0; i < 100; ++i) burst += ask;
+    for (int i = 0; i < 100; ++i) sleeper.Send(burst);
+    for (int waited = 0; !droppedSeen && waited < 30000; waited += 20)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  for (int round = 0; round < 30; ++round) {
+    Client c(port);
+    ASSERT_TRUE(c.connected());
+    c.Send("@active Cube\n");
+    std::optional<std::string> answer;
+    for (auto l = c.Line(); l; l = c.Line())
+      if (l->rfind("active ", 0) == 0 || l->find("busy") != std::string::npos) {
+        answer = l;
+        break;
+      }
+    ASSERT_EQ(answer, "active Cube true") << "round " << round;
+  }
+  {
+    Client last(port);
+    last.Send("@quit\n");
+    for (auto l = last.Line(); l && *l != "event quit"; l = last.Line()) {
+    }
+  }
+  drain.join();
+  EXPECT_TRUE(dropped) << "the client that did not read was let go";
+  EXPECT_EQ(quit, "event quit");
+  EXPECT_EQ(game.Wait(20000), 0);
+}
