@@ -91,7 +91,9 @@ Protocol::Result Protocol::Handle(const std::string& line, const std::string& wh
 
 void Protocol::RunRecordedInput(const std::string& line) {
   ProtocolLine l = ParseProtocolLine(line);
-  if (l.kind == ProtocolLine::Kind::Command) command(l, "replay", false);
+  // Recorded again when this run records too: a replay re-recorded keeps
+  // the person's inputs.
+  if (l.kind == ProtocolLine::Kind::Command) command(l, "replay", true);
 }
 
 Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& where, bool record) {

@@ -246,10 +246,12 @@ void ReplayPlayer::FeedDue(double now, double next, const std::function<void(con
 }
 
 bool ReplayPlayer::finished(long frame) const {
-  if (next_ < file_.entries.size()) return false;
-  if (!file_.entries.empty() && file_.entries.back().kind == ReplayEntry::Kind::End)
-    return frame >= file_.entries.back().frame;
-  return true;
+  const auto& entries = file_.entries;
+  // With an end: everything before it fed and its frame reached (the end
+  // itself is due only as a further frame would begin, which it must not).
+  if (!entries.empty() && entries.back().kind == ReplayEntry::Kind::End)
+    return next_ + 1 >= entries.size() && frame >= entries.back().frame;
+  return next_ >= entries.size();
 }
 
 }  // namespace fitgame

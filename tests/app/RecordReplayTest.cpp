@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "AppFixture.h"
+#include "ChildProcess.h"
 #include "app/LineOutput.h"
 #include "app/Protocol.h"
 #include "app/Recorder.h"
@@ -337,4 +340,35 @@ TEST(RecordReplay, PointerInputThatTakesNoEffectIsNotRecorded) {
   std::vector<std::string> lines;
   for (auto& j : InputEntries(file)) lines.push_back(j["line"]);
   EXPECT_EQ(lines, (std::vector<std::string>{"@press Canvas/Go", "@release Canvas/Go"}));
+}
+
+// record -> replay and record again -> replay: the same inputs at the same
+// frames, the same host calls, the same length.
+TEST(RecordReplay, ARecordedReplayKeepsThePersonsInputsAndItsLength) {
+  const std::string script = apptest::TempPath("round.txt"), a = apptest::TempPath("round-a.jsonl"),
+                    b = apptest::TempPath("round-b.jsonl");
+  apptest::WriteFile(script,
+                     "@seconds 1\n@click CanvasMain/buttonStart\n@seconds 3\n@click CanvasMain/speedSetting/Add\n"
+                     "@seconds 2\n@click CanvasMain/buttonPause\n@seconds 1\n");
+  auto first = apptest::RunFitgame(
+      {"--headless", "--scene", "S1_OlympicStadium", "--auto-speed", "8", "--script", script, "--record", a});
+  ASSERT_EQ(first.code, 0) << first.errors;
+  auto second = apptest::RunFitgame({"--headless", "--replay", a, "--record", b});
+  ASSERT_EQ(second.code, 0) << second.errors;
+  auto third = apptest::RunFitgame({"--headless", "--replay", b});
+  ASSERT_EQ(third.code, 0) << third.errors;
+  auto body = [](const std::string& file) {
+    std::vector<std::string> out;
+    std::istringstream in(apptest::ReadFile(file));
+    for (std::string l; std::getline(in, l);)
+      if (l.find("\"type\":\"start\"") == std::string::npos) out.push_back(l);
+    return out;
+  };
+  const auto recorded = body(a);
+  EXPECT_EQ(body(b), recorded) << "every input, message and the end, at the same times and frames";
+  EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                          [](const std::string& l) { return l.find("\"type\":\"input\"") != std::string::npos; }),
+            3);
+  EXPECT_EQ(second.Starting("host "), first.Starting("host "));
+  EXPECT_EQ(third.Starting("host "), first.Starting("host "));
 }
