@@ -1,5 +1,6 @@
 #include "app/ContentCheck.h"
 
+#include "app/LineSource.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -14,6 +15,7 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
     return report;
   }
   for (const std::string& name : build) {
+    if (g_stopRequested) break;  // SIGINT/SIGTERM: within a scene's load
     ++report.scenesChecked;
     std::unique_ptr<fe::Scene> scene;
     std::vector<fe::SceneError> broken;

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 #include "app/Protocol.h"
 #include "app/Runner.h"
+#include "engine/core/Log.h"
 
 namespace fitgame {
 
@@ -9,8 +10,15 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
   size_t current = 0;
   Pace pace;
   RealClock clock;
+  LineSource* pacedBy = nullptr;  // the source of the running @frames/@seconds
   while (!session.ended() && !g_stopRequested) {
     if (pace.waiting(session)) {
+      if (pacedBy && pacedBy->senderGone()) {
+        // Its client left: nobody waits for the rest of it.
+        fe::log::Line("protocol: the client that asked for the running @frames/@seconds left; the rest is cancelled");
+        pace.Cancel();
+        continue;
+      }
       session.Frame();
       pace.FrameDone();
       continue;
@@ -29,6 +37,7 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
       if (auto line = src.Next(true)) {
         const auto r = protocol.Handle(*line, src.Where(), true);
         pace.Set(r.runFrames, r.runSeconds, session);
+        pacedBy = &src;
       } else if (src.finished()) {
         ++current;
       }

@@ -109,6 +109,9 @@ class LineSource {
   // True while nobody is there to send lines (a server without a client):
   // headless, the clock then runs on its own, in real time.
   virtual bool idle() { return false; }
+  // True while nobody who could wait for an answer is connected (a server
+  // whose client left): a running @frames/@seconds is not worth finishing.
+  virtual bool senderGone() { return false; }
 };
 
 class FileLineSource : public LineSource {

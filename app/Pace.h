@@ -14,6 +14,11 @@ class Pace {
   void FrameDone() {
     if (frames_ > 0) --frames_;
   }
+  // Ends the wait now (the client that asked for it left).
+  void Cancel() {
+    frames_ = 0;
+    timed_ = false;
+  }
 
  private:
   long frames_ = 0;

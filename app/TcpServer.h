@@ -38,6 +38,7 @@ class TcpServer : public LineSource {
   bool finished() override { return stopped_ && channel_.closedAndEmpty(); }
   std::string Where() const override { return "tcp line " + std::to_string(number_); }
   bool idle() override { return !hasClient() && channel_.empty(); }
+  bool senderGone() override { return !hasClient(); }
 
  private:
   void serve();

@@ -262,3 +262,23 @@ TEST(Executable, TcpDropsAClientThatStopsReadingAndTakesQuickReconnects) {
   EXPECT_EQ(quit, "event quit");
   EXPECT_EQ(game.Wait(20000), 0);
 }
+
+// A long @seconds from a client that leaves is not run to its end.
+TEST(Executable, TcpALeavingClientsLongWaitIsCancelled) {
+  ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
+  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
+  ASSERT_TRUE(listening) << game.errors();
+  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  {
+    Client first(port);
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(game.WaitFor("log tcp: a client connected"));
+    first.Send("@seconds 1000000\n");
+  }
+  EXPECT_TRUE(game.WaitFor("log protocol: the client that asked for the running @frames/@seconds left"));
+  Client second(port);
+  ASSERT_TRUE(second.connected());
+  second.Send("@active Cube\n@quit\n");
+  EXPECT_EQ(second.WaitFor("active "), "active Cube true");
+  EXPECT_EQ(game.Wait(20000), 0);
+}
