@@ -133,13 +133,18 @@ class Client {
   std::string buf_;
 };
 
+// The port a game started with --host tcp:0 listens on, or -1.
+int ListeningPort(ChildProcess& game) {
+  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
+  return listening ? std::stoi(listening->substr(listening->rfind(':') + 1)) : -1;
+}
+
 }  // namespace
 
 TEST(Executable, TcpServesOneClientAtATimeAndOutlivesClientsThatLeave) {
   ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
-  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
-  ASSERT_TRUE(listening) << game.errors();
-  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  const int port = ListeningPort(game);
+  ASSERT_GT(port, 0) << game.errors();
 
   {
     Client first(port);
@@ -175,9 +180,8 @@ TEST(Executable, TcpServesOneClientAtATimeAndOutlivesClientsThatLeave) {
 // paces the clock then: it runs in real time).
 TEST(Executable, TcpHoldsEarlyLinesForTheFirstClientAndEndsAtItsTimeLimit) {
   ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo", "--seconds", "2"});
-  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
-  ASSERT_TRUE(listening) << game.errors();
-  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  const int port = ListeningPort(game);
+  ASSERT_GT(port, 0) << game.errors();
   ASSERT_TRUE(game.WaitFor("event scene Demo"));
   {
     Client client(port);
@@ -216,9 +220,8 @@ TEST(Executable, WindowedRunTakesLinesInRealTimeAndSavesAScreenshot) {
 // its place at once for the next.
 TEST(Executable, TcpDropsAClientThatStopsReadingAndTakesQuickReconnects) {
   ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
-  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
-  ASSERT_TRUE(listening) << game.errors();
-  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  const int port = ListeningPort(game);
+  ASSERT_GT(port, 0) << game.errors();
   // The game writes every line to its standard output too: read it all the
   // while, or the game would wait on that pipe rather than on the client.
   std::optional<std::string> dropped, quit;
@@ -266,9 +269,8 @@ TEST(Executable, TcpDropsAClientThatStopsReadingAndTakesQuickReconnects) {
 // A long @seconds from a client that leaves is not run to its end.
 TEST(Executable, TcpALeavingClientsLongWaitIsCancelled) {
   ChildProcess game({"--headless", "--host", "tcp:0", "--scene", "Demo"});
-  auto listening = game.WaitFor("log tcp: listening on 127.0.0.1:");
-  ASSERT_TRUE(listening) << game.errors();
-  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  const int port = ListeningPort(game);
+  ASSERT_GT(port, 0) << game.errors();
   {
     Client first(port);
     ASSERT_TRUE(first.connected());
