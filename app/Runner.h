@@ -29,7 +29,9 @@ struct RunPlan {
 // input the game stops unless minFrames asks for more. Returns the exit code.
 int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan);
 // Real time: each frame polls the window, steps, draws; lines are handled as
-// they arrive. Runs until the window closes or the game quits.
+// they arrive, at most kLinesPerFrame before each frame. Runs until the
+// window closes or the game quits.
+inline constexpr int kLinesPerFrame = 256;
 int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Window& window);
 
 }  // namespace fitgame

@@ -11,12 +11,15 @@ int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Win
   Pace pace;
   fe::World& world = session.world();
   while (!session.ended() && !window.closeRequested() && !g_stopRequested) {
-    // Lines as they come, without stopping the frames; @frames and @seconds
-    // hold back the lines after them.
-    while (!pace.waiting(session) && current < plan.sources.size()) {
+    // Lines as they come, without stopping the frames: at most a budget of
+    // them a frame, so a flood of lines cannot starve the drawing; @frames
+    // and @seconds hold back the lines after them.
+    int handled = 0;
+    while (!pace.waiting(session) && current < plan.sources.size() && handled < kLinesPerFrame) {
       LineSource& src = *plan.sources[current];
       auto line = src.Next(false);
       if (line) {
+        ++handled;
         const auto r = protocol.Handle(*line, src.Where(), false);
         pace.Set(r.runFrames, r.runSeconds, session);
       } else if (src.finished()) {

@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "ChildProcess.h"
+#include "app/Runner.h"
 
 using apptest::ChildProcess;
 using apptest::RunFitgame;
@@ -212,6 +213,22 @@ TEST(Executable, WindowedRunTakesLinesInRealTimeAndSavesAScreenshot) {
   const std::string bytes = apptest::ReadFile(png);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+// A flood of lines cannot starve the window: each frame takes at most its
+// budget of them, so twenty frames are drawn long before the flood is through.
+TEST(Executable, AWindowHandlesAtMostABudgetOfLinesAFrame) {
+  const std::string script = apptest::TempPath("flood.txt"), png = apptest::TempPath("flood.png");
+  std::string flood;
+  for (int i = 0; i < 100000; ++i) flood += "@active Cube\n";
+  apptest::WriteFile(script, flood);
+  auto r = RunFitgame({"--host", "none", "--scene", "Demo", "--script", script, "--frames", "20", "--screenshot", png},
+                      "", 120000, {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  const size_t answered = r.Starting("active Cube").size();
+  EXPECT_GT(answered, 0u);
+  EXPECT_LE(answered, 20u * fitgame::kLinesPerFrame) << "more lines than the frames' budget";
+  EXPECT_TRUE(r.Has("event quit"));
 }
 #endif
 
