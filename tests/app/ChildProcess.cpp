@@ -58,6 +58,10 @@ void ChildProcess::Write(const std::string& text) {
   }
 }
 
+void ChildProcess::Signal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
 void ChildProcess::CloseInput() {
   if (in_ >= 0) close(in_);
   in_ = -1;

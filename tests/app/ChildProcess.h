@@ -25,6 +25,8 @@ class ChildProcess {
   int Wait(int ms = 30000);
   const std::vector<std::string>& lines() const { return lines_; }
   const std::string& errors() const { return err_; }
+  // Sends the child a signal (SIGTERM, SIGINT: a person stopping it).
+  void Signal(int sig);
 
  private:
   void pump(int ms);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -300,4 +302,27 @@ TEST(Executable, TcpALeavingClientsLongWaitIsCancelled) {
   second.Send("@active Cube\n@quit\n");
   EXPECT_EQ(second.WaitFor("active "), "active Cube true");
   EXPECT_EQ(game.Wait(20000), 0);
+}
+
+// A stop signal is honoured outside the run loops too: a content check of a
+// long build list stops between scenes instead of running to its end.
+TEST(Executable, ALongContentCheckStopsAtASignal) {
+  const std::string dir = apptest::TempPath("long-build");
+  std::filesystem::create_directories(dir + "/scenes");
+  std::string objects;
+  for (int i = 0; i < 5000; ++i) objects += std::string(i ? "," : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+  apptest::WriteFile(dir + "/scenes/Big.json", "{\"name\": \"Big\", \"objects\": [" + objects + "]}");
+  std::string build = "{\"scenes\": [";
+  for (int i = 0; i < 2000; ++i) build += std::string(i ? "," : "") + "\"Big\"";
+  apptest::WriteFile(dir + "/build.json", build + "]}");
+  ChildProcess check({"--check-content", "--content", dir});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  check.Signal(SIGTERM);
+  check.Wait(60000);
+  std::optional<std::string> summary;
+  for (auto& l : check.lines())
+    if (l.rfind("content: ", 0) == 0) summary = l;
+  ASSERT_TRUE(summary) << check.errors();
+  const int checked = std::stoi(summary->substr(9));
+  EXPECT_LT(checked, 2000) << *summary << ": the check ran to its end despite the signal";
 }
