@@ -127,8 +127,7 @@ int fitgame_send(fitgame_session* g, const char* operation, const char* text) {
 
 int fitgame_send_to(fitgame_session* g, const char* object, const char* operation, const char* text) {
   if (!g || !operation || !text) return -1;
-  g->session->messages().Post(fe::HostMessage{object ? object : "", operation, text});
-  return 0;
+  return g->session->messages().Post(fe::HostMessage{object ? object : "", operation, text}) ? 0 : 1;
 }
 
 int fitgame_step(fitgame_session* g, int frames) {

@@ -50,7 +50,9 @@ void fitgame_set_host_handler(fitgame_session* game, fitgame_host_handler handle
 void fitgame_set_log_handler(fitgame_session* game, fitgame_log_handler handler, void* user);
 
 /* A message for the receiver ("ReceiveData", "{...}"), or for another object
- * of the active scene by its path. Returns 0, or -1 for a NULL argument. */
+ * of the active scene by its path. Returns 0 when queued, 1 when the queue
+ * was full and the message dropped (a reading replaces the oldest queued
+ * reading instead, and returns 0), -1 for a NULL argument. */
 int fitgame_send(fitgame_session* game, const char* operation, const char* text);
 int fitgame_send_to(fitgame_session* game, const char* object_path, const char* operation, const char* text);
 
