@@ -90,7 +90,9 @@ std::string TempPath(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("fitgame_app_tests_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto p = dir / name;
-  std::filesystem::remove(p);
+  // A folder of that name may be left by another run whose process id this
+  // one now has: start from nothing whatever it is.
+  std::filesystem::remove_all(p);
   return p.string();
 }
 
