@@ -316,7 +316,9 @@ TEST(Executable, ALongContentCheckStopsAtASignal) {
   for (int i = 0; i < 2000; ++i) build += std::string(i ? "," : "") + "\"Big\"";
   apptest::WriteFile(dir + "/build.json", build + "]}");
   ChildProcess check({"--check-content", "--content", dir});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Time to start (and set its handlers) even under the sanitizers; the whole
+  // check takes many seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   check.Signal(SIGTERM);
   check.Wait(60000);
   std::optional<std::string> summary;
