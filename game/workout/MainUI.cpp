@@ -121,8 +121,9 @@ void MainUI::Update() {
     showPause = false;
   }
   // A running machine that reports speed 0 (stopped on the machine itself)
-  // offers the start button again, every tenth frame.
-  if (stageBean && fe::Time::frameCount() % 10 == 0 && stageBean->speed == 0) {
+  // offers the start button again, on every frame until a reading moves the
+  // belt: shown on one frame in ten, as first written, the buttons blinked.
+  if (stageBean && stageBean->speed == 0) {
     showStart = true;
     showPause = false;
   }

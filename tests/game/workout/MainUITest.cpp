@@ -327,7 +327,7 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
       {"running", {Step::Start, Step::Reading}, 5, "1", "S1_Test", {false, true, false, true}},
       {"paused", {Step::Start, Step::Reading, Step::Pause}, 5, "1", "S1_Test", {true, false, true, false}},
       {"paused before a reading", {Step::Start, Step::Pause}, 5, "1", "S1_Test", {true, false, true, false}},
-      {"running at speed 0", {Step::Start, Step::Reading}, 0, "1", "S1_Test", {true, false, false, true}},
+      {"running at speed 0", {Step::Start, Step::Reading}, 0, "1", "S1_Test", {true, false, true, false}},
       {"not started, reading at speed 0", {Step::Reading}, 0, "1", "S1_Test", {true, false, true, false}},
       {"resistance machine, running", {Step::Start, Step::Reading}, 5, "2", "S1_Test", {false, false, false, false}},
       {"resistance machine, not started", {}, 5, "2", "S1_Test", {false, false, false, false}},
@@ -368,16 +368,21 @@ TEST_F(MainUITest, StartAndPauseFollowTheWorkoutState) {
   }
 }
 
-TEST_F(MainUITest, AtSpeedZeroStartShowsOnExactlyEveryTenthFrame) {
+// A machine stopped at its own panel (readings at speed 0) offers start on
+// every frame, steadily, until a reading moves the belt again.
+TEST_F(MainUITest, AtSpeedZeroStartShowsOnEveryFrameUntilTheBeltMovesAgain) {
   Load();
   Click("CanvasMain/buttonStart");
   Feed(R().speed(0).distance("10").elapsedTime("3"));
   for (int i = 0; i < 30; ++i) {
     tw.Frames(1);
-    const bool tenth = tw.world.time().frameCount % 10 == 0;
-    EXPECT_EQ(Shown("CanvasMain/buttonStart"), tenth) << "frame " << tw.world.time().frameCount;
-    EXPECT_EQ(Shown("CanvasMain/buttonPause"), !tenth) << "frame " << tw.world.time().frameCount;
+    EXPECT_TRUE(Shown("CanvasMain/buttonStart")) << "frame " << tw.world.time().frameCount;
+    EXPECT_FALSE(Shown("CanvasMain/buttonPause")) << "frame " << tw.world.time().frameCount;
   }
+  Feed(R().speed(6).distance("12").elapsedTime("4"));
+  tw.Frames(1);
+  EXPECT_FALSE(Shown("CanvasMain/buttonStart"));
+  EXPECT_TRUE(Shown("CanvasMain/buttonPause"));
 }
 
 TEST_F(MainUITest, OutsideTheCourseModeTheButtonsStayAsTheyAre) {
