@@ -82,6 +82,7 @@ bool MainUI::SetData(std::shared_ptr<StageBean> reading) {
   SetText(TextSpeed, "速度：" + FormatOneDecimal(r.speed) + "km/h");
   SetText(TextSlope, "燃脂：" + TextOf(r.expendedEnergy) + "卡");
   SetText(TextDistance, "路程：" + TextOf(r.distance) + "m");
+  SetText(TextHeartRate, "心率：" + (TextOf(r.heartRate).empty() ? std::string("--") : TextOf(r.heartRate) + "次/分"));
   SetText(SpeedSettingPanel.textValue, FormatOneDecimal(r.speed));
   SetText(poDuSettingPanel.textValue, TextOf(r.slop));
   SetText(resistancePanel.textValue, TextOf(r.resistance));
@@ -296,6 +297,7 @@ FE_REGISTER(MainUI) {
       .Field("TextSpeed", &MainUI::TextSpeed)
       .Field("TextSlope", &MainUI::TextSlope)
       .Field("TextDistance", &MainUI::TextDistance)
+      .Field("TextHeartRate", &MainUI::TextHeartRate)
       .Field("dialogExit", &MainUI::dialogExit)
       .Field("dialogExitRank", &MainUI::dialogExitRank)
       .Field("buttonExitRank", &MainUI::buttonExitRank)

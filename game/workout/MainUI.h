@@ -35,6 +35,9 @@ class MainUI : public WorkoutScreen {
   fe::Ref<fe::Text> TextSpeed;
   fe::Ref<fe::Text> TextSlope;
   fe::Ref<fe::Text> TextDistance;
+  // An addition beside the labels above: the host's heart rate ("--" until
+  // a reading carries one). May be empty in a scene.
+  fe::Ref<fe::Text> TextHeartRate;
   fe::Ref<fe::SceneObject> dialogExit;
   fe::Ref<fe::SceneObject> dialogExitRank;
   fe::Ref<fe::Button> buttonExitRank;

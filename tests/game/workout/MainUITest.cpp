@@ -37,6 +37,7 @@ struct R {
   R& slop(OptText v) { return b.slop = std::move(v), *this; }
   R& expendedEnergy(OptText v) { return b.expendedEnergy = std::move(v), *this; }
   R& resistance(OptText v) { return b.resistance = std::move(v), *this; }
+  R& heartRate(OptText v) { return b.heartRate = std::move(v), *this; }
   operator StageBean() const { return b; }
 };
 
@@ -243,6 +244,16 @@ TEST_F(MainUITest, AReadingFillsEveryLabelAndPanelValue) {
     EXPECT_EQ(TextAt("CanvasMain/TextSpeed"), c.line) << c.speed;
     EXPECT_EQ(TextAt("CanvasMain/speedSetting/BG/TextValue"), c.value) << c.speed;
   }
+}
+
+// Beside the design's labels: the heart rate the host sends.
+TEST_F(MainUITest, TheHeartRateShowsWhenTheReadingCarriesOne) {
+  Load();
+  EXPECT_EQ(TextAt("CanvasMain/TextHeartRate"), "心率：--");
+  Feed(R().elapsedTime("3").heartRate("128"));
+  EXPECT_EQ(TextAt("CanvasMain/TextHeartRate"), "心率：128次/分");
+  Feed(R().elapsedTime("4"));
+  EXPECT_EQ(TextAt("CanvasMain/TextHeartRate"), "心率：--") << "a reading without one";
 }
 
 TEST_F(MainUITest, AbsentTextsShowAsEmpty) {
