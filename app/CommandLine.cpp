@@ -9,37 +9,24 @@
 
 #include "app/TextNumber.h"
 #include "game/GameInfo.h"
+#include "game/host/Records.h"
 
 namespace fitgame {
 namespace {
 
-// Nesting the game's record reader takes; deeper text would only cost stack.
-constexpr int kMaxJsonDepth = 256;
-
 std::string CheckJsonObject(const std::string& flag, const std::string& text) {
-  // Refuse deep nesting before parsing: nlohmann's parser and the copies made
-  // of its value recurse once per level.
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '{' || ch == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (ch == '}' || ch == ']') {
-      --depth;
-    }
-  }
-  if (deepest > kMaxJsonDepth)
-    return flag + ": JSON nested " + std::to_string(deepest) + " deep; at most " + std::to_string(kMaxJsonDepth);
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  // The record reader's depth at most: the parser keeps its own stack, but
+  // what copies the value afterwards recurses once per level. Deeper values
+  // are not even built.
+  int deepest = 0;
+  const auto depthCheck = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start)
+      deepest = std::max(deepest, depth + 1);
+    return depth < kMaxRecordDepth;
+  };
+  auto j = nlohmann::json::parse(text, depthCheck, false);
+  if (deepest > kMaxRecordDepth)
+    return flag + ": JSON nested " + std::to_string(deepest) + " deep; at most " + std::to_string(kMaxRecordDepth);
   if (j.is_discarded()) return flag + ": not valid JSON: " + text;
   if (!j.is_object()) return flag + ": expected a JSON object, got " + text;
   return {};

@@ -77,7 +77,7 @@ Protocol::Result Protocol::Handle(const std::string& line, const std::string& wh
     case ProtocolLine::Kind::Skip:
       return {};
     case ProtocolLine::Kind::Bad:
-      bad(where, "line does not fit the protocol (" + l.reason + "): " + OneLine(Shorten(line)) + "; skipped");
+      bad(where, "line does not fit the protocol (" + l.reason + "): " + Shorten(line) + "; skipped");
       return {};
     case ProtocolLine::Kind::Message:
       session_.messages().Post({l.object, l.operation, l.text});

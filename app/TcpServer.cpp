@@ -57,19 +57,16 @@ void TcpServer::Stop() {
   }
   // What the client has not taken yet goes out before the connection closes
   // (the last "event quit"), for up to a second.
-  {
-    std::lock_guard lock(sendMutex_);
-    const int fd = client_.load();
-    for (int waited = 0; fd >= 0 && !out_.empty() && !tooFarBehind_ && waited < 1000; waited += 50) {
-      const ssize_t n = ::send(fd, out_.data(), out_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) {
-        out_.erase(0, static_cast<size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 50);
+  for (int waited = 0; waited < 1000; waited += 50) {
+    int fd = -1;
+    {
+      std::lock_guard lock(sendMutex_);
+      if (!out_.empty() && !tooFarBehind_) fd = client_.load();
     }
+    if (fd < 0) break;
+    flush();
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, 50);
   }
   dropClient("the game stops");
   for (int* fd : {&listen_, &wake_[0], &wake_[1]}) {

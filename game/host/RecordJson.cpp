@@ -80,9 +80,10 @@ struct RecordTable<ControlData> {
   }
 };
 
-// Unknown members may hold nested values, which are skipped; deeper than this
-// the text is refused, so that nothing downstream ever walks such a value.
-constexpr int kMaxDepth = 256;
+// Unknown members may hold nested values, which are skipped; deeper than
+// kMaxRecordDepth the text is refused, so that nothing downstream ever walks
+// such a value.
+constexpr int kMaxDepth = kMaxRecordDepth;
 
 // The wanted JSON kind of a member, for the failure reason.
 template <class T>

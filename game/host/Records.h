@@ -7,6 +7,10 @@
 // text (std::nullopt): it shows as the empty text and fails to parse.
 using OptText = std::optional<std::string>;
 
+// How deep a record's JSON may nest (unknown members included); deeper text
+// is refused before anything walks it.
+inline constexpr int kMaxRecordDepth = 256;
+
 // One live reading of the machine.
 struct StageBean {
   float speed = 0;  // km/h

@@ -1,7 +1,5 @@
 #include "game/scenes/TestLoad.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
@@ -41,7 +39,7 @@ void TestLoad::Report() {
     return;
   }
   const float p = op_->progress();
-  fe::log::From(*this, fmt::format("{}", p));
+  fe::log::Fromf(*this, "{}", p);
   if (TextBFB) TextBFB->text = PercentFor(p);
   if (loadingPage) loadingPage->SetSliderValue(PageValueFor(p));
   if (p >= 0.9f) op_->allowSceneActivation = true;

@@ -33,11 +33,10 @@ void TestUI::Start() {
 
 void TestUI::Update() {
   if (fe::Input::Get().GetKeyDown("F3")) debugUi = !debugUi;
-  if (debugUi != shown_ || !applied_) Apply();
+  if (debugUi != shown_) Apply();
 }
 
 void TestUI::Apply() {
-  applied_ = true;
   shown_ = debugUi;
   for (auto* b : {buttonSwitchMode.get(), buttonRank.get(), buttonEnd.get()})
     if (b) b->gameObject().SetActive(shown_);

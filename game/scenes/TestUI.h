@@ -20,6 +20,5 @@ class TestUI : public fe::Component {
 
  private:
   void Apply();
-  bool applied_ = false;
   bool shown_ = false;
 };
