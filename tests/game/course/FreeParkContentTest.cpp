@@ -65,6 +65,7 @@ TEST_F(FreeParkContent, TheWorkoutScreenAndTheTurnButtons) {
     EXPECT_NE(tw.Find(path), nullptr) << path;
   EXPECT_FALSE(tw.Find("CanvasMain/MiniMap")->activeSelf()) << "no map of the park: the courses' pictures are not it";
   EXPECT_FALSE(tw.Find("CanvasMain/countdown")->activeSelf());
+  EXPECT_FALSE(tw.Find("CanvasMain/buttonTest")->activeSelf()) << "the test button is for the debug screen only";
   struct Corner {
     const char* path;
     float anchorX;
