@@ -40,6 +40,7 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
   // One game at a time per process, but not one per process: what an
   // earlier session left in the game's statics must not reach this one.
   ResetGameState();
+  AttachGameState(world_);
   world_.app().platform = opts.platform;
   // A flood of readings keeps the newest: a reading is the machine's state.
   world_.messages().setStateOperation("ReceiveData");

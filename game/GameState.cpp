@@ -1,11 +1,19 @@
 #include "game/GameState.h"
 
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "game/course/DollyCartEndEffect.h"
+#include "game/endless/RoadMapManager.h"
+#include "game/endless/RoadPointMove.h"
+#include "game/endless/SceneObjectManager.h"
 #include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
+#include "game/powerup/BoatMoveState.h"
+#include "game/powerup/S10BuffManager.h"
 #include "game/scenes/TestUI.h"
 #include "game/workout/MainUI.h"
+#include "game/workout/PowerUpScreen.h"
 
 namespace {
 
@@ -20,6 +28,12 @@ constexpr void (*kResets[])() = {
     [] { MainUI::_this.reset(); },
     [] { DollyCartEndEffect::_this.reset(); },
     [] { FreeRunnerTarget::instance.reset(); },
+    [] { PowerUpScreen::instance.reset(); },
+    [] { RoadMapManager::instance.reset(); },
+    [] { RoadPointMove::instance.reset(); },
+    [] { SceneObjectManager::instance.reset(); },
+    [] { BoatMoveState::instance.reset(); },
+    [] { S10BuffManager::instance.reset(); },
     [] { TestUI::debugUi = false; },
 };
 
@@ -27,4 +41,8 @@ constexpr void (*kResets[])() = {
 
 void ResetGameState() {
   for (auto reset : kResets) reset();
+}
+
+void AttachGameState(fe::World& world) {
+  world.scenes().onSceneActivating.Add([](const std::string& name) { PlayerData::SettleGameMode(name); });
 }

@@ -67,6 +67,7 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
 
 bool SceneManager::activate(std::unique_ptr<Scene> s) {
   if (!s) return false;
+  onSceneActivating.Invoke(s->name());
   world_.ActivateScene(std::move(s));
   log::Line("scene " + world_.activeScene().name() + " active");
   onSceneActivated.Invoke(world_.activeScene().name());

@@ -83,6 +83,9 @@ class SceneManager {
 
   const SceneLoader& loader() const { return loader_; }
 
+  // Just before a scene becomes the active one (before any of its steps
+  // run), with its name: for state that every step of the scene must see.
+  Event<const std::string&> onSceneActivating;
   // After a scene became the active one (its Start steps have run), with
   // its name: the line protocol's "event scene NAME".
   Event<const std::string&> onSceneActivated;

@@ -28,15 +28,21 @@ const std::string& PlayerData::MachineType() {
   return userData ? TextOf(userData->machineTypeIndex) : none;
 }
 
-void PlayerData::InitGameMode() {
-  const std::string name = fe::SceneManager::Get().activeSceneName();
+namespace {
+bool HoldsEndlessMarker(const std::string& name) {
   static constexpr std::string_view kEndlessMarkers[] = {"S7", "S8", "S9", "S10", "S11", "S12", "S13"};
-  for (std::string_view marker : kEndlessMarkers) {
-    if (name.find(marker) != std::string::npos) {
-      gameMode = GameMode::InfiniteLoopMode;
-      return;
-    }
-  }
+  for (std::string_view marker : kEndlessMarkers)
+    if (name.find(marker) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+void PlayerData::InitGameMode() {
+  if (HoldsEndlessMarker(fe::SceneManager::Get().activeSceneName())) gameMode = GameMode::InfiniteLoopMode;
+}
+
+void PlayerData::SettleGameMode(const std::string& sceneName) {
+  gameMode = HoldsEndlessMarker(sceneName) ? GameMode::InfiniteLoopMode : GameMode::OldLoopMode;
 }
 
 void PlayerData::Reset() {

@@ -23,6 +23,10 @@ struct PlayerData {
   // Sets InfiniteLoopMode when the active scene's name contains one of the
   // endless-mode markers; otherwise leaves the mode as it was.
   static void InitGameMode();
+  // The mode a scene of that name runs in: InfiniteLoopMode when the name
+  // holds a marker, else OldLoopMode. Set as each scene activates, so a
+  // course after an endless scene runs as a course.
+  static void SettleGameMode(const std::string& sceneName);
 
   // The user's machine type as each reader tests it ("1", "2", ...); empty
   // when no user record or type is held.

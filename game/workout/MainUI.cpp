@@ -15,12 +15,17 @@
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
 #include "game/workout/CourseMap.h"
+#include "game/workout/PowerUpScreen.h"
 #include "game/workout/RankPage.h"
 #include "game/workout/ReadingFormat.h"
+#include "game/workout/ScreenShow.h"
 
 fe::Ref<MainUI> MainUI::_this;
 
 namespace {
+
+using screen::SetShown;
+using screen::SetText;
 
 // Below this many whole metres a workout is too short to upload.
 constexpr int kUploadDistance = 500;
@@ -32,18 +37,6 @@ fe::Ref<T> ChildComponent(const MainUI& screen, fe::SceneObject* root, const cha
   if (!c)
     fe::log::Fromf(screen, "setting panel {} has no {} with a {}", root->path(), path, fe::TypeInfo::Of<T>().name);
   return fe::Ref<T>(c);
-}
-
-void SetText(const fe::Ref<fe::Text>& label, std::string text) {
-  if (label) label->text = std::move(text);
-}
-
-void SetShown(const fe::Ref<fe::SceneObject>& obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-void SetShown(const fe::Ref<fe::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
 }
 
 bool IsOldLoop() { return PlayerData::gameMode == PlayerData::GameMode::OldLoopMode; }
@@ -78,7 +71,8 @@ bool MainUI::SetData(std::shared_ptr<StageBean> reading) {
   const StageBean& r = *stageBean;
   const auto t = ParseInt(r.elapsedTime);
   if (!t) return false;
-  SetText(TextTime, FormatElapsed(*t));
+  const std::string timeText = FormatElapsed(*t);
+  SetText(TextTime, timeText);
   SetText(TextSpeed, "速度：" + FormatOneDecimal(r.speed) + "km/h");
   SetText(TextSlope, "燃脂：" + TextOf(r.expendedEnergy) + "卡");
   SetText(TextDistance, "路程：" + TextOf(r.distance) + "m");
@@ -86,6 +80,7 @@ bool MainUI::SetData(std::shared_ptr<StageBean> reading) {
   SetText(SpeedSettingPanel.textValue, FormatOneDecimal(r.speed));
   SetText(poDuSettingPanel.textValue, TextOf(r.slop));
   SetText(resistancePanel.textValue, TextOf(r.resistance));
+  if (!IsOldLoop() && PowerUpScreen::instance) PowerUpScreen::instance->ShowReading(r, timeText);
   return true;
 }
 

@@ -88,3 +88,21 @@ TEST(GameState, RegisteredInstancesAreClearedWhileTheirSceneLives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A course after an endless scene runs as a course: the mode is settled as
+// each scene activates, before any of its steps (the runners' wake-up never
+// resets it, and the workout screen's first frame reads it).
+TEST(GameState, TheModeFollowsEachSceneAsItActivates) {
+  ResetGameState();
+  fe::test::TestWorld tw;
+  AttachGameState(tw.world);
+  PlayerData::gameMode = PlayerData::GameMode::InfiniteLoopMode;  // as an endless scene leaves it
+  ASSERT_TRUE(tw.Load("S1_OlympicStadium"));
+  EXPECT_EQ(PlayerData::gameMode, PlayerData::GameMode::OldLoopMode);
+  EXPECT_TRUE(tw.Find("CanvasMain/buttonBack")->activeSelf()) << "the screen's first frame saw the course mode";
+  ResetGameState();
+}
+
+}  // namespace

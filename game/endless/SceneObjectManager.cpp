@@ -1,0 +1,10 @@
+#include "game/endless/SceneObjectManager.h"
+
+#include "engine/core/Reflection.h"
+#include "game/endless/RoadPointMove.h"
+
+fe::Ref<SceneObjectManager> SceneObjectManager::instance;
+
+void SceneObjectManager::Awake() { instance.reset(this); }
+
+FE_REGISTER(SceneObjectManager) { t.Field("romPlayer", &SceneObjectManager::romPlayer); }

@@ -1,0 +1,3 @@
+#include "game/workout/PowerUpScreen.h"
+
+fe::Ref<PowerUpScreen> PowerUpScreen::instance;

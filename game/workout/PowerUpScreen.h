@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/host/Records.h"
+
+// The power-up screen of the endless scenes, as the layers below it see it:
+// the workout screen fills its reading labels and the route follower copies
+// its pickup templates. The screen (ImageBootUIPage) implements it and
+// registers itself as it wakes; scenes without one leave `instance` empty.
+class PowerUpScreen : public fe::Component {
+ public:
+  static fe::Ref<PowerUpScreen> instance;
+
+  // The pickup templates that new road tiles draw from.
+  std::vector<fe::Ref<fe::SceneObject>> buffItems;
+
+  // One live reading; `timeText` is what the workout screen's clock shows.
+  virtual void ShowReading(const StageBean& reading, const std::string& timeText) = 0;
+};
