@@ -87,7 +87,7 @@ def meadow(rng):
 
 def forest(rng):
     path = Path([straight(5), arc(50, -30), straight(5)])
-    parts = land(path, "#4f7f3a") + trees(path, rng, 34, "fir", ["#1f5b3a", "#2e6b45"], [], beyond=(2, 28), prefix="Fir")
+    parts = land(path, "#4f7f3a") + trees(path, rng, 34, "fir", ["#1f5b3a", "#2e6b45"], [], beyond=(3.5, 28), prefix="Fir")
     return road_tile("Forest", path, parts)
 
 
@@ -100,7 +100,7 @@ def village(rng):
         edge=lambda s: VERGE, spacing=9.0, taken=taken)
     for k, s in enumerate((8, 22, 36)):
         side = 1 if k % 2 else -1
-        parts.append(LAMP_POST.instance(obj("Lamp%d" % k, pos=path.point(s, side * 4.8), rot=(0, facing(path, s, side), 0),
+        parts.append(LAMP_POST.instance(obj("Lamp%d" % k, pos=path.point(s, side * 5.2), rot=(0, facing(path, s, side), 0),
                                             children=lamp_post())))
     parts.append(BENCH.instance(obj("Bench", pos=path.point(28, -5.0), rot=(0, facing(path, 28, -1), 0), children=bench())))
     parts += trees(path, rng, 8, "round", ["#558b2f", "#689f38"], taken, beyond=(12, 30))

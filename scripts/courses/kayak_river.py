@@ -42,7 +42,7 @@ def boulders(path, rng, route, w, n, foam):
         foam.append((v(p[0], 0.03, p[2]), r * 1.5, r * 1.2, path.frame(s)[2]))
         return obj("Boulder%d" % k, pos=p, comps=[mr("sphere", v(2 * r, 1.3 * r, 1.8 * r), "#6f6a63")])
     return beside(path, rng, n, (-1.6, -0.6), make, edge=w, spacing=2.5,
-                  keep=lambda p: distance_to_polyline(p, route) >= CLEARANCE + 1.3)
+                  keep=lambda p: distance_to_polyline(p, route) >= CLEARANCE + 1.5)
 
 
 def rope_bridge(path, s, w):

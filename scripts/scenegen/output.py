@@ -28,7 +28,7 @@ def _packable(value):
 def _packed(items, pad):
     lines, line = [], ""
     for item in items:
-        if line and len(pad) + len(line) + len(item) + 2 > WIDTH:
+        if line and len(pad) + len(line) + len(", ") + len(item) + len(",") > WIDTH:
             lines.append(pad + line + ",")
             line = ""
         line = item if not line else line + ", " + item

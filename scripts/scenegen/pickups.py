@@ -9,9 +9,9 @@ from .objects import Piece, mr, obj
 LIFT = 0.55  # the sign's centre above the water
 
 
-def float_ring(color):
+def float_ring(color, top):
     return [obj("Float", pos=(0, 0.04, 0), comps=[mr("cylinder", [0.62, 0.08, 0.62], color)]),
-            obj("FloatTop", pos=(0, 0.09, 0), comps=[mr("cylinder", [0.44, 0.02, 0.44], "#f4f7fb")])]
+            obj("FloatTop", pos=(0, 0.09, 0), comps=[mr("cylinder", [0.44, 0.02, 0.44], top)])]
 
 
 def speed_sign():
@@ -45,7 +45,7 @@ def shield_sign():
 
 def ice_sign():
     return [obj("Crystal", pos=(0, LIFT, 0), rot=(35, 45, 0), comps=[mr("box", [0.3, 0.3, 0.3], "#1d3b5a")]),
-            obj("Frost", pos=(0, LIFT, 0), rot=(0, 45, 35), comps=[mr("box", [0.22, 0.22, 0.22], "#35658f")])]
+            obj("Frost", pos=(0, LIFT, 0), rot=(0, 45, 35), comps=[mr("box", [0.22, 0.22, 0.22], "#2c5478")])]
 
 
 # buttonIndex order: name, float colour, sign.
@@ -58,7 +58,7 @@ HOSTILE = (1, 3, 5)
 def look(index):
     name, ring, sign = LOOKS[index]
     return obj(name, active=False, comps=[{"type": "BuffRotate", "rotationSpeed": 180, "buttonIndex": index}],
-               children=float_ring(ring) + sign())
+               children=float_ring(ring, "#4a4f57" if index in HOSTILE else "#f4f7fb") + sign())
 
 
 PICKUPS = Piece("BoatPickups", obj("BoatPickups", children=[look(k) for k in range(len(LOOKS))]),

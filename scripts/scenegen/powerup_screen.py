@@ -14,7 +14,8 @@ right middle (956..1256 x 260..516), its start button the bottom centre
   the two hint tags (buttons 6 and 7) and the indulge toggle below it;
   the six power-up buttons along the bottom frame, three each side of the
   start button (friendly bright, hostile dark, as their pickups);
-  the back button (10) top right and the boat's stop/start (11) right low.
+  down the top right, above the machine controls: the back button (10),
+  the boat's stop/start (11) and the two buttons nothing shows (8, 9).
 
 Every object a field of ImageBootUIPage links is named after the field and
 is a direct child of the canvas, except the six top-bar readings (under
@@ -37,7 +38,7 @@ TITLES = [("titleText1_路程", "路程", "0m"), ("titleText2_步数", "步数",
 BOAT_HINTS = ("收集亮色道具", "避开暗色道具")
 RUNNER_HINTS = ("无尽跑道", "尽情奔跑")
 PANEL = "#0f1724b8"
-TOP_LEFT, TOP, BOTTOM, BOTTOM_RIGHT, TOP_RIGHT = (0, 1), (0.5, 1), (0.5, 0), (1, 0), (1, 1)
+TOP_LEFT, TOP, BOTTOM, TOP_RIGHT = (0, 1), (0.5, 1), (0.5, 0), (1, 1)
 
 
 def label(name, pos, size, t, font, color="#ffffff", bold=False, alignment=4, anchor=TOP_LEFT, **keys):
@@ -62,10 +63,10 @@ def buttons(hints, boat):
         out.append(button("Button%d" % k, (x, 24, 0), (92, 56), color, caption, 24, anchor=BOTTOM))
     out.append(button("Button6", (24, -436, 0), (176, 40), "#2e7d32cc", hints[0], 18, active=False))
     out.append(button("Button7", (208, -436, 0), (176, 40), "#7b2d2dcc", hints[1], 18, active=False))
-    out.append(button("Button8", (24, -540, 0), (176, 40), "#44546acc", "帮助", 18, active=False))
-    out.append(button("Button9", (208, -540, 0), (176, 40), "#44546acc", "设置", 18, active=False))
+    out.append(button("Button8", (-114, -212, 0), (86, 40), "#44546acc", "帮助", 18, anchor=TOP_RIGHT, active=False))
+    out.append(button("Button9", (-24, -212, 0), (86, 40), "#44546acc", "设置", 18, anchor=TOP_RIGHT, active=False))
     out.append(button("Button10", (-24, -24, 0), (132, 56), "#44546a", "返回", 26, anchor=TOP_RIGHT, active=False))
-    out.append(button("Button11", (-24, 120, 0), (156, 56), "#0e7c86", "停船/开船", 22, anchor=BOTTOM_RIGHT,
+    out.append(button("Button11", (-24, -148, 0), (156, 56), "#0e7c86", "停船/开船", 22, anchor=TOP_RIGHT,
                       **({} if boat else {"active": False})))
     return obj("Buttons", comps=[rect((1280, 720))], children=out)
 
