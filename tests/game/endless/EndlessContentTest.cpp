@@ -225,7 +225,7 @@ TEST_P(RouteContent, AnyTemplateFollowsAnyWithoutASeamAndTheBendsTurnClearly) {
       const auto start = CrossSection(*mr, tile, false), finish = CrossSection(*mr, tile, true);
       ASSERT_GE(start.size(), 2u);
       ASSERT_EQ(start.size(), finish.size());
-      auto [it, fresh] = sections.emplace(part.name(), start);
+      const auto it = sections.emplace(part.name(), start).first;
       ASSERT_EQ(it->second.size(), start.size()) << "as on the other tiles";
       for (size_t k = 0; k < start.size(); ++k) {
         EXPECT_LT(glm::length(start[k] - finish[k]), 0.01f) << "end as it starts, point " << k;
