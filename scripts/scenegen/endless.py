@@ -4,7 +4,6 @@ the receiver, the registry and tile generator of the route follower, the
 user's runner controller "DollyCart1" that turns the machine's speed into
 the follower's, and the camera rig the controller glides with speed."""
 from .objects import mr, obj
-from .powerup_screen import instance as powerup_screen
 from .screen import show_fps
 
 # The controller glides the rig to (0, 2, -4) or (0, 2.8, -7) with a 15
@@ -61,6 +60,3 @@ def scene(name, comment, objs, control, screen, extra_ui=()):
     workout screen and `control`, and the frame-rate label."""
     return {"name": name, "comment": comment,
             "objects": list(objs) + [screen, workout_screen(extra_ui), receiver(control), show_fps()]}
-
-
-__all__ = ["light", "camera_rig", "far_ground", "route_follower_skeleton", "scene", "powerup_screen"]

@@ -4,7 +4,6 @@ starts, turned as the road runs there) and, for the route follower, carrying
 its route "模块/RoadPoints_路线点" whose points are its children."""
 import math
 
-from .geometry import v
 from .objects import obj
 
 ROUTE_PATH = "模块/RoadPoints_路线点"
@@ -44,16 +43,3 @@ def tile(parent, name, path, parts, route=None):
 
 def template_paths(parent, names):
     return ["%s/%s" % (parent, n) for n in names]
-
-
-def polyline_length(pts):
-    return sum(math.dist((a[0], a[2]), (b[0], b[2])) for a, b in zip(pts, pts[1:]))
-
-
-def route_of(template):
-    """The route points (positions) of a template made by tile()."""
-    holder = next(c for c in template.get("children", []) if c["name"] == "模块")
-    return [p["position"] for p in holder["children"][0].get("children", [])]
-
-
-__all__ = ["ROUTE_PATH", "route_points", "end_marker", "tile", "template_paths", "route_of", "v"]
