@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace fe {
+
+// Screen flow made in the scene: a click on the button of this object shows
+// the `show` objects and hides the `hide` ones (a start button that gives way
+// to pause, and pause back to start). Any click counts, a person's or code's
+// (Button::onClick).
+class ShowOnClick : public Component {
+ public:
+  std::vector<Ref<SceneObject>> show;
+  std::vector<Ref<SceneObject>> hide;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int clickId_ = -1;
+};
+
+}  // namespace fe
