@@ -14,6 +14,15 @@ class AudioSource : public Component {
   float volume = 1;
 
   void Play() { playing_ = true; }
+  // Plays `c` once from its start, also when it was the clip just played.
+  void PlayOneShot(const std::string& c) {
+    clip = c;
+    loop = false;
+    playing_ = true;
+    ++shots_;
+  }
+  // How many one-shots were asked for: the player starts one for each new one.
+  unsigned shots() const { return shots_; }
   void Pause() { playing_ = false; }
   void Stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
@@ -23,6 +32,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
+  unsigned shots_ = 0;
 };
 
 }  // namespace fe

@@ -14,6 +14,7 @@
 #include "game/host/ReceiveMobelData.h"
 #include "game/host/WaitFunc.h"
 #include "game/powerup/BoatMoveState.h"
+#include "game/powerup/PowerUpSound.h"
 #include "game/powerup/S10BuffManager.h"
 #include "game/workout/MainUI.h"
 #include "game/workout/ReadingFormat.h"
@@ -84,6 +85,7 @@ void ImageBootUIPage::UseInvincible() {
 }
 
 void ImageBootUIPage::SkillSpeed() {
+  PlayPowerUpSound("powerup_speed");
   GlideCamera(kCameraFar, 1.f);
   SetMultiple(kSpeedMultiple);
   fe::Ref<ImageBootUIPage> self(this);
@@ -95,6 +97,7 @@ void ImageBootUIPage::SkillSpeed() {
 }
 
 void ImageBootUIPage::SkillSlow() {
+  PlayPowerUpSound("powerup_slow");
   GlideCamera(kCameraHome, 0.5f);
   SetMultiple(kSlowMultiple);
   fe::Ref<ImageBootUIPage> self(this);
@@ -104,12 +107,14 @@ void ImageBootUIPage::SkillSlow() {
 }
 
 void ImageBootUIPage::SkillLight() {
+  PlayPowerUpSound("powerup_light");
   ShowIcon(kBoosterIcon, true);
   skillLightEndTime = fe::Time::time() + kLongSkill;
   SendResistance(-kSkillResistance, false);
 }
 
 void ImageBootUIPage::SkillHeavy() {
+  PlayPowerUpSound("powerup_heavy");
   ShowIcon(kInkIcon, true);
   ShowIcon(kInkIcon2, true);
   skillHeavyEndTime = fe::Time::time() + kLongSkill;
@@ -117,6 +122,7 @@ void ImageBootUIPage::SkillHeavy() {
 }
 
 void ImageBootUIPage::SkillInvincible() {
+  PlayPowerUpSound("powerup_shield");
   ShowIcon(kShieldIcon, true);
   isInvincible = true;
 }
@@ -124,6 +130,7 @@ void ImageBootUIPage::SkillInvincible() {
 void ImageBootUIPage::SkillIce() {
   const auto steps = Reading(&StageBean::stepCount);
   if (!steps) return;
+  PlayPowerUpSound("powerup_ice");
   // In 64 bits and capped, so a count at the top of the range cannot wrap
   // into a thaw that has already come.
   iceThawCount = static_cast<int>(std::min<long long>(static_cast<long long>(*steps) + kIceSteps, INT32_MAX));

@@ -7,6 +7,7 @@
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
 #include "game/powerup/ImageBootUIPage.h"
+#include "game/powerup/PowerUpSound.h"
 #include "game/workout/MainUI.h"
 
 fe::Ref<S10BuffManager> S10BuffManager::instance;
@@ -19,16 +20,17 @@ struct S10BuffManager::Skill {
   const char* name;   // panel texts
   const char* info;
   bool shield;
+  const char* sound;  // clip of content/audio
 };
 
 // In allSkills order: light, slow, speed, ice, shield, heavy.
 const std::array<S10BuffManager::Skill, 6> S10BuffManager::kSkills{{
-    {1, "10", 90, 3, "助力器:", "阻力减少20%", false},
-    {2, "40", 60, 2, "减速带:", "阻力增加10%", false},
-    {0, "20", 60, 1, "加速带:", "阻力减少10%", false},
-    {3, "50", 30, 4, "龙卷风:", "增加阻力20%", false},
-    {4, "0", 60, 5, "防护罩:", "无阻力前进", true},
-    {5, "100", 3, 6, "干扰墨汁:", "阻力最大值惩罚", false},
+    {1, "10", 90, 3, "助力器:", "阻力减少20%", false, "powerup_light"},
+    {2, "40", 60, 2, "减速带:", "阻力增加10%", false, "powerup_slow"},
+    {0, "20", 60, 1, "加速带:", "阻力减少10%", false, "powerup_speed"},
+    {3, "50", 30, 4, "龙卷风:", "增加阻力20%", false, "powerup_ice"},
+    {4, "0", 60, 5, "防护罩:", "无阻力前进", true, "powerup_shield"},
+    {5, "100", 3, 6, "干扰墨汁:", "阻力最大值惩罚", false, "powerup_heavy"},
 }};
 
 namespace {
@@ -103,6 +105,7 @@ void S10BuffManager::StartSkill(const Skill& skill) {
     if (screen->textBuffName) screen->textBuffName->text = skill.name;
     if (screen->textBuffInfo) screen->textBuffInfo->text = skill.info;
   }
+  PlayPowerUpSound(skill.sound);
 }
 
 void S10BuffManager::SkillLight() { StartSkill(kSkills[0]); }

@@ -6,31 +6,15 @@
 #include <cmath>
 #include <sstream>
 
-#include "AppFixture.h"
-#include "app/Protocol.h"
+#include "SceneRig.h"
 #include "engine/anim/Animator.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/RoleRun.h"
 
 namespace {
 
-struct ParkRig {
-  fitgame::GameSession session{fitgame::SessionOptions{}};
-  apptest::Capture out{session};
-  fitgame::Protocol protocol{session};
-  ParkRig() {
-    session.SetHost(std::make_shared<fitgame::ProtocolHostBridge>());
-    EXPECT_TRUE(session.LoadStartScene("S3_FreePark"));
-  }
-  void Lines(const std::string& text) {
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-      const auto r = protocol.Handle(l, "test", true);
-      for (long f = 0; f < r.runFrames; ++f) session.Frame();
-      if (r.runSeconds > 0)
-        for (long f = std::lround(r.runSeconds * session.fps()); f > 0; --f) session.Frame();
-    }
-  }
+struct ParkRig : apptest::SceneRig {
+  ParkRig() : SceneRig("S3_FreePark") {}
   RoleRun& runner() { return *session.world().activeScene().FindPath("FreeRunner")->GetComponent<RoleRun>(); }
   glm::vec3 pos() { return runner().transform().position(); }
   float yaw() {

@@ -68,6 +68,14 @@ void SdlAudio::Update(World& world) {
     }
   }
   if (!device_ || failed_) return;
+  if (src && src->shots() != shots_) {
+    // A new one-shot restarts the clip, whatever is still queued.
+    shots_ = src->shots();
+    SDL_ClearQueuedAudio(device_);
+    SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size()));
+    SDL_PauseAudioDevice(device_, 0);
+    playing_ = true;
+  }
   const bool play = src && src->isPlaying();
   if (play && SDL_GetQueuedAudioSize(device_) < samples_.size() / 2 && (src->loop || !playing_))
     SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size()));

@@ -24,6 +24,7 @@ class SdlAudio {
   std::vector<uint8_t> samples_;
   bool playing_ = false;
   bool failed_ = false;
+  unsigned shots_ = 0;
 };
 
 }  // namespace fe

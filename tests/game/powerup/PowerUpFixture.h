@@ -65,7 +65,7 @@ inline std::string PowerUpScene(const std::string& name = "S7_Screen", const std
                                               "characterControl":"DollyCart1"}]},
     {"name":"DollyCart1","components":[{"type":"CharacterControl","roadPointMove":"Boat#RoadPointMove","cameraGo":"Rig"}]},
     {"name":"Rig"},
-    {"name":"Main Camera","tag":"MainCamera","position":[0,0,-11],"components":[{"type":"Camera"}]},
+    {"name":"Main Camera","tag":"MainCamera","position":[0,0,-11],"components":[{"type":"Camera"},{"type":"AudioSource"}]},
     {"name":"Boat","components":[{"type":"RoadPointMove"}]},
     {"name":"PlayerBoat","components":[{"type":"BoatMoveState","boat停止":"PlayerBoat/boat停止","boat运动":"PlayerBoat/boat运动"}],
      "children":[{"name":"boat停止","active":false},{"name":"boat运动"}]},)" +

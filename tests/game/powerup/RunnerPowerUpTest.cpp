@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "PowerUpFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "game/powerup/BuffRotate.h"
 #include "game/powerup/S10BuffManager.h"
