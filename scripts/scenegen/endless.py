@@ -1,0 +1,66 @@
+"""What every endless scene holds besides its tiles and its player: the light
+with its fog, the workout screen (no mini map: there is no track to draw),
+the receiver, the registry and tile generator of the route follower, the
+user's runner controller "DollyCart1" that turns the machine's speed into
+the follower's, and the camera rig the controller glides with speed."""
+from .objects import mr, obj
+from .powerup_screen import instance as powerup_screen
+from .screen import show_fps
+
+# The controller glides the rig to (0, 2, -4) or (0, 2.8, -7) with a 15
+# degree pitch; the power-ups glide the camera in it to (0, 2, -20) and back
+# to (0, 0, -11).
+RIG_POS, RIG_PITCH, CAMERA_POS = (0, 2, -4), 15, (0, 0, -11)
+
+
+def light(rot, intensity=1.05, **fields):
+    return obj("Directional Light", rot=rot, comps=[dict({"type": "Light", "intensity": intensity}, **fields)])
+
+
+def camera_rig(sky_top, sky_horizon, far=900):
+    cam = obj("Main Camera", tag="MainCamera", pos=CAMERA_POS, comps=[
+        {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": far, "skyTop": sky_top, "skyHorizon": sky_horizon},
+        {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6}])
+    return obj("CameraRig", pos=RIG_POS, rot=(RIG_PITCH, 0, 0), children=[cam])
+
+
+def far_ground(color, y=-0.45, size=1400):
+    """Ground that travels with the player under the tiles, so nothing past
+    a tile's edge or outside a bend shows the sky from below."""
+    return obj("FarGround", pos=(0, y, 0), comps=[mr("plane", [size, 1, size], color)])
+
+
+def workout_screen(extra=()):
+    return {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
+            **({"children": list(extra)} if extra else {})}
+
+
+def receiver(control):
+    return obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
+                                           "characterControl": control}])
+
+
+def route_follower_skeleton(player, tiles, animator, label=None):
+    """The registry handing new routes to the follower on `player`, the tile
+    generator over `tiles` (template paths), and the controller DollyCart1
+    driving the follower and `animator` (the model's Animator link), its
+    camera the rig under the player; `label` is the player's name label."""
+    follower = "%s#RoadPointMove" % player
+    control = {"type": "CharacterControl", "roleAnimator": animator, "roadPointMove": follower,
+               "cameraGo": "%s/CameraRig" % player}
+    if label:
+        control.update({"canvasName": "%s#Canvas" % label, "textName": "%s/TextName#Text" % label})
+    return [obj("SceneObjectManager", comps=[{"type": "SceneObjectManager", "romPlayer": follower}]),
+            obj("RoadMapManager", comps=[{"type": "RoadMapManager", "AllTP": list(tiles)}]),
+            obj("DollyCart1", comps=[control])]
+
+
+def scene(name, comment, objs, control, screen, extra_ui=()):
+    """The scene: its objects, then the power-up screen (the result of
+    powerup_screen.instance), the workout screen, the receiver linking the
+    workout screen and `control`, and the frame-rate label."""
+    return {"name": name, "comment": comment,
+            "objects": list(objs) + [screen, workout_screen(extra_ui), receiver(control), show_fps()]}
+
+
+__all__ = ["light", "camera_rig", "far_ground", "route_follower_skeleton", "scene", "powerup_screen"]
