@@ -1,5 +1,5 @@
 """The generated scenes, one module each with build() -> the scene: the
 courses, the park, the loading scene, home and the sample screen."""
-from . import boat_old, canyon_run, free_park, home, lagoon, lake, loading, sample, snow_forest
+from . import boat_old, canyon_run, free_park, home, lagoon, lake, loading, power_up_park, sample, snow_forest
 
-ALL = [lake, lagoon, canyon_run, snow_forest, free_park, loading, home, sample, boat_old]
+ALL = [lake, lagoon, canyon_run, snow_forest, free_park, loading, home, sample, boat_old, power_up_park]

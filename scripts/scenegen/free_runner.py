@@ -9,8 +9,8 @@ from .objects import obj
 from .pieces import ROAD_SLAB, ROAD_SLAB_HEIGHT, road_slab
 
 NAME = "FreeRunner"
-# Where a walker stands on a slab: the top of a slab lying on the ground.
-ON_SLAB = 0.06
+# Where a walker stands: the top of a path lying on the ground (a slab, say).
+ON_PATH = 0.06
 
 
 def turn_button(name, anchor_x, x, caption):
@@ -35,20 +35,27 @@ def runner(start, yaw=None, children=()):
             "btLeft": "CanvasMain/btLeft#Button", "btRight": "CanvasMain/btRight#Button",
             "animator": NAME + "/Role/Model0#Animator", "roleManager": NAME + "/Role#RoleManager",
             "textName": NAME + "/Canvas/TextName#Text"}
-    return obj(NAME, pos=(start[0], ON_SLAB, start[1]), rot=None if yaw is None else (0, yaw, 0),
+    return obj(NAME, pos=(start[0], ON_PATH, start[1]), rot=None if yaw is None else (0, yaw, 0),
                comps=[role, {"type": "RoleController"}],
                children=[{"prefab": "RunnerRole", "name": "Role"}, {"prefab": "NameLabel", "name": "Canvas"}] + list(children))
 
 
-def chase_camera(start, sky_top, sky_horizon, far=1500, yaw=None):
-    """The main camera behind and above the runner at `start`, following it;
-    the scene's sounds play through its audio source."""
+def chase_camera(start, sky_top, sky_horizon, far=1500, yaw=None, offset=None, look_height=None):
+    """The main camera behind and above the runner at `start`, following it
+    (at `offset` in the runner's frame, looking `look_height` above its feet,
+    when given: the camera's own defaults are (0, 2.2, -4.5) and 1.3); the
+    scene's sounds play through its audio source."""
     back = math.radians(yaw or 0)
-    return obj("Main Camera", tag="MainCamera", pos=(start[0] - 4.5 * math.sin(back), 2.2, start[1] - 4.5 * math.cos(back)),
+    up, behind = (2.2, 4.5) if offset is None else (offset[1], -offset[2])
+    follow = {"type": "ChaseCamera", "target": NAME}
+    if offset is not None:
+        follow["offset"] = list(offset)
+    if look_height is not None:
+        follow["lookHeight"] = look_height
+    return obj("Main Camera", tag="MainCamera", pos=(start[0] - behind * math.sin(back), up, start[1] - behind * math.cos(back)),
                comps=[{"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": far,
                        "skyTop": sky_top, "skyHorizon": sky_horizon},
-                      {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6},
-                      {"type": "ChaseCamera", "target": NAME}])
+                      {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6}, follow])
 
 
 def receiver():
@@ -59,7 +66,7 @@ def receiver():
 def slab(name, a, b, width, color, extend):
     """A slab of path from (x, z) a to b, reaching `extend` past both ends."""
     length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extend
-    mid = ((a[0] + b[0]) / 2, -ROAD_SLAB_HEIGHT / 2 + ON_SLAB, (a[1] + b[1]) / 2)
+    mid = ((a[0] + b[0]) / 2, -ROAD_SLAB_HEIGHT / 2 + ON_PATH, (a[1] + b[1]) / 2)
     whole = obj(name, pos=mid, rot=(0, yaw_from((a[0], 0, a[1]), (b[0], 0, b[1])), 0),
                 comps=road_slab(length, width, color))
     return ROAD_SLAB.instance(whole)
