@@ -12,17 +12,19 @@ import math
 import random
 
 from scenegen import powerup_effects, runner_pickups
-from scenegen.endless import powerup_screen, scene
+from scenegen.endless import scene
 from scenegen.free_runner import NAME as RUNNER
 from scenegen.free_runner import ON_PATH, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
+from scenegen.powerup_screen import BOAT_HINTS, SCREEN
+from scenegen.powerup_screen import canvas as screen_canvas
 from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.sweep import Path, arc, band, distance_to_polyline, straight
 
 NAME = "S10_PowerUpPark"
 HALF = 4.0  # half the paving's width
-PAVING = "#c9b28c"
+PAVING = "#ad9f8a"
 KERB = "#f1e9d8"
 STRAIGHT, RADIUS = 160.0, 40.0
 START_AT = 20.0  # metres along the loop where the runner starts
@@ -173,14 +175,29 @@ def build():
                                        "buffs": powerup_effects.links(RUNNER)}]),
             runner((start_x, start_z), start_yaw, children=[powerup_effects.instance()]),
             chase_camera((start_x, start_z), "#3a8ee6", "#e8f4ff", yaw=start_yaw, offset=CAMERA, look_height=1.0)]
-    screen = powerup_screen(boat=False, buff_items=runner_pickups.links(), player=RUNNER)
-    # Here the power-ups come from the pickups: the screen's six buttons,
-    # which start the boat's, are put away, and the two hints keep the
-    # screen's own words (collect the bright pickups, avoid the dark ones).
-    for k in (6, 7):
-        del screen["overrides"]["Buttons/Button%d/Text#Text" % k]
-    screen["overrides"].update({"Buttons/Button%d" % k: {"active": False} for k in range(6)})
     return scene(NAME, "The runner's power-up course: a seaside promenade loop with pickups at spots along and across it; "
                  "the free runner steered into or round them, each power-up setting the machine's resistance for a "
                  "while, its effect following the runner and the power-up panel counting it down.",
-                 objs, RUNNER + "#RoleRun", screen, extra_ui=turn_buttons())
+                 objs, RUNNER + "#RoleRun", power_up_screen(), extra_ui=turn_buttons())
+
+
+def power_up_screen():
+    """The power-up screen as this course wants it. Its power-ups come from
+    the pickups, so the screen's six buttons (the boat's power-ups) are put
+    away and the two hints keep the screen's own words (collect the bright
+    pickups, avoid the dark ones); the power-up panel moves to the top right,
+    clear of the runner and of what lies ahead of it."""
+    whole = screen_canvas(boat=False, buff_items=runner_pickups.links(), player=RUNNER)
+    buttons = child(whole, "Buttons")
+    for k in range(6):
+        child(buttons, "Button%d" % k)["active"] = False
+    for k, hint in zip((6, 7), BOAT_HINTS):
+        child(child(buttons, "Button%d" % k), "Text")["components"][1]["text"] = hint
+    panel = child(whole, "buffPlan")
+    panel["position"] = [-24, -124, 0]
+    panel["components"][0].update({"anchor": [1, 1], "pivot": [1, 1]})
+    return SCREEN.instance(whole)
+
+
+def child(o, name):
+    return next(c for c in o["children"] if c["name"] == name)

@@ -7,7 +7,7 @@ from 4.5 m behind, so what trails behind is seen best.
   0 speed trail (加速带)      glowing orange streaks behind, arrows under foot
   1 glow (助力器)             a green-gold aura, a bright ring on the ground
   2 slowing cloud (减速带)     grey-violet puffs round the legs, a cloud above
-  3 whirl (龙卷风)            a slate funnel of rings round the runner
+  3 whirl (龙卷风)            streaks winding up round the runner
   4 shield bubble (防护罩)     a clear blue bubble with a bright rim
   5 ink splash (干扰墨汁)      black blots on the ground and on the runner"""
 import math
@@ -20,20 +20,20 @@ NAME = "BuffEffects"
 
 def speed_trail():
     out = []
-    for k, (x, y) in enumerate(((-0.32, 0.55), (0.32, 0.55), (-0.22, 1.25), (0.22, 1.25), (0, 1.7))):
-        length = 2.6 - 0.3 * (k % 3)
-        out.append(obj("Streak%d" % k, pos=(x, y, -0.5 - length / 2), comps=[
-            mr("box", v(0.07, 0.07, length), "#ffb52ecc" if k % 2 else "#fff0a8cc", unlit=True)]))
-    for k, z in enumerate((0.9, 1.8)):
+    for k, (x, y) in enumerate(((-0.34, 0.45), (0.34, 0.45), (-0.26, 1.15), (0.26, 1.15), (0, 1.65))):
+        length = 3.0 - 0.4 * (k % 3)
+        out.append(obj("Streak%d" % k, pos=(x, y, -0.45 - length / 2), comps=[
+            mr("box", v(0.12, 0.12, length), "#ff6a00d0" if k % 2 else "#ffd23ad0", unlit=True)]))
+    for k, z in enumerate((0.9, 1.8, 2.7)):
         for side, yaw in (("L", -40), ("R", 40)):
             x = -0.22 if side == "L" else 0.22
-            out.append(obj("Arrow%d%s" % (k, side), pos=(x, 0.02, z), rot=(0, yaw, 0),
-                           comps=[mr("box", [0.12, 0.02, 0.6], "#ffc933", unlit=True)]))
+            out.append(obj("Arrow%d%s" % (k, side), pos=(x, 0.03, z), rot=(0, yaw, 0),
+                           comps=[mr("box", [0.16, 0.02, 0.64], "#ff8a00", unlit=True)]))
     return out
 
 
 def glow():
-    out = [obj("Aura", pos=(0, 1.0, 0), comps=[mr("sphere", [1.5, 2.3, 1.5], "#c6ff7a38", unlit=True)]),
+    out = [obj("Aura", pos=(0, 1.0, 0), comps=[mr("sphere", [1.5, 2.3, 1.5], "#b8ff5a55", unlit=True)]),
            obj("Ring", pos=(0, 0.02, 0), comps=[mr("cylinder", [1.9, 0.02, 1.9], "#f4ff9a99", unlit=True)])]
     for k in range(5):
         a = math.radians(72 * k + 18)
@@ -56,15 +56,16 @@ def slowing_cloud():
 
 
 def whirl():
-    out = []
-    for k in range(6):
-        d = 0.9 + 0.36 * k
-        out.append(obj("Ring%d" % k, pos=(0.06 * math.sin(k), 0.15 + 0.5 * k, 0), rot=(4 * (-1) ** k, 25 * k, 0),
-                       comps=[mr("cylinder", v(d, 0.12, d), "#5b6b80a0" if k % 2 else "#8796abb0")]))
-    for k in range(4):
-        a = math.radians(90 * k + 30)
-        out.append(obj("Leaf%d" % k, pos=v(1.1 * math.sin(a), 0.8 + 0.45 * k, 1.1 * math.cos(a)), rot=(30, 45 * k, 20),
-                       comps=[mr("box", [0.16, 0.03, 0.1], "#6c8f3a")]))
+    """Three arms of streaks winding up round the runner, wider as they
+    rise, over a ring of dust."""
+    out = [obj("Dust", pos=(0, 0.03, 0), comps=[mr("cylinder", [1.6, 0.03, 1.6], "#9c8f7a90")])]
+    for arm in range(3):
+        for j in range(9):
+            t = j / 8
+            r, a = 0.5 + 0.8 * t, math.radians(120 * arm + 400 * t)
+            out.append(obj("Streak%d_%d" % (arm, j), pos=v(r * math.sin(a), 0.15 + 2.3 * t, r * math.cos(a)),
+                           rot=(0, round(math.degrees(a) + 90, 2), 12),
+                           comps=[mr("box", v(0.07, 0.07, 0.45 + 0.35 * t), "#6f7f96d0" if j % 2 else "#b5c1d2d0")]))
     return out
 
 

@@ -213,7 +213,9 @@ TEST_F(Receiver, LoadSceneByIndexRecordsTheIndexAndGoesToTheLoadingScene) {
 // An index the build does not have would strand the host in the loading
 // scene: the request is refused and the game stays where it is.
 TEST_F(Receiver, LoadSceneByIndexOutsideTheBuildStaysInTheScene) {
-  for (const char* text : {"-3", "42", "9"}) {
+  // The first index past the build's last scene, however many it holds.
+  const std::string pastTheEnd = std::to_string(tw.world.scenes().buildList().size());
+  for (const std::string& text : {std::string("-3"), std::string("42"), pastTheEnd}) {
     SCOPED_TRACE(text);
     LoadFixture();
     ReceiveMobelData::jumpToIndex = 5;
@@ -221,7 +223,7 @@ TEST_F(Receiver, LoadSceneByIndexOutsideTheBuildStaysInTheScene) {
     tw.Frames(2);
     EXPECT_EQ(tw.world.activeScene().name(), "ReceiverFixture");
     EXPECT_EQ(ReceiveMobelData::jumpToIndex, 5);
-    EXPECT_TRUE(tw.Logged(std::string("no scene at build index ") + text));
+    EXPECT_TRUE(tw.Logged("no scene at build index " + text));
   }
 }
 
