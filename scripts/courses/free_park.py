@@ -7,7 +7,8 @@ computer runners, countdown or finish: the user starts with the start button."""
 import math
 import random
 
-from scenegen.free_runner import chase_camera, receiver, runner, slab, turn_buttons
+from scenegen.endless import receiver, workout_screen
+from scenegen.free_runner import CONTROL, chase_camera, runner, slab, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
 from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
@@ -119,9 +120,8 @@ def build():
             obj("Scenery", children=scenery(rng)),
             runner(START),
             chase_camera(START, "#2f74d0", "#d6e8f8"),
-            {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
-             "children": turn_buttons()},
-            receiver(),
+            workout_screen(turn_buttons()),
+            receiver(CONTROL),
             show_fps()]
     return {"name": NAME,
             "comment": "A park to walk freely: paths with bends and five junctions, a pond, trees, benches and lamps; the free runner steered by the turn buttons, the Horizontal axis and the host's turn commands.",

@@ -1,5 +1,5 @@
 """S10: the runner's power-up course, a seaside promenade. One long loop of
-pale paving, 8 m wide (two straights of 160 m joined by half circles of 40 m,
+stone paving, 8 m wide (two straights of 160 m joined by half circles of 40 m,
 about 570 m round), one swept mesh with its collider on "RoadCollider" so the
 free runner walks it and stops at its edges; the beach and the sea east of
 the seaside straight, a lawn with a fountain, flower beds and trees inside
@@ -14,7 +14,7 @@ import random
 from scenegen import powerup_effects, runner_pickups
 from scenegen.endless import scene
 from scenegen.free_runner import NAME as RUNNER
-from scenegen.free_runner import ON_PATH, chase_camera, runner, turn_buttons
+from scenegen.free_runner import CONTROL, ON_PATH, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
 from scenegen.powerup_screen import BOAT_HINTS, SCREEN
@@ -178,7 +178,7 @@ def build():
     return scene(NAME, "The runner's power-up course: a seaside promenade loop with pickups at spots along and across it; "
                  "the free runner steered into or round them, each power-up setting the machine's resistance for a "
                  "while, its effect following the runner and the power-up panel counting it down.",
-                 objs, RUNNER + "#RoleRun", power_up_screen(), extra_ui=turn_buttons())
+                 objs, CONTROL, power_up_screen(), extra_ui=turn_buttons())
 
 
 def power_up_screen():

@@ -1,7 +1,7 @@
 """The free runner "FreeRunner" and what goes with it in every scene that has
-one: its turn buttons on the workout screen, the camera that follows it, the
-receiver that hands it the machine's speed, and the flat path slabs it walks
-on (objects named RoadCollider...)."""
+one: its turn buttons on the workout screen, the camera that follows it, and
+the flat path slabs it walks on (objects named RoadCollider...); the
+receiver links CONTROL."""
 import math
 
 from .geometry import v, yaw_from
@@ -9,6 +9,7 @@ from .objects import obj
 from .pieces import ROAD_SLAB, ROAD_SLAB_HEIGHT, road_slab
 
 NAME = "FreeRunner"
+CONTROL = NAME + "#RoleRun"  # what the receiver hands the machine's speed
 # Where a walker stands: the top of a path lying on the ground (a slab, say).
 ON_PATH = 0.06
 
@@ -56,11 +57,6 @@ def chase_camera(start, sky_top, sky_horizon, far=1500, yaw=None, offset=None, l
                comps=[{"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": far,
                        "skyTop": sky_top, "skyHorizon": sky_horizon},
                       {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6}, follow])
-
-
-def receiver():
-    return obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
-                                           "characterControl": NAME + "#RoleRun"}])
 
 
 def slab(name, a, b, width, color, extend):
