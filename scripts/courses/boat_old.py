@@ -7,25 +7,20 @@ import math
 import random
 
 from scenegen.boat_course import boat_scene, river_tile
+from scenegen.buildings import house, lantern
 from scenegen.endless import light
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
 from scenegen.river import CLEARANCE, River, buoys
-from scenegen.sweep import Path, arc, distance_to_polyline, flecks, straight
+from scenegen.sweep import Path, arc, distance_to_polyline, facing, flecks, straight
 
 NAME = "S7_BoatOld"
 HALF = 7.0
 RIVER = River(HALF, water="#3f8fc6", deep="#2f74b0", shore="#b8a27a", bank="#6fa84f",
               bank_profile=[(0, 0.35), (6, 0.55), (28, 0.7), (50, -0.45)])
-STONE, WALL, ROOF = "#d9d4c7", "#f2efe8", "#3b3f45"
+STONE, ROOF = "#d9d4c7", "#3b3f45"
 WILLOW = "#8bc34a"
-
-
-def facing(path, s, side):
-    """The yaw (degrees) of something on the `side` bank at s facing the water."""
-    h = path.frame(s)[2]
-    return round(math.degrees(h) + (-90 if side > 0 else 90), 2)
 
 
 def moon_bridge(path, s):
@@ -51,27 +46,6 @@ def moon_bridge(path, s):
         parts.append(obj("Lantern" + "LR"[side > 0], pos=(side * 10.6, 2.0, 1.5), children=lantern()))
     x, z, h = path.frame(s)
     return obj("MoonBridge", pos=(x, 0, z), rot=(0, round(math.degrees(h), 2), 0), children=parts)
-
-
-def lantern():
-    return [obj("Post", pos=(0, -0.85, 0), comps=[mr("cylinder", [0.08, 1.7, 0.08], "#4e342e")]),
-            obj("Light", pos=(0, 0.2, 0), comps=[mr("sphere", [0.38, 0.46, 0.38], "#ff3d2e", unlit=True)]),
-            obj("Cap", pos=(0, 0.46, 0), comps=[mr("cylinder", [0.26, 0.06, 0.26], "#2b2b2b")])]
-
-
-def house(name, pos, yaw, rng):
-    """A white house with a dark gable roof, facing the water."""
-    w, d, h = rng.uniform(5, 7), rng.uniform(4.5, 6), rng.uniform(3.2, 4.4)
-    s = w * 0.74
-    return obj(name, pos=pos, rot=(0, yaw, 0), children=[
-        obj("Base", pos=(0, 0.25, 0), comps=[mr("box", v(w + 0.3, 0.5, d + 0.3), "#8e8e8e")]),
-        obj("Walls", pos=(0, 0.5 + h / 2, 0), comps=[mr("box", v(w, h, d), WALL)]),
-        obj("Roof", pos=(0, 0.5 + h, 0), scale=[1, 0.55, 1], children=[
-            obj("Gable", rot=(0, 0, 45), comps=[mr("box", v(s, s, d + 0.9), ROOF)])]),
-        obj("Door", pos=(0, 0.5 + 1.05, d / 2 + 0.02), comps=[mr("box", [1.1, 2.1, 0.06], "#5d4037")]),
-        obj("WindowL", pos=(-w / 3.2, 0.5 + h * 0.62, d / 2 + 0.02), comps=[mr("box", [1.0, 0.9, 0.06], "#4e342e")]),
-        obj("WindowR", pos=(w / 3.2, 0.5 + h * 0.62, d / 2 + 0.02), comps=[mr("box", [1.0, 0.9, 0.06], "#4e342e")]),
-        obj("Lantern", pos=(w / 2 - 0.4, 0.5 + h - 0.5, d / 2 + 0.45), children=lantern()[1:])])
 
 
 def sampan(name, pos, yaw):
@@ -170,8 +144,8 @@ def lake_tile(rng):
             pads.append((p, rng.uniform(0.4, 0.7), rng.uniform(0.4, 0.7), rng.uniform(0, math.pi)))
             if rng.random() < 0.3:
                 flowers.append((v(p[0], 0.05, p[2]), 0.16, 0.16, 0.0))
-        out.append(obj("LilyPads", comps=[flecks(pads, "#3f8f3a")]))
-        out.append(obj("LilyFlowers", comps=[flecks(flowers, "#f48fb1")]))
+        out.append(obj("LilyPads", comps=[flecks(pads, "#3f8f3a", sides=7)]))
+        out.append(obj("LilyFlowers", comps=[flecks(flowers, "#f48fb1", sides=5)]))
         out += buoys(path, route, [(14, -3.5, "#e53935"), (30, 12, "#ffffff"), (44, 12.5, "#ffffff"), (58, -3.5, "#e53935")])
         out += willows(path, rng, 14, [], beyond=(3, 20), prefix="Willow")
         return out

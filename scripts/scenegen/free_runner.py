@@ -46,14 +46,17 @@ def chase_camera(start, sky_top, sky_horizon, far=1500, yaw=None, offset=None, l
     (at `offset` in the runner's frame, looking `look_height` above its feet,
     when given: the camera's own defaults are (0, 2.2, -4.5) and 1.3); the
     scene's sounds play through its audio source."""
-    back = math.radians(yaw or 0)
     up, behind = (2.2, 4.5) if offset is None else (offset[1], -offset[2])
+    if yaw is None:
+        pos = (start[0], up, start[1] - behind)
+    else:
+        pos = (start[0] - behind * math.sin(math.radians(yaw)), up, start[1] - behind * math.cos(math.radians(yaw)))
     follow = {"type": "ChaseCamera", "target": NAME}
     if offset is not None:
         follow["offset"] = list(offset)
     if look_height is not None:
         follow["lookHeight"] = look_height
-    return obj("Main Camera", tag="MainCamera", pos=(start[0] - behind * math.sin(back), up, start[1] - behind * math.cos(back)),
+    return obj("Main Camera", tag="MainCamera", pos=pos,
                comps=[{"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": far,
                        "skyTop": sky_top, "skyHorizon": sky_horizon},
                       {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6}, follow])

@@ -60,7 +60,7 @@ def paddle_half(side):
     while paddling), the blade upright across the stroke."""
     x = -1 if side == "L" else 1
     d = (x * 0.876, 0, -0.482)
-    rot = (0, -28.8 * x, 90 * -x)
+    rot = (0, 28.8 * x, -90 * x)
     hand = (0, -0.31, 0)
     at = lambda r: tuple(hand[k] + d[k] * r for k in range(3))  # noqa: E731
     return [obj("Shaft" + side, pos=at(0.62), rot=rot, comps=[mr("cylinder", [0.045, 1.24, 0.045], "#263238")]),
@@ -105,7 +105,7 @@ def moving_look():
     return obj("boat运动", children=[
         obj("WakeL", pos=(-0.75, 0.03, -5.0), rot=(0, 12, 0), comps=[mr("box", [0.22, 0.02, 6.0], foam)]),
         obj("WakeR", pos=(0.75, 0.03, -5.0), rot=(0, -12, 0), comps=[mr("box", [0.22, 0.02, 6.0], foam)]),
-        obj("Trail", pos=(0, 0.025, -3.6), comps=[mr("box", [0.5, 0.02, 2.6], "#d8eefacc")]),
+        obj("Trail", pos=(0, 0.025, -3.4), comps=[mr("box", [0.34, 0.02, 2.2], "#e6f4fb66")]),
         obj("BowWaveL", pos=(-0.28, 0.04, 2.0), rot=(0, -30, 0), comps=[mr("box", [0.14, 0.03, 0.9], foam)]),
         obj("BowWaveR", pos=(0.28, 0.04, 2.0), rot=(0, 30, 0), comps=[mr("box", [0.14, 0.03, 0.9], foam)])])
 

@@ -7,10 +7,9 @@ width at both ends, so every tile meets every other without a seam.
 
 Everything but the water keeps CLEARANCE metres from the route: the boat
 with its paddle is about 3 m wide."""
-import math
-
+from .geometry import v
 from .objects import mr, obj
-from .sweep import band, blades, distance_to_polyline, flecks
+from .sweep import band, beside, blades, distance_to_polyline, flecks
 
 CLEARANCE = 3.5
 SHORE = [(-0.6, -0.25), (0.8, 0.12), (2.2, 0.35)]  # (beyond the water's edge, height)
@@ -18,7 +17,7 @@ FAR_GROUND_Y = -0.45
 
 
 class River:
-    def __init__(self, half_width, water, deep, shore, bank, bank_profile, ripple="#cfeaf8a0"):
+    def __init__(self, half_width, water, deep, shore, bank, bank_profile, ripple="#d8f0fb88"):
         """bank_profile: (metres beyond the shore's top, height) going
         outward, from the shore's top (0, 0.35) to the far ground's height."""
         self.half_width = half_width
@@ -72,44 +71,21 @@ class River:
             s = rng.uniform(0, path.length)
             h = path.frame(s)[2]
             p = path.point(s, rng.uniform(-w(s) + 0.8, w(s) - 0.8), 0.03)
-            spots.append((p, rng.uniform(0.8, 2.2), rng.uniform(0.08, 0.16), h + rng.uniform(-0.15, 0.15)))
+            spots.append((p, rng.uniform(0.6, 1.7), rng.uniform(0.05, 0.11), h + rng.uniform(-0.12, 0.12)))
         return obj("Ripples", comps=[flecks(spots, self.colors["ripple"])])
 
     def reeds(self, path, rng, route, w=None, per_side=55, color="#8aa04a", name="Reeds"):
         """Reed beds along both shores, at the water's edge and just beyond."""
-        w = self.width(w)
-        roots = []
-        for sign in (-1, 1):
-            for _ in range(per_side * 20):
-                if sum(1 for r in roots if r[3] == sign) >= per_side:
-                    break
-                s = rng.uniform(0, path.length)
-                beyond = rng.uniform(-0.7, 1.6)
-                p = path.point(s, sign * (w(s) + beyond), max(self.height(beyond), -0.1))
-                if distance_to_polyline(p, route) < CLEARANCE + 0.4:
-                    continue
-                roots.append((p, rng.uniform(1.0, 2.0), path.frame(s)[2] + rng.uniform(-1.2, 1.2), sign))
-        return obj(name, comps=[blades([r[:3] for r in roots], color)])
+        def make(k, p, side, s):
+            return (v(p[0], max(p[1], -0.1), p[2]), rng.uniform(1.0, 2.0), path.frame(s)[2] + rng.uniform(-1.2, 1.2))
+        roots = beside(path, rng, 2 * per_side, (-0.7, 1.6), make, self.width(w), self.height, spacing=0.0,
+                       keep=lambda p: distance_to_polyline(p, route) >= CLEARANCE + 0.4)
+        return obj(name, comps=[blades(roots, color)])
 
     def on_bank(self, path, rng, n, beyond, make, w=None, spacing=3.0, taken=None):
         """n things on the banks, `beyond` (min, max) metres past the water's
-        edge on a random side, at least `spacing` from each other and from
-        the places in `taken`; make(k, position, side, s) builds the k-th."""
-        w = self.width(w)
-        taken = taken if taken is not None else []
-        out = []
-        for _ in range(n * 40):
-            if len(out) >= n:
-                break
-            s = rng.uniform(1.0, path.length - 1.0)
-            side = rng.choice((-1, 1))
-            d = rng.uniform(*beyond)
-            p = path.point(s, side * (w(s) + d), self.height(d))
-            if any(math.dist((p[0], p[2]), (q[0], q[2])) < spacing for q in taken):
-                continue
-            taken.append(p)
-            out.append(make(len(out), p, side, s))
-        return out
+        edge (see sweep.beside), standing on the bank."""
+        return beside(path, rng, n, beyond, make, self.width(w), self.height, spacing, taken)
 
 
 def buoy(name, pos, color="#e53935"):

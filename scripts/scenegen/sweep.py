@@ -7,7 +7,7 @@ Headings are yaws in radians, positive to the right (+x)."""
 import math
 
 from .geometry import v
-from .objects import mr
+from .objects import mr, obj
 
 STEP = 2.0  # metres between the frames a band is swept through
 
@@ -89,16 +89,19 @@ def band(path, across, color, step=STEP, **fields):
     return mr("custom", [1, 1, 1], color, vertices=verts, indices=idx, **fields)
 
 
-def flecks(spots, color, **fields):
-    """Small flat diamonds (a ripple on water, a flower in grass) as one
-    custom mesh: spots are (centre, half length, half width, yaw)."""
+def flecks(spots, color, sides=4, **fields):
+    """Small flat shapes (a ripple on water, a leaf, a flower) as one custom
+    mesh: spots are (centre, half length, half width, yaw); four sides make
+    a diamond, more a rounder one."""
     verts, idx = [], []
     for (x, y, z), hl, hw, yaw in spots:
-        f, r = (math.sin(yaw), math.cos(yaw)), (math.cos(yaw), -math.sin(yaw))
         base = len(verts)
-        verts += [v(x + f[0] * hl, y, z + f[1] * hl), v(x + r[0] * hw, y, z + r[1] * hw),
-                  v(x - f[0] * hl, y, z - f[1] * hl), v(x - r[0] * hw, y, z - r[1] * hw)]
-        idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+        for k in range(sides):
+            a = 2 * math.pi * k / sides
+            f, r = math.cos(a) * hl, math.sin(a) * hw
+            verts.append(v(x + math.sin(yaw) * f + math.cos(yaw) * r, y, z + math.cos(yaw) * f - math.sin(yaw) * r))
+        for k in range(1, sides - 1):
+            idx += [base, base + k, base + k + 1]
     return mr("custom", [1, 1, 1], color, vertices=verts, indices=idx, **fields)
 
 
@@ -114,6 +117,44 @@ def blades(roots, color, **fields):
                   v(x + math.sin(yaw) * lean, y + h, z + math.cos(yaw) * lean)]
         idx += [base, base + 1, base + 2]
     return mr("custom", [1, 1, 1], color, vertices=verts, indices=idx, **fields)
+
+
+def sides(path, name, inner, outer, color, y=0.0, drop=-0.45, fall=12.0):
+    """Ground both sides of a road from `inner` to `outer` metres off its
+    centre line at height y, then falling `fall` metres further to `drop`
+    (the ground that travels with the player)."""
+    row = [(inner, y), (outer, y), (outer + fall, drop)]
+    return [obj(name + "L", comps=[band(path, lambda s: [(-o, h) for o, h in row[::-1]], color)]),
+            obj(name + "R", comps=[band(path, lambda s: list(row), color)])]
+
+
+def beside(path, rng, n, beyond, make, edge=None, height=None, spacing=3.0, taken=None, keep=None):
+    """n things beside the line: at a random distance along it and `beyond`
+    (min, max) metres past edge(s) (the water's or the road's edge; 0 when
+    None; a negative distance is short of it) on a random side, standing at
+    height(metres past the edge), at least `spacing` from each other and
+    from the places in `taken`, and where keep(place) holds when given;
+    make(k, position, side, s) builds the k-th."""
+    taken = taken if taken is not None else []
+    out = []
+    for _ in range(n * 40):
+        if len(out) >= n:
+            break
+        s = rng.uniform(1.0, path.length - 1.0)
+        side = rng.choice((-1, 1))
+        d = rng.uniform(*beyond)
+        p = path.point(s, side * ((edge(s) if edge else 0.0) + d), height(d) if height else 0.0)
+        if any(math.dist((p[0], p[2]), (q[0], q[2])) < spacing for q in taken) or (keep and not keep(p)):
+            continue
+        taken.append(p)
+        out.append(make(len(out), p, side, s))
+    return out
+
+
+def facing(path, s, side):
+    """The yaw (degrees) that turns something on the `side` (+1 right) of
+    the line at s to face the line."""
+    return round(math.degrees(path.frame(s)[2]) + (-90 if side > 0 else 90), 2)
 
 
 def distance_to_polyline(p, pts):

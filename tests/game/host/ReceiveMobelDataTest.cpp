@@ -213,8 +213,8 @@ TEST_F(Receiver, LoadSceneByIndexRecordsTheIndexAndGoesToTheLoadingScene) {
 // An index the build does not have would strand the host in the loading
 // scene: the request is refused and the game stays where it is.
 TEST_F(Receiver, LoadSceneByIndexOutsideTheBuildStaysInTheScene) {
-  // The first index past the build's last scene, however many it holds.
-  const std::string pastTheEnd = std::to_string(tw.world.scenes().buildList().size());
+  // The build's scene count is the first index past its end.
+  const std::string pastTheEnd = std::to_string(tw.world.scenes().sceneCountInBuild());
   for (const std::string& text : {std::string("-3"), std::string("42"), pastTheEnd}) {
     SCOPED_TRACE(text);
     LoadFixture();
