@@ -16,13 +16,13 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import courses  # noqa: E402
-from scenegen import output, pickups, pieces, powerup_screen  # noqa: E402
+from scenegen import output, pickups, pieces, powerup_effects, powerup_screen, runner_pickups  # noqa: E402
 
 
 def generated():
     """{path below the content folder: text} of every generated file."""
     files = {}
-    for piece in pieces.ALL + [powerup_screen.SCREEN, pickups.PICKUPS]:
+    for piece in pieces.ALL + [powerup_screen.SCREEN, pickups.PICKUPS, runner_pickups.PICKUPS, powerup_effects.EFFECTS_PIECE]:
         files["prefabs/%s.json" % piece.name] = output.text(piece.template)
     for course in courses.ALL:
         scene = course.build()

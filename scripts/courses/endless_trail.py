@@ -10,13 +10,13 @@ import random
 
 from scenegen import powerup_screen
 from scenegen.endless import light, receiver, workout_screen
+from scenegen.free_runner import CONTROL, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
 from scenegen.pieces import BENCH, ROCK, bench, random_tree
 from scenegen.screen import show_fps
 from scenegen.sweep import Path, arc, beside, facing, flecks, sides, straight
 from scenegen.tiles import template_paths, tile
-from courses.free_park import runner as free_runner, turn_button
 
 NAME = "S11_EndlessTrail"
 TILES = "TrailTiles"
@@ -76,23 +76,17 @@ def build():
         trail_tile(rng, "WiggleRight", [arc(30, 25), arc(30, -25)], "#74b056", 16, green, ("round", "fir"), [boulder]),
         trail_tile(rng, "DriftLeft", [arc(40, -20), straight(10)], "#86b95a", 12, ["#8bc34a", "#e0a030"]),
         trail_tile(rng, "DriftRight", [arc(40, 20), straight(10)], "#86b95a", 12, ["#8bc34a", "#e0a030"], extra=[boulder])]
-    runner = free_runner()
-    runner["position"] = v(0, TRAIL_Y, 2)
     # Ground that walks with the runner under the tiles (no collider).
-    runner["children"].append(obj("FarGround", pos=(0, -0.45 - TRAIL_Y, 0), comps=[mr("plane", [1400, 1, 1400], "#6f9f52")]))
+    far_ground = obj("FarGround", pos=(0, -0.45 - TRAIL_Y, 0), comps=[mr("plane", [1400, 1, 1400], "#6f9f52")])
     objs = [light((50, -30, 0), 1.05, fogColor="#d6e8f8", fogStart=70, fogEnd=260),
             obj(TILES, children=templates),
             obj("MapManager", comps=[{"type": "MapManager", "AllTP": template_paths(TILES, [t["name"] for t in templates]),
                                       "roleGo": "FreeRunner"}]),
-            runner,
-            obj("Main Camera", tag="MainCamera", pos=(0, 2.2, -2.5), comps=[
-                {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 900,
-                 "skyTop": "#2f74d0", "skyHorizon": "#d6e8f8"},
-                {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6},
-                {"type": "ChaseCamera", "target": "FreeRunner"}]),
+            runner((0, 2), children=[far_ground]),
+            chase_camera((0, 2), "#2f74d0", "#d6e8f8", far=900),
             powerup_screen.instance(boat=False, player="FreeRunner"),
-            workout_screen([turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶")]),
-            receiver("FreeRunner#RoleRun"),
+            workout_screen(turn_buttons()),
+            receiver(CONTROL),
             show_fps()]
     return {"name": NAME,
             "comment": "An endless winding trail for the free runner: MapManager keeps seven tiles ahead, retiring the "

@@ -7,10 +7,12 @@ computer runners, countdown or finish: the user starts with the start button."""
 import math
 import random
 
-from scenegen.geometry import v, yaw_from
+from scenegen.endless import receiver, workout_screen
+from scenegen.free_runner import CONTROL, chase_camera, runner, slab, turn_buttons
+from scenegen.geometry import v
 from scenegen.objects import mr, obj
+from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.screen import show_fps
-from scenegen.pieces import BENCH, LAMP_POST, ROAD_SLAB, ROAD_SLAB_HEIGHT, bench, lamp_post, random_tree, road_slab
 
 NAME = "S3_FreePark"
 WIDTH = 4.0
@@ -51,14 +53,7 @@ def segments():
 def slabs():
     """One slab per segment, reaching half a width past both ends so bends
     and junctions leave no gap."""
-    out = []
-    for k, (_, a, b) in enumerate(segments()):
-        length = math.hypot(b[0] - a[0], b[1] - a[1]) + WIDTH
-        mid = ((a[0] + b[0]) / 2, -ROAD_SLAB_HEIGHT / 2 + 0.06, (a[1] + b[1]) / 2)
-        whole = obj("RoadCollider%d" % (k + 1), pos=mid, rot=(0, yaw_from((a[0], 0, a[1]), (b[0], 0, b[1])), 0),
-                    comps=road_slab(length, WIDTH, PATH_COLOR))
-        out.append(ROAD_SLAB.instance(whole))
-    return out
+    return [slab("RoadCollider%d" % (k + 1), a, b, WIDTH, PATH_COLOR, WIDTH / 2) for k, (_, a, b) in enumerate(segments())]
 
 
 def distance_to_paths(x, z):
@@ -116,24 +111,6 @@ def scenery(rng):
     return out + trees
 
 
-def turn_button(name, anchor_x, x, caption):
-    """A round button at a lower corner, big enough to hold with a thumb."""
-    return {"prefab": "WorkoutButton", "name": name, "position": [x, 24, 0], "overrides": {
-        ".#RectTransform": {"size": [160, 160], "anchor": [anchor_x, 0], "pivot": [anchor_x, 0]},
-        ".#Image": {"color": "#1f2d3dcc", "cornerRadius": 80},
-        "Text#RectTransform": {"size": [160, 160]},
-        "Text#Text": {"text": caption, "fontSize": 40}}}
-
-
-def runner():
-    role = {"type": "RoleRun", "speed": 5, "rotationSpeed": 100,
-            "btLeft": "CanvasMain/btLeft#Button", "btRight": "CanvasMain/btRight#Button",
-            "animator": "FreeRunner/Role/Model0#Animator", "roleManager": "FreeRunner/Role#RoleManager",
-            "textName": "FreeRunner/Canvas/TextName#Text"}
-    return obj("FreeRunner", pos=(START[0], 0.06, START[1]), comps=[role, {"type": "RoleController"}],
-               children=[{"prefab": "RunnerRole", "name": "Role"}, {"prefab": "NameLabel", "name": "Canvas"}])
-
-
 def build():
     rng = random.Random(3)
     objs = [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.05}]),
@@ -141,16 +118,10 @@ def build():
             obj("GrassCollider", pos=(0, -0.5, 0), comps=[{"type": "BoxCollider", "size": [600, 1, 600]}]),
             obj("Paths", children=slabs()),
             obj("Scenery", children=scenery(rng)),
-            runner(),
-            obj("Main Camera", tag="MainCamera", pos=(START[0], 2.2, START[1] - 4.5), comps=[
-                {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 1500,
-                 "skyTop": "#2f74d0", "skyHorizon": "#d6e8f8"},
-                {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6},
-                {"type": "ChaseCamera", "target": "FreeRunner"}]),
-            {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
-             "children": [turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶")]},
-            obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData", "mainUI": "CanvasMain#MainUI",
-                                             "characterControl": "FreeRunner#RoleRun"}]),
+            runner(START),
+            chase_camera(START, "#2f74d0", "#d6e8f8"),
+            workout_screen(turn_buttons()),
+            receiver(CONTROL),
             show_fps()]
     return {"name": NAME,
             "comment": "A park to walk freely: paths with bends and five junctions, a pond, trees, benches and lamps; the free runner steered by the turn buttons, the Horizontal axis and the host's turn commands.",

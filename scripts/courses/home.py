@@ -18,8 +18,9 @@ SCENES = [(1, "奥林匹克体育场", ("#3f8f3a", "#c0392b", "#7fb8e8")),
           (9, "水乡皮划艇", ("#6fa84f", "#3f8fc6", "#4f8fd8")),
           (10, "秋谷漂流", ("#a86f32", "#2f9c93", "#5f93cc")),
           (11, "无尽公路", ("#7cb850", "#55595f", "#3f82d6")),
-          (12, "无尽小径", ("#74b056", "#cdb891", "#2f74d0"))]
-COLUMNS = 5
+          (12, "无尽小径", ("#74b056", "#cdb891", "#2f74d0")),
+          (13, "海滨道具跑", ("#7cc45a", "#ad9f8a", "#2b9fd6"))]
+COLUMNS = 6
 
 
 def button(k, index, name, colours):
@@ -28,7 +29,7 @@ def button(k, index, name, colours):
     picture = obj("Picture", pos=(0, 24, 0), comps=[rect((170, 84)), image(sky, 10)], children=[
         obj("Ground", pos=(0, -21, 0), comps=[rect((170, 42)), image(ground, 10)]),
         obj("Track", pos=(0, -18, 0), comps=[rect((128, 12)), image(track, 6)])])
-    return obj("Button%d" % index, pos=(-440 + col * 220, 95 - row * 210, 0),
+    return obj("Button%d" % index, pos=((col - (COLUMNS - 1) / 2) * 208, 95 - row * 210, 0),
                comps=[rect((200, 170)), image("#1f2d3ddd", 18, raycast=True),
                       {"type": "Button", "normalColor": "#ffffff", "pressedColor": "#c8c8c8"}],
                children=[picture, obj("Text", pos=(0, -52, 0), comps=[rect((200, 40)), text(name, 24, bold=True)])])
@@ -55,7 +56,7 @@ def build():
         "CanvasHome/Buttons/Button%d" % i if i in by_index else None for i in range(1, max(by_index) + 1)]}
     canvas = obj("CanvasHome", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)), home],
                  children=[obj("Title", pos=(0, 290, 0), comps=[rect((800, 70)), text("选择运动场景", 44, bold=True)]),
-                           obj("Buttons", pos=(0, -30, 0), comps=[rect((1100, 500))], children=buttons)])
+                           obj("Buttons", pos=(0, -30, 0), comps=[rect((1260, 500))], children=buttons)])
     return {"name": "Home",
             "comment": "The home screen: a button per game scene over a slow flight above a backdrop.",
             "objects": [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.05}]),

@@ -30,13 +30,13 @@ class SideScreens : public fe::test::GameTest {
 
 TEST_F(SideScreens, EachHomeButtonOpensItsBuildIndexAndNoneTheLoadingScene) {
   // The game scenes' build indices: 7 and 8 are the home and sample screens.
-  const int games[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12};
+  const int games[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13};
   for (int k : games) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(tw.Load("Home"));
     tw.Frames(1);
     auto* home = tw.Find("CanvasHome")->GetComponent<HomeSceneFreeCamera>();
-    ASSERT_EQ(home->buttons.size(), 12u) << "a place per build index from 1 to the last game scene";
+    ASSERT_EQ(home->buttons.size(), 13u) << "a place per build index from 1 to the last game scene";
     for (int screen : {7, 8}) EXPECT_FALSE(home->buttons[screen - 1]) << "no button for the side screen " << screen;
     ASSERT_TRUE(tw.Find("CanvasHome/Buttons/Button" + std::to_string(k))->GetComponent<fe::Button>()->Click());
     tw.Frames(1);
