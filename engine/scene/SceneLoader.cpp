@@ -58,6 +58,9 @@ class Builder : public LoadContext {
     if (j.contains("prefab")) {
       obj = Prefab(j, path, depth);
       if (!name.empty()) obj->setName(name);
+      // An instance's own components come after the prefab's; their links
+      // are scene paths, as the overrides' are.
+      Components(*obj, j, path);
     } else {
       if (name.empty()) throw SceneError(file_, parentPath, "object without a name");
       obj = std::make_unique<SceneObject>(name);

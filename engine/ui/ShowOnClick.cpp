@@ -2,18 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/ui/Widgets.h"
 
 namespace fe {
 
 void ShowOnClick::Awake() {
-  Button* button = GetComponent<Button>();
-  if (!button) {
-    log::From(*this, "no button on this object; nothing shows or hides");
+  wired_ = button ? button : Ref<Button>(GetComponent<Button>());
+  if (!wired_) {
+    log::From(*this, "no button linked or on this object; nothing shows or hides");
     return;
   }
   Ref<ShowOnClick> self(this);
-  clickId_ = button->onClick.Add([self] {
+  clickId_ = wired_->onClick.Add([self] {
     if (!self) return;
     for (auto& o : self->hide)
       if (o) o->SetActive(false);
@@ -23,11 +22,13 @@ void ShowOnClick::Awake() {
 }
 
 void ShowOnClick::OnDestroy() {
-  if (Button* button = GetComponent<Button>(); button && clickId_ >= 0) button->onClick.Remove(clickId_);
+  if (wired_ && clickId_ >= 0) wired_->onClick.Remove(clickId_);
   clickId_ = -1;
 }
 
 }  // namespace fe
 
 using fe::ShowOnClick;
-FE_REGISTER(ShowOnClick) { t.Field("show", &ShowOnClick::show).Field("hide", &ShowOnClick::hide); }
+FE_REGISTER(ShowOnClick) {
+  t.Field("button", &ShowOnClick::button).Field("show", &ShowOnClick::show).Field("hide", &ShowOnClick::hide);
+}

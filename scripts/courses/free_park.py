@@ -120,7 +120,7 @@ def build():
             obj("Scenery", children=scenery(rng)),
             runner(START),
             chase_camera(START, "#2f74d0", "#d6e8f8"),
-            workout_screen(turn_buttons()),
+            workout_screen(turn_buttons(), endless=False),
             receiver(CONTROL),
             show_fps()]
     return {"name": NAME,

@@ -29,9 +29,22 @@ def far_ground(color, y=-0.45, size=1400):
     return obj("FarGround", pos=(0, y, 0), comps=[mr("plane", [size, 1, size], color)])
 
 
-def workout_screen(extra=()):
+def screen_flow():
+    """In the endless mode the workout screen leaves its start and pause
+    buttons to the scene: a click on one gives way to the other."""
+    start, pause = "CanvasMain/buttonStart", "CanvasMain/buttonPause"
+    return [obj("StartGivesWayToPause", comps=[{"type": "ShowOnClick", "button": start + "#Button",
+                                                 "show": [pause], "hide": [start]}]),
+            obj("PauseGivesWayToStart", comps=[{"type": "ShowOnClick", "button": pause + "#Button",
+                                                 "show": [start], "hide": [pause]}])]
+
+
+def workout_screen(extra=(), endless=True):
+    """The workout screen with `extra` children; in the endless scenes with
+    the start and pause flow of screen_flow()."""
+    children = list(extra) + (screen_flow() if endless else [])
     return {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
-            **({"children": list(extra)} if extra else {})}
+            **({"children": children} if children else {})}
 
 
 def receiver(control):

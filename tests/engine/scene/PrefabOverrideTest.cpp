@@ -55,6 +55,24 @@ TEST(PrefabOverride, AnInstanceMayAddChildrenAfterThePrefabsOwn) {
   EXPECT_EQ(scene->FindPath("A")->GetComponent<Probe>()->other.get(), extra);
 }
 
+TEST(PrefabOverride, AnInstanceMayAddComponentsAfterThePrefabsOwn) {
+  json doc = {
+      {"name", "S"},
+      {"objects",
+       {{{"prefab", "Panel"}, {"name", "P"}, {"components", {{{"type", "Probe"}, {"label", "added"}, {"other", "A"}}}}},
+        {{"name", "A"}}}}};
+  auto scene = SceneLoader(FITGAME_TEST_FIXTURES "/scenes").Load(doc, "s.json");
+  SceneObject* p = scene->FindPath("P");
+  ASSERT_NE(p, nullptr);
+  std::vector<Probe*> probes;
+  for (auto& c : p->components())
+    if (auto* probe = dynamic_cast<Probe*>(c.get())) probes.push_back(probe);
+  ASSERT_EQ(probes.size(), 2u) << "the prefab's probe, then the instance's";
+  EXPECT_EQ(probes[1]->label, "added");
+  EXPECT_EQ(probes[1]->other.get(), scene->FindPath("A")) << "its links are scene paths";
+  EXPECT_EQ(probes[0]->other.get(), scene->FindPath("P/Label")) << "the prefab's own component is untouched";
+}
+
 TEST(PrefabOverride, EveryPathIsThePrefabsOwnEvenWhenNamesSwap) {
   auto scene = LoadWithPanel({{"Label", {{"name", "Hidden"}}},
                               {"Hidden", {{"name", "Label"}, {"active", true}}},

@@ -30,7 +30,18 @@ TEST(ShowOnClick, WithoutAButtonItSaysSoAndDoesNothing) {
   test::TestWorld tw;
   ASSERT_TRUE(tw.LoadJson(R"({"name":"Flow","objects":[{"name":"Plain","components":[{"type":"ShowOnClick"}]}]})"));
   tw.Frames(1);
-  EXPECT_TRUE(tw.Logged("no button on this object"));
+  EXPECT_TRUE(tw.Logged("no button linked or on this object"));
+}
+
+TEST(ShowOnClick, ItMayListenToAButtonElsewhere) {
+  test::TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"Flow","objects":[
+    {"name":"Start","components":[{"type":"Button"}]},{"name":"Pause","active":false},
+    {"name":"Flow","components":[{"type":"ShowOnClick","button":"Start","show":["Pause"],"hide":["Start"]}]}]})"));
+  tw.Frames(1);
+  ASSERT_TRUE(tw.Find("Start")->GetComponent<Button>()->Click());
+  EXPECT_TRUE(tw.Find("Pause")->activeSelf());
+  EXPECT_FALSE(tw.Find("Start")->activeSelf());
 }
 
 }  // namespace
