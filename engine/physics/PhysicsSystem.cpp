@@ -157,7 +157,13 @@ struct PhysicsSystem::Impl {
 
   uint64_t narrowTests = 0;
 
-  Impl() { broadphase.m_deferedcollide = true; }
+  Impl() {
+    broadphase.m_deferedcollide = true;
+    // A moving collider's tree node is fattened ahead in its direction of
+    // travel, so a runner's feet are not taken out of the tree and put back
+    // in every frame (queries test the exact shapes after the tree).
+    broadphase.m_prediction = 2;
+  }
   ~Impl() {
     for (auto& b : bodies)
       if (b->inWorld) world.removeCollisionObject(b->object.get());
@@ -213,7 +219,11 @@ struct PhysicsSystem::Impl {
   }
 
   bool NeedsRebuild(const Body& b, const glm::vec3& scale) const {
-    if (!SameScale(scale, b.builtScale)) return true;
+    return !SameScale(scale, b.builtScale) || SizeChanged(b);
+  }
+
+  // The collider's own size fields against what the shape was built from.
+  static bool SizeChanged(const Body& b) {
     switch (b.kind) {
       case Kind::Box:
         return !b.shape || static_cast<const BoxCollider*>(b.collider)->size != b.builtSize;
@@ -231,8 +241,12 @@ struct PhysicsSystem::Impl {
     Collider* c = b.collider;
     const Transform& tr = c->transform();
     const glm::mat4& m = tr.localToWorld();
-    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     const int layer = c->gameObject().layer();
+    // Every query syncs every collider it can see: most have not changed.
+    if (b.synced && b.inWorld && m == b.lastMatrix && c->center == b.lastCenter && layer == b.layer &&
+        c->isTrigger == b.trigger && !SizeChanged(b))
+      return;
+    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     bool reinsert = false;
     if (NeedsRebuild(b, scale)) {
       if (b.inWorld) {
