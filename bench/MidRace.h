@@ -29,9 +29,10 @@ namespace bench {
 inline double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 inline double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-// The headless courses, the free park last.
-inline const char* const kCourses[] = {"S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo",
-                                       "S5_CanyonRun",      "S6_SnowForest",      "S3_FreePark"};
+// The courses with a race, and the free park (a walk, no race).
+inline const char* const kRaceCourses[] = {"S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun",
+                                           "S6_SnowForest"};
+inline const char* const kFreePark = "S3_FreePark";
 
 // The reading the simulated host sends after `second` seconds at 12 km/h.
 inline std::string FullReading(int second) {

@@ -18,13 +18,16 @@ void BM_CourseFrameMidRace(benchmark::State& state, const char* scene) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  for (const char* scene : bench::kCourses)
+  auto add = [](const char* scene) {
     benchmark::RegisterBenchmark(("BM_CourseFrameMidRace/" + std::string(scene)).c_str(), BM_CourseFrameMidRace, scene)
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ComputeStatistics("min", bench::Min)
         ->ComputeStatistics("max", bench::Max)
         ->ReportAggregatesOnly(true);
+  };
+  for (const char* scene : bench::kRaceCourses) add(scene);
+  add(bench::kFreePark);
   return true;
 }();
 

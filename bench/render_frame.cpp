@@ -118,7 +118,8 @@ void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes
         ->UseRealTime();
   };
   add("S1_OlympicStadium+500boxes", "S1_OlympicStadium", 500);
-  for (const char* scene : bench::kCourses) add(scene, scene, 0);
+  for (const char* scene : bench::kRaceCourses) add(scene, scene, 0);
+  add(bench::kFreePark, bench::kFreePark, 0);
   return true;
 }();
 
