@@ -1,7 +1,7 @@
-// A whole 1,000 m race at 12 km/h on the stadium, headless, with the
+// A whole 1,000 m race at 12 km/h on each course, headless, with the
 // simulated host at 60 frames a second of game time (the game as
 // `fitgame --headless --host sim` runs it): about 18,000 frames.
-// Goal: at most 1 s of wall time.
+// Goal: at most 0.25 s of wall time on every course.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/MidRace.h"
 
 namespace {
 
@@ -33,20 +34,12 @@ class QuietStdout {
   int saved_;
 };
 
-void BM_Race1000mAt12kmh(benchmark::State& state) {
+void BM_Race1000mAt12kmh(benchmark::State& state, const char* scene) {
   // 1,000 m at 12 km/h is 300 s; the belt's ramp and the countdown add a few.
-  const std::vector<std::string> args = {"--scene",
-                                         "S1_OlympicStadium",
-                                         "--headless",
-                                         "--host",
-                                         "sim",
-                                         "--auto-speed",
-                                         "12",
-                                         "--scene-info",
-                                         R"({"endPoint":true,"pointDistance":1000})",
-                                         "--seconds",
-                                         "315",
-                                         "--fps",
+  const std::vector<std::string> args = {"--scene",   scene,          "--headless",
+                                         "--host",    "sim",          "--auto-speed",
+                                         "12",        "--scene-info", R"({"endPoint":true,"pointDistance":1000})",
+                                         "--seconds", "315",          "--fps",
                                          "60"};
   int code = 0;
   for (auto _ : state) {
@@ -56,7 +49,14 @@ void BM_Race1000mAt12kmh(benchmark::State& state) {
   if (code != 0) state.SkipWithError("the run failed");
   state.counters["frames"] = 315 * 60;
 }
-BENCHMARK(BM_Race1000mAt12kmh)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+[[maybe_unused]] const bool registered = [] {
+  for (const char* scene : bench::kRaceCourses)
+    benchmark::RegisterBenchmark(("BM_Race1000mAt12kmh/" + std::string(scene)).c_str(), BM_Race1000mAt12kmh, scene)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5);
+  return true;
+}();
 
 }  // namespace
 

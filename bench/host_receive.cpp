@@ -1,10 +1,12 @@
 // One live reading from the host, all nine fields: queued as the host posts
 // it, delivered by operation name to the receiver of the stadium scene as the
 // frame loop does, decoded, shown by the workout screen, passed to the runner
-// and stored. Goal: at most 5 µs per message.
+// and stored. The world steps a frame after each one, untimed, so the camera
+// tweens a reading starts end as they do in the game instead of piling up.
+// Goal: at most 5 µs per message.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
@@ -54,11 +57,16 @@ void BM_ReceiveDataFullReading(benchmark::State& state) {
                             R"("expendedEnergy":"215","heartRate":"132","cadence":"164","resistance":"40",)"
                             R"("stepCount":"5120"})"};
   fe::MessageQueue& queue = st.world.messages();
+  using clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    const auto t0 = clock::now();
     queue.Post(msg);
     queue.Deliver(st.world);
     benchmark::DoNotOptimize(PlayerData::stageBean.get());
+    state.SetIterationTime(std::chrono::duration<double>(clock::now() - t0).count());
+    st.world.Step();
   }
+  state.counters["tweens_after"] = static_cast<double>(st.world.tweens().activeCount());
   // The reading must really have gone through: a bench of a dropped message
   // would measure nothing.
   fe::SceneObject* time = st.world.activeScene().FindPath("CanvasMain/TextTime");
@@ -66,7 +74,7 @@ void BM_ReceiveDataFullReading(benchmark::State& state) {
     state.SkipWithError("the reading did not reach the workout screen");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReceiveDataFullReading)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveDataFullReading)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,85 +1,127 @@
-// Whole frames in the real window at 1280x720 with vsync off: the stadium
-// scene (Demo if it does not load) plus 500 lit boxes. Reports the median
-// frame time over 600 frames; the goal is 60 fps (median <= 16.7 ms) under
-// Xvfb with Mesa's software renderer. Run it as
-//   xvfb-run -a -s "-screen 0 1280x720x24" bench_render_frame
+// Whole frames in the real window at 1280x720 with vsync off, mid-race on
+// every course, and the stadium with 500 lit boxes carried in front of the
+// player's camera. Reports the mean, median and p95 frame over 600 frames, the GL
+// draw calls made (scene and UI), the triangles submitted and fragments
+// shaded as the driver counts them (UI included), and the CPUs the process
+// may run on. Goals (two cores, llvmpipe): every course p95 <= 16.7 ms, the
+// stadium with the boxes >= 120 fps median. Run it as
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 2,3 bench_render_frame
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "bench/BenchWindow.h"
-#include "engine/core/World.h"
+#include "bench/MidRace.h"
 #include "engine/platform/Window.h"
-#include "engine/render/FrameSetup.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/SceneManager.h"
+#include "game/course/PlayerRunner.h"
 
 namespace {
 
-void addBoxes(fe::World& world, int count) {
-  auto* root = world.CreateObject("BenchBoxes");
+// "cpus 2,3" (pinned) or "cpus all 15"; and llvmpipe's thread count.
+std::string Pinning() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::string cpus;
+  int count = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+      if (CPU_ISSET(i, &set)) {
+        cpus += (count++ ? "," : "") + std::to_string(i);
+      }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  std::string out = count == online ? "not pinned (" + std::to_string(online) + " cpus)" : "pinned to cpus " + cpus;
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  return out + ", LP_NUM_THREADS=" + (lp ? lp : "unset");
+}
+
+// A grid of boxes 4 to 60 m ahead of the player, riding along with it.
+void AddBoxesAhead(fe::World& world, int count) {
+  fe::PathCart* cart = FindPlayerCart();
+  auto* root = world.CreateObject("BenchBoxes", cart ? &cart->gameObject() : nullptr);
   for (int i = 0; i < count; ++i) {
     auto* o = world.CreateObject("Box" + std::to_string(i), root);
     const int row = i / 25, col = i % 25;
-    o->transform().setLocalPosition({(static_cast<float>(col) - 12) * 2.2f, 0.5f, 4 + static_cast<float>(row) * 3});
+    o->transform().setLocalPosition({(static_cast<float>(col) - 12) * 1.6f, 0.5f, 4 + static_cast<float>(row) * 2.8f});
     o->transform().setLocalEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
     auto* r = o->AddComponent<fe::MeshRenderer>();
     r->color = {0.3f + 0.7f * static_cast<float>(col) / 25, 0.5f, 1 - 0.7f * static_cast<float>(row) / 20, 1};
   }
 }
 
-double processCpuMs() {
+double ProcessCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-  fe::WorldOptions wo;
-  fe::World world(wo);
-  if (!world.scenes().LoadSceneNow("S1_OlympicStadium") && !world.scenes().LoadSceneNow("Demo")) {
-    state.SkipWithError("no scene loads");
-    return;
-  }
-  addBoxes(world, static_cast<int>(state.range(0)));
-  auto window = OpenBenchWindow(state);
+void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes) {
+  fe::World world;
+  bench::MidRace race(world);
+  if (!race.Begin(scene, state)) return;
+  if (boxes) AddBoxesAhead(world, boxes);
+  auto window = OpenBenchWindow(state, true);
   if (!window) return;
   auto frame = [&] {
     window->PollEvents(world);
-    world.Step();
+    race.Frame(state);
     window->Render(world);
   };
   for (int i = 0; i < 30; ++i) frame();  // meshes uploaded, font built
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(state.max_iterations));
-  const double cpu0 = processCpuMs();
+  double sceneDraws = 0, uiDraws = 0, triangles = 0, fragments = 0;
+  const double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const fe::RenderStats s = window->lastFrameStats();
+    sceneDraws += s.sceneDraws;
+    uiDraws += s.uiDraws;
+    triangles += s.triangles;
+    fragments += s.fragments;
   }
+  race.Verify(state);
+  const auto n = static_cast<double>(ms.size());
   // CPU time of every thread (the rasteriser's too) per frame: the work a
   // frame takes, less sensitive than wall time to other load on the machine.
-  state.counters["cpu_ms_all_threads"] = (processCpuMs() - cpu0) / static_cast<double>(ms.size());
+  state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpu0) / n;
+  // The mean is the throughput: without vsync the main thread may run
+  // frames ahead of the rasteriser and then wait for it in one long frame.
+  double total = 0;
+  for (double m : ms) total += m;
+  state.counters["mean_fps"] = 1000.0 * n / total;
   std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
-  state.counters["median_ms"] = median;
-  state.counters["median_fps"] = 1000.0 / median;
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["median_fps"] = 1000.0 / ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  // What the scene asks of the GPU.
-  const fe::FrameSetup setup = fe::BuildFrame(world.activeScene(), {1280, 720});
-  double triangles = 0;
-  for (auto& d : setup.items) triangles += static_cast<double>(fe::BuildMesh(*d.renderer, nullptr).indices.size() / 3);
-  state.counters["draws"] = static_cast<double>(setup.items.size());
-  state.counters["triangles"] = triangles;
-  state.SetLabel(window->rendererInfo() + " 1280x720 " + world.activeScene().name() + "+" +
-                 std::to_string(state.range(0)) + " boxes");
+  state.counters["gl_draws"] = sceneDraws / n;
+  state.counters["ui_draws"] = uiDraws / n;
+  state.counters["triangles"] = triangles / n;
+  state.counters["fragments"] = fragments / n;
+  state.SetLabel(window->rendererInfo() + " 1280x720, " + Pinning());
 }
-BENCHMARK(BM_RenderFrame)->Arg(500)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool registered = [] {
+  auto add = [](const std::string& name, const char* scene, int boxes) {
+    benchmark::RegisterBenchmark(("BM_RenderFrameMidRace/" + name).c_str(), BM_RenderFrameMidRace, scene, boxes)
+        ->Iterations(600)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  };
+  add("S1_OlympicStadium+500boxes", "S1_OlympicStadium", 500);
+  for (const char* scene : bench::kRaceCourses) add(scene, scene, 0);
+  add(bench::kFreePark, bench::kFreePark, 0);
+  return true;
+}();
 
 }  // namespace
 

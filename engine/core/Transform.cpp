@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformMatrix.h"
 
 namespace fe {
 
@@ -79,8 +80,7 @@ glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation
 
 const glm::mat4& Transform::localToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    const glm::mat4 local = ComposeTRS(localPosition_, localRotation_, localScale_);
     const Transform* p = parent();
     world_ = p ? p->localToWorld() * local : local;
     dirty_ = false;

@@ -19,17 +19,6 @@ namespace {
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// Never pair two static colliders (the plain world would, every update).
-struct SkipStaticPairs : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
-    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
-    if (oa && ob && oa->isStaticObject() && ob->isStaticObject()) return false;
-    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
-           (b->m_collisionFilterGroup & a->m_collisionFilterMask);
-  }
-};
-
 int LayerBit(int layer) { return (layer >= 0 && layer < 31) ? (1 << layer) : 1; }
 
 // The nearest hit along a ray, walking the broadphase's candidates. Boxes
@@ -156,14 +145,25 @@ struct PhysicsSystem::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  SkipStaticPairs filter;
+  // Queries walk the broadphase tree themselves and nothing reads Bullet's
+  // pair cache: a null cache, and no pair search on every move (the default
+  // searches the tree for new pairs each time a collider's bounds change).
+  btNullPairCache noPairs;
+  btDbvtBroadphase broadphase{&noPairs};
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<uint64_t, Body*> byId;
   uint64_t nextId = 1;
 
-  Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+  uint64_t narrowTests = 0;
+
+  Impl() {
+    broadphase.m_deferedcollide = true;
+    // A moving collider's tree node is fattened ahead in its direction of
+    // travel, so a runner's feet are not taken out of the tree and put back
+    // in every frame (queries test the exact shapes after the tree).
+    broadphase.m_prediction = 2;
+  }
   ~Impl() {
     for (auto& b : bodies)
       if (b->inWorld) world.removeCollisionObject(b->object.get());
@@ -219,7 +219,11 @@ struct PhysicsSystem::Impl {
   }
 
   bool NeedsRebuild(const Body& b, const glm::vec3& scale) const {
-    if (!SameScale(scale, b.builtScale)) return true;
+    return !SameScale(scale, b.builtScale) || SizeChanged(b);
+  }
+
+  // The collider's own size fields against what the shape was built from.
+  static bool SizeChanged(const Body& b) {
     switch (b.kind) {
       case Kind::Box:
         return !b.shape || static_cast<const BoxCollider*>(b.collider)->size != b.builtSize;
@@ -237,8 +241,12 @@ struct PhysicsSystem::Impl {
     Collider* c = b.collider;
     const Transform& tr = c->transform();
     const glm::mat4& m = tr.localToWorld();
-    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     const int layer = c->gameObject().layer();
+    // Every query syncs every collider it can see: most have not changed.
+    if (b.synced && b.inWorld && m == b.lastMatrix && c->center == b.lastCenter && layer == b.layer &&
+        c->isTrigger == b.trigger && !SizeChanged(b))
+      return;
+    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     bool reinsert = false;
     if (NeedsRebuild(b, scale)) {
       if (b.inWorld) {
@@ -300,7 +308,11 @@ struct PhysicsSystem::Impl {
   }
 
   // Ids of the colliders overlapping `obj` (penetrating, not just touching).
+  // For a static `self` its static neighbours are left out before any
+  // narrow-phase test: a static pair is never reported, and a trigger laid
+  // on a static road mesh would otherwise pay a mesh test every frame.
   std::vector<uint64_t> Overlaps(btCollisionObject* obj, const Body* self) {
+    const bool selfStatic = self && !self->collider->moved_;
     struct Candidates : btBroadphaseAabbCallback {
       std::vector<btCollisionObject*> found;
       bool process(const btBroadphaseProxy* proxy) override {
@@ -315,6 +327,8 @@ struct PhysicsSystem::Impl {
     for (btCollisionObject* other : near.found) {
       Body* body = Find(other);
       if (other == obj || !body || (self && body == self)) continue;
+      if (selfStatic && !body->collider->moved_) continue;
+      ++narrowTests;
       int quick = QuickOverlap(*obj, *other);
       if (quick < 0) quick = BulletOverlap(obj, other) ? 1 : 0;
       if (quick) ids.push_back(body->id);
@@ -400,6 +414,7 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem* PhysicsSystem::Of(World* w) { return w ? w->system<PhysicsSystem>() : nullptr; }
 
 size_t PhysicsSystem::colliderCount() const { return impl_->bodies.size(); }
+uint64_t PhysicsSystem::narrowPhaseTests() const { return impl_->narrowTests; }
 
 void PhysicsSystem::Add(Collider* c) {
   if (!c || c->system_ == this) return;
@@ -491,10 +506,6 @@ void PhysicsSystem::OnPhysics(World&) {
   for (auto& b : impl_->bodies) {
     if (!b->trigger || !b->inWorld) continue;
     std::vector<uint64_t> now = impl_->Overlaps(b->object.get(), b.get());
-    std::erase_if(now, [&](uint64_t id) {
-      auto it = impl_->byId.find(id);
-      return it == impl_->byId.end() || (!b->collider->moved_ && !it->second->collider->moved_);
-    });
     for (uint64_t id : now)
       if (!std::binary_search(b->touching.begin(), b->touching.end(), id))
         entries.push_back({Ref<Collider>(b->collider), Ref<Collider>(impl_->byId[id]->collider)});

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ class PhysicsSystem : public WorldSystem {
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius);
 
   size_t colliderCount() const;
+  // Pair tests past the bounds check so far (overlaps and triggers): what
+  // the collision work costs, for tests and profiles.
+  uint64_t narrowPhaseTests() const;
 
   void OnPhysics(World& w) override;
 

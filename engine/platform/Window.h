@@ -14,6 +14,18 @@ struct WindowOptions {
   // With no display to show on (no DISPLAY or WAYLAND_DISPLAY), render into
   // an offscreen surface instead of running headless: for screenshots.
   bool offscreenWithoutDisplay = false;
+  // Collect RenderStats (GL pipeline statistics queries): for benchmarks.
+  bool frameStats = false;
+};
+
+// What one frame asked of GL: draw calls made (the scene's, the UI's) and,
+// from the driver's pipeline statistics when it has them (-1 otherwise),
+// the triangles submitted and the fragments shaded, all draws included.
+struct RenderStats {
+  int sceneDraws = 0;
+  int uiDraws = 0;
+  double triangles = -1;
+  double fragments = -1;
 };
 
 // The window backend: an SDL2 window with an OpenGL 3.3 core context that
@@ -33,6 +45,9 @@ class Window {
   virtual bool closeRequested() const = 0;
   // The GL renderer's name and version, for logs and benchmarks.
   virtual std::string rendererInfo() const { return {}; }
+  // The last frame's draw calls; with frameStats the driver's figures of a
+  // frame or two back (so reading them never waits for the rasteriser).
+  virtual RenderStats lastFrameStats() const { return {}; }
 };
 
 // Null when the build has no window backend or no display can be opened (the

@@ -19,6 +19,7 @@
 #include "engine/render/backend/Gl.h"
 #include "engine/render/backend/GlRenderer.h"
 #include "engine/render/backend/ImGuiLayer.h"
+#include "engine/render/backend/PipelineStats.h"
 #include "engine/ui/Gui.h"
 
 namespace fe {
@@ -46,6 +47,7 @@ class SdlWindow : public Window {
     pointer_.reset();
     audio_.reset();
     ui_.reset();
+    stats_.reset();
     renderer_.reset();
     SDL_GL_DeleteContext(ctx_);
     SDL_DestroyWindow(win_);
@@ -61,6 +63,10 @@ class SdlWindow : public Window {
       return false;
     }
     audio_ = std::make_unique<SdlAudio>();
+    if (opts_.frameStats) {
+      stats_ = std::make_unique<PipelineStats>();
+      if (!stats_->Init()) log::Line("window: the driver has no pipeline statistics; no triangle or fragment counts");
+    }
     info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return true;
@@ -131,6 +137,7 @@ class SdlWindow : public Window {
     Scene& scene = world.activeScene();
     ApplyScreenSize(scene, screen);
     const FrameSetup frame = BuildFrame(scene, screen);
+    if (stats_) stats_->Begin();
     renderer_->Draw(frame, {w, h});
 
     ui_->Prepare(world);
@@ -141,6 +148,7 @@ class SdlWindow : public Window {
     if (auto* gui = GuiSystem::Of(world)) ui_->DrawGui(gui->lastPass(), -1);
     if (inspector_) ui_->DrawInspector(world, &inspector_);
     ui_->EndFrame();
+    if (stats_) stats_->End();
     audio_->Update(world);
 
     SDL_GL_SwapWindow(win_);
@@ -169,6 +177,16 @@ class SdlWindow : public Window {
 
   bool closeRequested() const override { return close_; }
   std::string rendererInfo() const override { return info_; }
+  RenderStats lastFrameStats() const override {
+    RenderStats s;
+    s.sceneDraws = renderer_->drawCalls();
+    s.uiDraws = ui_->drawCalls();
+    if (stats_) {
+      s.triangles = stats_->triangles();
+      s.fragments = stats_->fragments();
+    }
+    return s;
+  }
 
  private:
   PointerInput& pointerFor(World& world) {
@@ -220,6 +238,7 @@ class SdlWindow : public Window {
   SDL_GLContext ctx_;
   WindowOptions opts_;
   std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<PipelineStats> stats_;
   std::unique_ptr<ImGuiLayer> ui_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<PointerInput> pointer_;

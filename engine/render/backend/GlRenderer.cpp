@@ -462,6 +462,7 @@ void GlRenderer::Redraw() {
 
 void GlRenderer::drawBatches() {
   const FrameSetup& f = last_;
+  drawCalls_ = 0;
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
@@ -515,6 +516,7 @@ void GlRenderer::drawBatches() {
     glUniform1f(glGetUniformLocation(skyProgram_, "uGroundT"), kSkyGroundT);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(current);
   };
@@ -554,6 +556,7 @@ void GlRenderer::drawBatches() {
       glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
                               static_cast<GLsizei>(b.count));
+    drawCalls_ += static_cast<int>(b.ranges.size());
   }
   if (!skyDrawn) drawSky();
   glBindVertexArray(0);

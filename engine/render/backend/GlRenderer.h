@@ -25,6 +25,8 @@ class GlRenderer {
   void Draw(const FrameSetup& frame, glm::ivec2 viewport);
   // Draws the last frame again (a screenshot after the frame was shown).
   void Redraw();
+  // GL draw calls the last Draw or Redraw made.
+  int drawCalls() const { return drawCalls_; }
 
  private:
   // Big data meshes (a stadium's stands) are cut into chunks by place, so a
@@ -66,6 +68,7 @@ class GlRenderer {
   FrameSetup last_;
   glm::ivec2 viewport_{0};
   long frame_ = 0;
+  int drawCalls_ = 0;
   std::vector<std::string> reported_;
 };
 

@@ -141,7 +141,13 @@ void ImGuiLayer::BeginFrame() {
 
 void ImGuiLayer::EndFrame() {
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* d = ImGui::GetDrawData();
+  ImGui_ImplOpenGL3_RenderDrawData(d);
+  // The backend skips what it would clip away entirely (and user callbacks).
+  drawCalls_ = 0;
+  for (int i = 0; d && i < d->CmdListsCount; ++i)
+    for (const ImDrawCmd& c : d->CmdLists[i]->CmdBuffer)
+      if (!c.UserCallback && c.ClipRect.z > c.ClipRect.x && c.ClipRect.w > c.ClipRect.y) ++drawCalls_;
 }
 
 void ImGuiLayer::Redraw() {

@@ -36,12 +36,16 @@ class ImGuiLayer {
   // Renders the last frame's draw data again (screenshots).
   void Redraw();
   bool wantsMouse() const;
+  // GL draw calls the OpenGL3 backend made for the last EndFrame: one per
+  // draw command whose clip rectangle is not empty.
+  int drawCalls() const { return drawCalls_; }
 
  private:
   void buildFont();
   void text(const std::vector<Text::Run>& runs, glm::vec4 rect, float px, TextAnchor align, bool bold);
 
   bool initialised_ = false;
+  int drawCalls_ = 0;
   ImFont* font_ = nullptr;
   std::string fontPath_;
   int fontFace_ = 0;

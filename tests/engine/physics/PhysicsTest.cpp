@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -209,6 +211,60 @@ TEST(PhysicsTrigger, TurnedBoxesEnterByTheirFacesNotTheirBounds) {
     tw.Frames(1);
     EXPECT_EQ(log->entered.size(), c.entries) << c.at.x << "," << c.at.y << "," << c.at.z;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A flat road mesh with a trigger slab laid on it, as the courses lay their
+// soft ground, and a foot box away from both: every pairing of what moves.
+class TriggerOnRoadTest : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  SceneObject* road = nullptr;
+  SceneObject* slab = nullptr;
+  SceneObject* foot = nullptr;
+  fe::TriggerLog* slabLog = nullptr;
+
+  void SetUp() override {
+    road = tw.world.CreateObject("Road");
+    auto* mesh = road->AddComponent<fe::MeshCollider>();
+    mesh->vertices = {{-4, 0, -40}, {4, 0, -40}, {4, 0, 40}, {-4, 0, 40}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    slab = Box(tw, "Slab", {0, 0.05f, 0}, {8, 0.12f, 10}, fe::kIgnoreRaycastLayer, true);
+    slabLog = slab->AddComponent<fe::TriggerLog>();
+    foot = Box(tw, "Foot", {0, 0.05f, 30}, {0.1f, 0.1f, 0.2f});
+    tw.Frames(1);
+  }
+  uint64_t Tests() { return fe::PhysicsSystem::Of(&tw.world)->narrowPhaseTests(); }
+};
+
+TEST_F(TriggerOnRoadTest, StaticPairsRunNoNarrowPhase) {
+  const uint64_t before = Tests();
+  tw.Frames(30);
+  EXPECT_EQ(Tests(), before) << "the slab lies on the road every frame, but neither moves";
+  EXPECT_TRUE(slabLog->entered.empty());
+}
+
+TEST_F(TriggerOnRoadTest, AMovingFootEntersTheStaticSlab) {
+  for (float z = 30; z >= -30; z -= 0.5f) {
+    foot->transform().setLocalPosition({0, 0.05f, z});
+    tw.Frames(1);
+  }
+  EXPECT_EQ(slabLog->entered, std::vector<std::string>{"Foot"}) << "once, and not the road it lies on";
+}
+
+TEST_F(TriggerOnRoadTest, AMovingTriggerEntersStaticColliders) {
+  // Lifted clear, carried over the resting foot, then lowered onto it.
+  slab->transform().setLocalPosition({0, 3, 30});
+  tw.Frames(1);
+  EXPECT_TRUE(slabLog->entered.empty());
+  slab->transform().setLocalPosition({0, 0.05f, 30});
+  tw.Frames(1);
+  std::vector<std::string> names = slabLog->entered;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Foot", "Road"})) << "the mesh and the box, in the frame it arrives";
 }
 
 }  // namespace
