@@ -43,6 +43,8 @@ T* FirstOf(apptest::SceneRig& rig) {
 
 struct Walk {
   int tiles = 0, withPickup = 0;
+  // The pickups laid on first route points, and those points.
+  std::vector<std::pair<fe::Ref<fe::SceneObject>, fe::Ref<fe::SceneObject>>> pickups;
   float farthest = 0;  // from the route's polyline
   int maxLive = 0;
 };
@@ -73,6 +75,7 @@ Walk Paddle(apptest::SceneRig& rig, float kmh, int minutes) {
         const fe::SceneObject* first =
             newest->Find("模块/RoadPoints_路线点")->GetComponent<RoadPoints>()->points[0].get();
         w.withPickup += first->childCount() > 0;
+        if (first->childCount() > 0) w.pickups.emplace_back(first->child(0), const_cast<fe::SceneObject*>(first));
       }
     }
   }
@@ -101,6 +104,21 @@ TEST_P(BoatCourse, TheBoatFollowsItsEndlessRiverAtTheMachinesSpeed) {
   // One in five on average; over a few dozen tiles, loosely.
   EXPECT_GT(w.withPickup, 0);
   EXPECT_LT(w.withPickup, w.tiles / 2 + 1);
+  // The boat takes every pickup on its way; those still there lie ahead on
+  // the five live tiles. A taken one is not placed again.
+  int taken = 0, ahead = 0;
+  for (auto& [pickup, point] : w.pickups) {
+    if (pickup) {
+      ++ahead;
+      continue;
+    }
+    ++taken;
+    if (point) {
+      EXPECT_EQ(point->childCount(), 0u) << "nothing placed again at " << point->path();
+    }
+  }
+  EXPECT_GT(taken, 0);
+  EXPECT_LE(ahead, 5);
   const auto& calls = rig.out.lines;
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& l) { return l.find("failed") != std::string::npos; }),
