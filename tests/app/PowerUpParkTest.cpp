@@ -132,3 +132,48 @@ TEST(PowerUpPark, HeldStraightItTakesThePickupsOnItsLineAndNoneBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The power-up table's cases as a tool or test drives them, by host lines.
+TEST(PowerUpPark, HostLinesRunThePowerUpsOneAtATime) {
+  struct Case {
+    const char* what;
+    std::string lines;
+    std::vector<std::string> levels;
+  };
+  const Case cases[] = {
+      {"two in a row: the first end never runs, 30 once after the second",
+       "BuffManager:SkillLight\n@seconds 10\nBuffManager:SkillSpeed\n@seconds 100\n",
+       {"10", "20", "30"}},
+      {"the ink holds 100 for 3 s", "BuffManager:SkillHeavy\n@seconds 2.9\n", {"100"}},
+      {"then 30", "BuffManager:SkillHeavy\n@seconds 3.1\n", {"100", "30"}},
+      {"a lower level at 45, not 45 plus anything",
+       R"(ReceiveData {"speed":0,"resistance":"45","distance":"0","elapsedTime":"2"})"
+       "\n@frames 1\nBuffManager:SkillSlow\n@frames 1\n",
+       {"40"}},
+      {"shield, speed, then a hostile pickup absorbed",
+       "BuffManager:SkillInvincible\n@frames 1\nBuffManager:SkillSpeed\n@seconds "
+       "5\nBuffManager:UseInvincible\n@seconds 100\n",
+       {"0", "20", "30"}},
+  };
+  // Standing at the start, so no pickup is taken meanwhile.
+  const std::string standing = R"(ReceiveData {"speed":0,"resistance":"30","distance":"0","elapsedTime":"1"})";
+  for (const auto& c : cases) {
+    PowerUpParkRig rig;
+    rig.Lines(standing + "\n@frames 1\n");
+    rig.TakeHostLines();
+    rig.Lines(c.lines);
+    EXPECT_EQ(rig.Levels(), c.levels) << c.what;
+  }
+}
+
+TEST(PowerUpPark, WithoutAResistanceReadingOnlyTheShieldAndTheEndsSendALevel) {
+  PowerUpParkRig rig;
+  // A reading without a resistance, standing still.
+  rig.Lines(R"(ReceiveData {"speed":0,"distance":"0","elapsedTime":"1"})"
+            "\n@frames 1\nBuffManager:SkillLight\n@seconds 91\nBuffManager:SkillInvincible\n@frames 1\n");
+  EXPECT_EQ(rig.Levels(), (std::vector<std::string>{"30", "0"}));
+}
+
+}  // namespace
