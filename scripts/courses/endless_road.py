@@ -149,7 +149,7 @@ def runner():
     model = {"prefab": "Character", "name": "Model", "overrides": {".#CharacterModel": {
         "style": "runner", "shirtColor": "#e53935", "shortsColor": "#1a237e", "hairColor": "#1b1410", "shoeColor": "#f5f5f5"}}}
     return obj(PLAYER, pos=(0, ROAD_Y, 0), comps=[{"type": "RoadPointMove"}], children=[
-        model, {"prefab": "NameLabel", "name": "Canvas"}, endless.camera_rig("#3f82d6", "#dcecf8"),
+        model, {"prefab": "NameLabel", "name": "Canvas"}, endless.camera_rig("#3f82d6", "#dcecf8", scale=0.5),
         endless.far_ground("#6f9f52")])
 
 

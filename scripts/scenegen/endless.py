@@ -16,11 +16,15 @@ def light(rot, intensity=1.05, **fields):
     return obj("Directional Light", rot=rot, comps=[dict({"type": "Light", "intensity": intensity}, **fields)])
 
 
-def camera_rig(sky_top, sky_horizon, far=900):
+def camera_rig(sky_top, sky_horizon, far=900, scale=1.0):
+    """The rig and its camera. `scale` draws the camera nearer to a small
+    player without changing the local places the controller and the
+    power-ups glide it to (a view is taken from position and rotation only)."""
     cam = obj("Main Camera", tag="MainCamera", pos=CAMERA_POS, comps=[
         {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": far, "skyTop": sky_top, "skyHorizon": sky_horizon},
         {"type": "AudioSource", "playOnAwake": True, "loop": True, "volume": 0.6}])
-    return obj("CameraRig", pos=RIG_POS, rot=(RIG_PITCH, 0, 0), children=[cam])
+    keys = {"scale": [scale, scale, scale]} if scale != 1.0 else {}
+    return obj("CameraRig", pos=RIG_POS, rot=(RIG_PITCH, 0, 0), children=[cam], **keys)
 
 
 def far_ground(color, y=-0.45, size=1400):
