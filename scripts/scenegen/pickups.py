@@ -1,12 +1,14 @@
 """The pickup templates of the boat courses, one prefab holding six inactive
 looks, one per power-up (BuffRotate.buttonIndex 0..5 on the boat course:
-speed, slow, booster, ink, shield, ice). Each floats on a small ring on the
-water with its sign above, about 0.6 m across: the friendly ones (0, 2, 4)
+speed, slow, booster, ink, shield, ice). Each floats on a ring on the water
+with its sign above, drawn at twice its modelled size (about 1.2 m across) so
+that it reads from the boat's camera some way ahead: the friendly ones (0, 2, 4)
 bright and glowing, the hostile ones (1, 3, 5) dark. The route follower
 copies one onto a route point, so a look's origin is the point on the water."""
 from .objects import Piece, mr, obj
 
-LIFT = 0.55  # the sign's centre above the water
+LIFT = 0.55  # the sign's centre above the water, before the look's scale
+SCALE = 2.0  # of each look's drawing (the copy's own scale is set to 1 when laid)
 
 
 def float_ring(color, top):
@@ -57,8 +59,10 @@ HOSTILE = (1, 3, 5)
 
 def look(index):
     name, ring, sign = LOOKS[index]
+    drawing = obj("Look", scale=[SCALE, SCALE, SCALE],
+                  children=float_ring(ring, "#4a4f57" if index in HOSTILE else "#f4f7fb") + sign())
     return obj(name, active=False, comps=[{"type": "BuffRotate", "rotationSpeed": 180, "buttonIndex": index}],
-               children=float_ring(ring, "#4a4f57" if index in HOSTILE else "#f4f7fb") + sign())
+               children=[drawing])
 
 
 PICKUPS = Piece("BoatPickups", obj("BoatPickups", children=[look(k) for k in range(len(LOOKS))]),

@@ -330,7 +330,7 @@ TEST_P(BoatContent, TheKayakPaddlesAtTheMachinesSpeedAndStopsAtButtonEleven) {
   EXPECT_TRUE(state->boat停止->activeSelf()) << "the resting look: rings on still water";
 }
 
-TEST_P(BoatContent, SixSmallSpinningPickupsFriendlyBrightHostileDark) {
+TEST_P(BoatContent, SixSpinningPickupsSeenAheadFriendlyBrightHostileDark) {
   ASSERT_TRUE(tw.Load(GetParam()));
   tw.Frames(1);
   const auto& items = ImageBootUIPage::current()->buffItems;
@@ -352,8 +352,8 @@ TEST_P(BoatContent, SixSmallSpinningPickupsFriendlyBrightHostileDark) {
       }
       brightest = std::max(brightest, 0.3f * mr->color.r + 0.59f * mr->color.g + 0.11f * mr->color.b);
     }
-    EXPECT_LE(std::max(hi.x - lo.x, hi.z - lo.z), 0.8f) << "small";
-    EXPECT_GE(std::max(hi.x - lo.x, hi.z - lo.z), 0.4f) << "but seen";
+    EXPECT_LE(std::max(hi.x - lo.x, hi.z - lo.z), 1.6f) << "no wider than the kayak's beam and paddles";
+    EXPECT_GE(std::max(hi.x - lo.x, hi.z - lo.z), 1.0f) << "seen from the boat's camera some way ahead";
     EXPECT_GT(lo.y - item.transform().position().y, -0.05f) << "floating on its point, not under the water";
     if (i % 2)
       EXPECT_LT(brightest, 0.35f) << "hostile: dark";
