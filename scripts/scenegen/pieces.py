@@ -1,5 +1,5 @@
 """What the courses place many times, each a prefab: trees of three kinds,
-rocks, hills under the climbs, huts, cacti and roads."""
+rocks, hills, huts, cacti and roads; and the banks that carry roads."""
 import math
 
 from .geometry import v
@@ -65,7 +65,7 @@ CACTUS = Piece("Cactus", obj("Cactus", children=cactus()), "A cactus with one ar
 HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
 ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
 HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [2 * HILL_RADIUS] * 3, "#5f9a4c")]),
-             "The rounded ground under a climb of the road; instances set its colour.")
+             "A rounded hill away from the road; instances set its place, size and colour.")
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
              "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
 
@@ -115,12 +115,8 @@ def road(name, wps, width, color, looped=True):
     return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped)))
 
 
-def hills(wps, color, name="Hill"):
-    """A hill under every waypoint that climbs above 1.5 m, its top just below the road."""
-    out = []
-    for i, p in enumerate(wps):
-        if p[1] > 1.5:
-            r = HILL_RADIUS
-            whole = obj("%s%d" % (name, i), pos=(p[0], p[1] - r - 1.2, p[2]), comps=[mr("sphere", v(2 * r, 2 * r, 2 * r), color)])
-            out.append(HILL.instance(whole))
-    return out
+def bank(track, color, base=-0.45):
+    """The ground that carries the road of `track` over its climbs (a
+    TrackEmbankment): its top under the road, its sides falling to `base`."""
+    return obj(track + "Bank", comps=[mr("custom", [1, 1, 1], color),
+                                      {"type": "TrackEmbankment", "road": track + "#TrackRoad", "base": base}])

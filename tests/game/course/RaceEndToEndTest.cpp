@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/path/PathCart.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/DollyCartEndEffect.h"
@@ -81,9 +82,14 @@ TEST_F(RaceTest, ARaceToAThousandMetresEndsAtTheFinishAndChecksOut) {
   while (!Called("pauseMachine") && elapsed < 400) {
     Second(20);
     mostPrints = std::max(mostPrints, sand->childCount() - templates);
+    // The soft ground is a ribbon along the lane: every print lies on it.
+    const auto* ribbon = sand->GetComponent<fe::MeshRenderer>();
+    ASSERT_NE(ribbon, nullptr);
     for (size_t i = templates; i < sand->childCount(); ++i) {
       const glm::vec3 at = sand->transform().InverseTransformPoint(sand->child(i)->transform().position());
-      EXPECT_TRUE(std::abs(at.x) < 4.5f && std::abs(at.z) < 20.5f) << "a footprint off the soft ground";
+      float off = 1e9f;
+      for (const glm::vec3& p : ribbon->points) off = std::min(off, glm::length(glm::vec2(at.x - p.x, at.z - p.z)));
+      EXPECT_LT(off, ribbon->width / 2 + 0.3f) << "a footprint off the soft ground";
     }
     if (placedAt < 0 && DollyCartEndEffect::_this->placed()) placedAt = static_cast<int>(distance);
     if (placedAt < 0) {
