@@ -8,6 +8,21 @@ from .pieces import bank, road
 from .screen import show_fps
 
 ROBOT_NAMES = ["李娜", "王芳", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "孙悦", "周强", "吴敏"]
+# The computer runners' own outfits for their two running models (man, woman):
+# (shirt, shorts) each, in colours far from the player's red, pink, orange
+# and violet, so the player's runner stands out in the field.
+ROBOT_OUTFITS = [
+    (("#43a047", "#263238"), ("#fdd835", "#37474f")),
+    (("#1e88e5", "#eceff1"), ("#26a69a", "#212121")),
+    (("#fdd835", "#1b5e20"), ("#00acc1", "#eceff1")),
+    (("#6d4c41", "#eceff1"), ("#c0ca33", "#263238")),
+    (("#3949ab", "#90a4ae"), ("#eceff1", "#1a237e")),
+    (("#c0ca33", "#3e2723"), ("#1e88e5", "#263238")),
+    (("#00897b", "#fafafa"), ("#78909c", "#212121")),
+    (("#eceff1", "#1565c0"), ("#43a047", "#eceff1")),
+    (("#78909c", "#1b1b1b"), ("#6d4c41", "#fafafa")),
+    (("#26c6da", "#37474f"), ("#9e9d24", "#fafafa")),
+]
 # The computer runners' lanes: metres right of the player's track.
 ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
 
@@ -44,9 +59,12 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, sc
     shift = sum(map(ord, name)) % len(ROBOT_NAMES)
     for i in range(2, 9):
         robot_name = ROBOT_NAMES[(i - 2 + shift) % len(ROBOT_NAMES)]
+        man, woman = ROBOT_OUTFITS[(i - 2 + shift) % len(ROBOT_OUTFITS)]
         objs.append({"prefab": "RobotRunner", "name": "DollyCart%d" % i,
                      "overrides": {".#PathCart": {"track": "RobotTrack%d" % i, "position": start},
-                                   "Canvas/TextName#Text": {"text": robot_name}}})
+                                   "Canvas/TextName#Text": {"text": robot_name},
+                                   "Role/Model0#CharacterModel": {"shirtColor": man[0], "shortsColor": man[1]},
+                                   "Role/Model2#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1]}}})
     objs.append({"prefab": "FinishLine", "name": "FinishLine",
                  "overrides": {".#PathCart": {"track": "DollyTrack1", "position": start}}})
     for k, (track, width) in enumerate(zones):

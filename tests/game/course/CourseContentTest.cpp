@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTest.h"
+#include "game/course/CharacterControl.h"
+#include "game/course/CharacterModel.h"
 #include "game/course/MiniMap.h"
 #include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
@@ -110,6 +113,43 @@ TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
     EXPECT_EQ(map->GetComponent<TrackMapPicture>()->trackName, maps[i].track);
     for (const char* point : {"P1", "P2"}) EXPECT_NE(map->Find(point), nullptr) << point;
   }
+}
+
+// The robots run in the running models (machine type "1") in outfits of their
+// own: no two alike, and none in a shirt close to any of the player's, whose
+// name label is coloured apart as well.
+TEST_P(CourseContent, RobotsWearTheirOwnOutfitsAndThePlayerStandsOut) {
+  ASSERT_TRUE(tw.Load(GetParam()));
+  tw.Frames(1);
+  auto shirt = [](const fe::SceneObject* model) { return model->GetComponent<CharacterModel>()->shirtColor; };
+  auto apart = [](fe::Color a, fe::Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+  };
+  const auto* player = tw.Find("DollyCart1")->GetComponent<CharacterControl>();
+  ASSERT_NE(player, nullptr);
+  std::vector<fe::Color> players;
+  for (auto& m : player->roleManager->models) players.push_back(shirt(m.get()));
+  std::set<std::string> outfits;
+  int robots = 0;
+  for (auto* o : tw.world.activeScene().AllObjects()) {
+    auto* c = o->GetComponent<CharacterControl>();
+    if (!c || !c->robot()) continue;
+    ++robots;
+    SCOPED_TRACE(o->path());
+    std::string outfit;
+    for (int running : {0, 2}) {
+      const fe::SceneObject* model = c->roleManager->models[running].get();
+      for (const fe::Color& p : players)
+        EXPECT_GT(apart(shirt(model), p), 0.3f)
+            << "model " << running << " wears " << Hex(shirt(model)) << ", close to the player's " << Hex(p);
+      outfit += Hex(shirt(model)) + Hex(model->GetComponent<CharacterModel>()->shortsColor);
+    }
+    EXPECT_TRUE(outfits.insert(outfit).second) << "dressed like another robot";
+    const auto* label = o->Find("Canvas/BG")->GetComponent<fe::Image>();
+    EXPECT_GT(apart(label->color, tw.Find("DollyCart1/Canvas/BG")->GetComponent<fe::Image>()->color), 0.3f)
+        << "the player's name label looks like a robot's";
+  }
+  EXPECT_EQ(robots, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseContent,
