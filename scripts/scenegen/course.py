@@ -71,6 +71,8 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, sc
         objs.append(footprint_zone("FootprintZone" + (str(k + 1) if k else ""), track, width or road_width * 0.7,
                                    foot_colors))
     objs.append(obj("SlopeTools", comps=[{"type": "SlopeTools"}]))
+    objs.append(obj("CameraClearView", comps=[{"type": "CameraClearView", "target": "DollyCart1",
+                                               "containers": ["Scenery"], "units": ["FinishLine"]}]))
     objs.append(obj("Scenery", children=scenery))
     objs.append({"prefab": "WorkoutCanvas", "name": "CanvasMain"})
     objs.append({"prefab": "DebugCanvas", "name": "CanvasTest"})
