@@ -70,22 +70,23 @@ void CameraClearView::Start() {
     if (o->GetComponent<CharacterControl>()) Collect(o, true, true);
 }
 
-bool CameraClearView::Bounds(const Unit& u, glm::vec3& lo, glm::vec3& hi) {
-  bool any = false;
+bool CameraClearView::InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const {
+  bool meets = false, any = false;
+  nearest = 1e9f;
   for (const Part& p : u.parts) {
     const fe::MeshRenderer* r = p.renderer.get();
     if (!r || !r->isActiveAndEnabled()) continue;
-    // The generated shapes fit the unit cube, scaled by the renderer's size.
+    // The generated shapes fit the unit cube, scaled by the renderer's size:
+    // each part's box, so an arch the runner stands under is not in the way.
     const glm::mat4 m = r->transform().localToWorld();
     const glm::vec3 c(m[3]);
     glm::vec3 h(0);
     for (int k = 0; k < 3; ++k) h += glm::abs(glm::vec3(m[k])) * (r->size[k] * 0.5f);
-    if (!any) lo = c - h, hi = c + h;
-    lo = glm::min(lo, c - h);
-    hi = glm::max(hi, c + h);
+    meets = meets || SegmentMeetsBox(eye, look, c - h, c + h, radius);
+    nearest = std::min(nearest, DistanceToBox(eye, c - h, c + h));
     any = true;
   }
-  return any;
+  return any && meets;
 }
 
 void CameraClearView::Update() {
@@ -97,10 +98,9 @@ void CameraClearView::Update() {
   for (Unit& u : units_) {
     if (!u.object || !u.object->activeInHierarchy()) continue;
     if (u.grows) Refresh(u);
-    glm::vec3 lo, hi;
-    if (!Bounds(u, lo, hi)) continue;
-    const bool inWay = SegmentMeetsBox(eye, look, lo, hi, radius);
-    u.hidden = u.runner && DistanceToBox(eye, lo, hi) < nearRadius;
+    float nearest = 0;
+    const bool inWay = InTheWay(u, eye, look, nearest);
+    u.hidden = u.runner && nearest < nearRadius;
     u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
     Apply(u);
   }

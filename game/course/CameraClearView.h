@@ -17,9 +17,10 @@
 //
 // What may stand in the way is listed as units, each faded as a whole: every
 // child of the objects in `containers` (the trees of "Scenery"), the objects
-// in `units` (the finish line) and every other runner of the scene. A unit's
-// bounds come from its generated shapes (box, sphere and the like, sized by
-// their renderers), which is what scenery, runners and the arch are made of.
+// in `units` (the finish line) and every other runner of the scene. A unit
+// is in the way when the box of one of its generated shapes (box, sphere and
+// the like, sized by their renderers: what scenery, runners and the arch are
+// made of) is.
 class CameraClearView : public fe::Component {
  public:
   fe::Ref<fe::SceneObject> target;  // the player's runner
@@ -57,7 +58,8 @@ class CameraClearView : public fe::Component {
 
   void Collect(fe::SceneObject* object, bool runner, bool grows);
   static void Refresh(Unit& u);
-  // The unit's bounds, from its renderers as they stand now.
-  static bool Bounds(const Unit& u, glm::vec3& lo, glm::vec3& hi);
+  // Whether a part of the unit, as it stands now, comes within `radius` of
+  // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
+  bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;
   void Apply(Unit& u) const;
 };

@@ -70,10 +70,10 @@ TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
     const char* ink;
     bool bold;
   };
-  const Row rows[] = {{-106, "#ffd54f2e", "#ffd54fff", true},  {-148, "#ffffff12", "#ffffffff", false},
-                      {-190, "#00000000", "#ffffffff", false}, {-232, "#ffffff12", "#ffffffff", false},
-                      {-274, "#00000000", "#ffffffff", false}, {-316, "#ffffff12", "#ffffffff", false},
-                      {-358, "#00000000", "#ffffffff", false}, {-400, "#ffffff12", "#ffffffff", false}};
+  const Row rows[] = {{-82, "#ffd54f2e", "#ffd54fff", true},   {-121, "#ffffff12", "#ffffffff", false},
+                      {-160, "#00000000", "#ffffffff", false}, {-199, "#ffffff12", "#ffffffff", false},
+                      {-238, "#00000000", "#ffffffff", false}, {-277, "#ffffff12", "#ffffffff", false},
+                      {-316, "#00000000", "#ffffffff", false}, {-355, "#ffffff12", "#ffffffff", false}};
   for (int i = 0; i < 8; ++i) {
     const std::string path = "CanvasMain/RankPage/Row" + std::to_string(i + 1);
     SCOPED_TRACE(path);
