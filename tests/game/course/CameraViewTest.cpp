@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
+#include "game/course/CourseCases.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -50,12 +51,7 @@ bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 p, glm::vec3 q, glm::vec3 r) {
   return t > 0 && t < 1;
 }
 
-struct Case {
-  const char* scene;
-  const char* machineType;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.scene << " type " << c.machineType; }
+using Case = course_test::CourseAndMachine;
 
 class CameraView : public fe::test::GameTestWithParam<Case> {
  protected:
@@ -142,14 +138,7 @@ TEST_P(CameraView, TheRunnerStaysInViewAndRobotsKeepOffTheCamera) {
   EXPECT_TRUE(faults.empty()) << "in the way of the camera:" << faults;
 }
 
-const Case kCases[] = {{"S1_OlympicStadium", "1"},  {"S1_OlympicStadium", "2"}, {"S2_Demo_Scene_Lake", "1"},
-                       {"S2_Demo_Scene_Lake", "2"}, {"S4_LagoonDemo", "1"},     {"S4_LagoonDemo", "2"},
-                       {"S5_CanyonRun", "1"},       {"S5_CanyonRun", "2"},      {"S6_SnowForest", "1"},
-                       {"S6_SnowForest", "2"}};
-
-INSTANTIATE_TEST_SUITE_P(Courses, CameraView, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.scene) + "_type" + info.param.machineType;
-                         });
+INSTANTIATE_TEST_SUITE_P(Courses, CameraView, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+                         course_test::CaseName);
 
 }  // namespace

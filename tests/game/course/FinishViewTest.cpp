@@ -11,16 +11,12 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/UiLayout.h"
 #include "game/GameTest.h"
+#include "game/course/CourseCases.h"
 #include "game/course/CourseRace.h"
 
 namespace {
 
-struct Case {
-  const char* scene;
-  const char* machineType;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.scene << " type " << c.machineType; }
+using Case = course_test::CourseAndMachine;
 
 bool Overlap(glm::vec4 a, glm::vec4 b) {
   return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
@@ -85,14 +81,7 @@ TEST_P(FinishView, TheRankPageLeavesTheCelebrationAndTheControlsInView) {
   EXPECT_EQ(bursts, 3) << "the fireworks are going off";
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, FinishView,
-                         ::testing::Values(Case{"S1_OlympicStadium", "1"}, Case{"S1_OlympicStadium", "2"},
-                                           Case{"S2_Demo_Scene_Lake", "1"}, Case{"S2_Demo_Scene_Lake", "2"},
-                                           Case{"S4_LagoonDemo", "1"}, Case{"S4_LagoonDemo", "2"},
-                                           Case{"S5_CanyonRun", "1"}, Case{"S5_CanyonRun", "2"},
-                                           Case{"S6_SnowForest", "1"}, Case{"S6_SnowForest", "2"}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.scene) + "_type" + info.param.machineType;
-                         });
+INSTANTIATE_TEST_SUITE_P(Courses, FinishView, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+                         course_test::CaseName);
 
 }  // namespace

@@ -8,18 +8,14 @@
 #include "engine/render/FrameSetup.h"
 #include "engine/render/UiLayout.h"
 #include "game/GameTest.h"
+#include "game/course/CourseCases.h"
 #include "game/course/CourseRace.h"
 
 namespace {
 
 constexpr float kReadablePx = 14;
 
-struct Case {
-  const char* scene;
-  const char* machineType;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.scene << " type " << c.machineType; }
+using Case = course_test::CourseAndMachine;
 
 class NameLabels : public course_test::CourseRace<fe::test::GameTestWithParam<Case>> {
  protected:
@@ -71,14 +67,7 @@ TEST_P(NameLabels, ReadableClearOfThePanelsAndFadedWhereTheyMeet) {
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, NameLabels,
-                         ::testing::Values(Case{"S1_OlympicStadium", "1"}, Case{"S1_OlympicStadium", "2"},
-                                           Case{"S2_Demo_Scene_Lake", "1"}, Case{"S2_Demo_Scene_Lake", "2"},
-                                           Case{"S4_LagoonDemo", "1"}, Case{"S4_LagoonDemo", "2"},
-                                           Case{"S5_CanyonRun", "1"}, Case{"S5_CanyonRun", "2"},
-                                           Case{"S6_SnowForest", "1"}, Case{"S6_SnowForest", "2"}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.scene) + "_type" + info.param.machineType;
-                         });
+INSTANTIATE_TEST_SUITE_P(Courses, NameLabels, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+                         course_test::CaseName);
 
 }  // namespace
