@@ -27,7 +27,7 @@ def build():
     clear = Clearance(path_points(wps))
     scen = scatter(rng, 110, wps, (8, 70), -0.4,
                    lambda k, p: random_tree("fir", "Fir%d" % k, p, rng, trunk="#4e342e", crown="#1f5b3a"),
-                   clear, FIR_CLEARANCE, rmin=110)
+                   clear, FIR_CLEARANCE, keep=lambda x, z: math.hypot(x, z) >= 110)
     scen += [obj("Cabin", pos=(-60, -0.4, -30), rot=(0, 25, 0), children=[
         obj("Walls", pos=(0, 2, 0), comps=[mr("box", [8, 4, 6], "#7b4a2a")]),
         obj("Roof", pos=(0, 4.6, 0), comps=[mr("box", [9, 1.2, 7], "#f7fbff")]),
@@ -36,5 +36,5 @@ def build():
     return course("S6_SnowForest",
                   "A snowy forest loop of about 1 km round a frozen lake; the start straight is fresh snow that keeps the runners' footprints.",
                   {"rot": [40, -70, 0], "light": {"intensity": 0.95, "color": "#eef4ff", "fogColor": "#e6eef8", "fogStart": 60, "fogEnd": 320}},
-                  ground, wps, 10, "#cfd8e3", (on_ground(wps[0]), on_ground(wps[9])), scen,
+                  ground, wps, 10, "#8fa2b8", (on_ground(wps[0]), on_ground(wps[9])), scen,
                   camera=cam, foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5")])

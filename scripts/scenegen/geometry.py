@@ -42,11 +42,11 @@ def on_ground(p):
     return v(p[0], 0, p[2])
 
 
-def scatter(rng, n, wps, band, ground_y, make, clear, avoid, centre=(0, 0), rmin=None, rmax=None):
+def scatter(rng, n, wps, band, ground_y, make, clear, avoid, keep=None):
     """Things off the road: random points at `band` (min, max) distance from a
     random waypoint, at least `avoid` from every running line of `clear` (a
-    Clearance) and, when given, between rmin and rmax from `centre`.
-    make(k, position) builds the k-th."""
+    Clearance) and, when given, where keep(x, z) holds. make(k, position)
+    builds the k-th."""
     out = []
     tries = 0
     while len(out) < n and tries < n * 60:
@@ -56,12 +56,7 @@ def scatter(rng, n, wps, band, ground_y, make, clear, avoid, centre=(0, 0), rmin
         a = rng.uniform(0, 2 * math.pi)
         d = rng.uniform(*band)
         x, z = p[0] + math.cos(a) * d, p[2] + math.sin(a) * d
-        if not clear.clear(x, z, avoid):
-            continue
-        r = math.hypot(x - centre[0], z - centre[1])
-        if rmin is not None and r < rmin:
-            continue
-        if rmax is not None and r > rmax:
+        if not clear.clear(x, z, avoid) or (keep and not keep(x, z)):
             continue
         out.append(make(len(out), (x, ground_y, z)))
     return out

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTest.h"
@@ -150,6 +152,26 @@ TEST_P(CourseContent, RobotsWearTheirOwnOutfitsAndThePlayerStandsOut) {
         << "the player's name label looks like a robot's";
   }
   EXPECT_EQ(robots, 7);
+}
+
+// What rises far above the runners (a mesa, a hill) is shaped from several
+// parts, not one plain block: the landmarks that say which course this is.
+TEST_P(CourseContent, LandmarksAreShapedNotPlainBlocks) {
+  ASSERT_TRUE(tw.Load(GetParam()));
+  tw.Frames(1);
+  auto* scenery = tw.Find("Scenery");
+  if (!scenery) GTEST_SKIP() << "no scenery of its own";
+  for (auto* piece : scenery->childrenView()) {
+    const auto parts = piece->GetComponentsInChildren<fe::MeshRenderer>();
+    float top = 0;
+    for (auto* r : parts) {
+      const glm::mat4 m = r->transform().localToWorld();
+      top = std::max(top, m[3].y + std::abs(m[1][1]) * r->size.y / 2 + std::abs(m[0][1]) * r->size.x / 2);
+    }
+    if (top > 15) {
+      EXPECT_GE(parts.size(), 3u) << piece->path() << " rises " << top << " m as a plain block";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseContent,

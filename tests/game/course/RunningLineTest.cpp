@@ -37,6 +37,8 @@ constexpr float kMaxGap = 0.5f;
 // Steps along the running line and across it.
 constexpr float kStep = 0.5f;
 constexpr float kAcross = 0.25f;
+// Colours this far apart (RGB, 0 to 1 each) tell a road from its verge.
+constexpr float kContrast = 0.2f;
 // The footprint zone keeps the runner on it for this much of its length.
 constexpr float kZoneShare = 0.9f;
 
@@ -204,6 +206,37 @@ TEST_P(RunningLine, TheRoadLiesOnTheGroundNotUnderIt) {
     faults += "\n  the road hangs up to " + Metres(floating.worst) + " m above what is under it (" +
               Metres(floating.from) + " to " + Metres(floating.to) + " m along)";
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The road stands out from the ground beside it (a trail on snow, a track on
+// sand): seen from the running line its edges can be told at a glance.
+TEST_P(RunningLine, TheRoadStandsOutFromTheGroundBesideIt) {
+  const DrawnSurfaces around = Surroundings();
+  const float edge = road->width / 2 + 1;
+  int looked = 0, alike = 0;
+  std::string which;
+  for (float s = 0; s < track->length(); s += 5 * kStep) {
+    glm::vec3 p, t;
+    track->PlacementAt(s, p, t);
+    const glm::vec3 right = glm::normalize(glm::vec3(t.z, 0, -t.x));
+    for (float side : {-1.f, 1.f}) {
+      const glm::vec3 q = p + right * (side * edge);
+      const fe::MeshRenderer* beside = nullptr;
+      float top = -1e9f;
+      for (auto& h : around.At(q.x, q.z))
+        if (h.renderer != road && h.top > top) top = h.top, beside = h.renderer;
+      if (!beside) continue;
+      ++looked;
+      const fe::Color a = road->color, b = beside->color;
+      if (std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)) < kContrast) {
+        ++alike;
+        which = beside->gameObject().path();
+      }
+    }
+  }
+  ASSERT_GT(looked, 0);
+  EXPECT_LT(alike, looked / 10) << "the road's colour is hard to tell from " << which << " beside it at " << alike
+                                << " of " << looked << " places";
 }
 
 // The footprint zone lies along the running line: once the runner is on it,
