@@ -35,6 +35,8 @@ bool SegmentMeetsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float
 
 float DistanceToBox(glm::vec3 p, glm::vec3 lo, glm::vec3 hi) { return glm::length(p - glm::clamp(p, lo, hi)); }
 
+constexpr float kBesideRunner = 0.6f;
+
 }  // namespace
 
 void CameraClearView::Collect(fe::SceneObject* object, bool runner, bool grows) {
@@ -93,7 +95,10 @@ void CameraClearView::Update() {
   const fe::Camera* cam = fe::Camera::main();
   if (!cam || !target) return;
   const glm::vec3 eye = cam->transform().position();
-  const glm::vec3 look = target->transform().position() + glm::vec3(0, lookHeight, 0);
+  glm::vec3 look = target->transform().position() + glm::vec3(0, lookHeight, 0);
+  // What stands at the runner (the arch it finishes under, a robot at its
+  // shoulder) is beside it, not in front of it: the line stops short.
+  if (const float gap = glm::distance(eye, look); gap > 2 * kBesideRunner) look += (eye - look) * (kBesideRunner / gap);
   const float step = fadeSpeed * fe::Time::deltaTime();
   for (Unit& u : units_) {
     if (!u.object || !u.object->activeInHierarchy()) continue;
