@@ -1,5 +1,5 @@
 """What the courses place many times, each a prefab: trees of three kinds,
-rocks, mesas, hills, huts, cacti and roads; and the banks that carry roads."""
+rocks, mesas, huts, cacti and roads; and the banks that carry roads."""
 import math
 
 from .geometry import v
@@ -10,7 +10,6 @@ CROWN = "#3f8f3a"
 FIR_TRUNK = "#4e342e"
 FIR_CROWN = "#1f5b3a"
 PALM_CROWN = "#2e9e4f"
-HILL_RADIUS = 34
 
 
 def round_tree(h, trunk=TRUNK, crown=CROWN):
@@ -75,8 +74,6 @@ MESA = Piece("Mesa", obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c",
              "A mesa of red rock: talus, wall, a lighter stratum and a stepped cap; instances set its size and colours.")
 HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
 ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
-HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [2 * HILL_RADIUS] * 3, "#5f9a4c")]),
-             "A rounded hill away from the road; instances set its place, size and colour.")
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
              "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
 
@@ -107,7 +104,7 @@ ROAD_SLAB = Piece("RoadSlab", obj("RoadCollider", comps=road_slab(4, 4, "#c9b48f
 BENCH = Piece("Bench", obj("Bench", children=bench()), "A park bench facing along its forward axis.")
 LAMP_POST = Piece("LampPost", obj("LampPost", children=lamp_post()), "A lamp post by a path.")
 
-ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
 
 
 def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
