@@ -33,6 +33,9 @@ class Builder {
  public:
   Builder(UiFrame& f, const UiPointerState& p) : f_(f), p_(p) {}
 
+  // Everything walked from now on is drawn at this opacity.
+  void setAlpha(float a) { alpha_ = a; }
+
   void walk(SceneObject* o, const CanvasMapping& m) {
     if (o->isDestroyed() || !o->activeSelf()) return;
     if (auto* rt = o->GetComponent<RectTransform>(); rt && rt->enabled()) emit(o, m.toPixels(rt->CanvasRect()), m);
@@ -68,6 +71,7 @@ class Builder {
       it.object = o;
       it.px = px;
       it.color = button && button->enabled() ? mul(img->color, ButtonTint(*button, hovered, pressed)) : img->color;
+      it.color.a *= alpha_;
       it.cornerPx = img->cornerRadius * m.scale;
       f_.items.push_back(it);
       if (img->raycastTarget) f_.targets.push_back({o, px});
@@ -102,6 +106,7 @@ class Builder {
       it.object = o;
       it.px = px;
       it.runs = t->Runs();
+      for (auto& r : it.runs) r.color.a *= alpha_;
       it.fontPx = static_cast<float>(t->fontSize) * m.scale;
       it.alignment = static_cast<TextAnchor>(std::clamp(t->alignment, 0, 8));
       it.bold = t->bold;
@@ -114,7 +119,12 @@ class Builder {
   const UiPointerState& p_;
   glm::vec4 openRect_{0};
   float openFont_ = 16;
+  float alpha_ = 1;
 };
+
+bool overlap(glm::vec4 a, glm::vec4 b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
 
 bool inside(glm::vec4 r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; }
 
@@ -139,6 +149,8 @@ UiFrame BuildUi(const Scene& scene, glm::vec2 screen, const FrameSetup& view, co
     SceneObject* object;
     CanvasMapping mapping;
     float order;
+    const Canvas* canvas;
+    float alpha = 1;
   };
   std::vector<Placed> world, onScreen;
   const glm::mat4 vp = view.proj * view.view;
@@ -152,21 +164,54 @@ UiFrame BuildUi(const Scene& scene, glm::vec2 screen, const FrameSetup& view, co
       float depth = 0;
       if (!WorldToScreen(vp, o->transform().position(), screen, centre, &depth)) continue;
       const float pixelsPerUnit = screen.y / (2 * depth * std::tan(glm::radians(fov) / 2));
-      const float k = c->worldScale * std::abs(o->transform().lossyScale().x) * pixelsPerUnit;
+      float k = c->worldScale * std::abs(o->transform().lossyScale().x) * pixelsPerUnit;
+      if (c->label) {
+        if (c->minPixelScale > 0) k = std::max(k, c->minPixelScale);
+        if (c->maxPixelScale > 0) k = std::min(k, c->maxPixelScale);
+      }
       if (k < 1e-3f) continue;
-      world.push_back({o, {centre - ref * k / 2.f, k, ref.y}, -depth});
+      world.push_back({o, {centre - ref * k / 2.f, k, ref.y}, -depth, c});
     } else {
       const float s = o->transform().localScale().x;
-      onScreen.push_back({o, {(screen - ref * s) / 2.f, s, ref.y}, static_cast<float>(c->sortOrder)});
+      onScreen.push_back({o, {(screen - ref * s) / 2.f, s, ref.y}, static_cast<float>(c->sortOrder), c});
     }
   }
   auto byOrder = [](const Placed& a, const Placed& b) { return a.order < b.order; };
   std::stable_sort(world.begin(), world.end(), byOrder);
   std::stable_sort(onScreen.begin(), onScreen.end(), byOrder);
   Builder b(f, pointer);
+  // The screen's own panels, which labels keep off.
+  UiFrame panels;
+  {
+    Builder screenOnly(panels, pointer);
+    for (auto& p : onScreen)
+      for (auto* child : p.object->childrenView()) screenOnly.walk(child, p.mapping);
+  }
+  // Labels, nearest first: one that would cover a panel or leave the screen
+  // is left out; one that a nearer label overlaps fades.
+  std::vector<glm::vec4> shown;
+  for (size_t i = world.size(); i-- > 0;) {
+    Placed& p = world[i];
+    if (!p.canvas->label) continue;
+    const glm::vec2 size = p.canvas->referenceResolution * p.mapping.scale;
+    const glm::vec4 r(p.mapping.origin, size);
+    bool clear = r.x >= 0 && r.y >= 0 && r.x + r.z <= screen.x && r.y + r.w <= screen.y;
+    for (const UiItem& it : panels.items)
+      clear = clear && !(it.kind == UiItem::kRect && it.color.a > 0.05f && overlap(r, it.px));
+    if (!clear) {
+      p.alpha = 0;
+      continue;
+    }
+    const bool covered = std::any_of(shown.begin(), shown.end(), [&](glm::vec4 s) { return overlap(r, s); });
+    p.alpha = covered ? p.canvas->coveredAlpha : 1;
+    if (!covered) shown.push_back(r);
+  }
   for (auto* list : {&world, &onScreen})
-    for (auto& p : *list)
+    for (auto& p : *list) {
+      if (p.alpha <= 0) continue;
+      b.setAlpha(p.alpha);
       for (auto* child : p.object->childrenView()) b.walk(child, p.mapping);
+    }
   b.finish();
   return f;
 }

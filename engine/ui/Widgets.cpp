@@ -159,7 +159,11 @@ FE_REGISTER(Canvas) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("sortOrder", &Canvas::sortOrder)
       .Field("renderMode", &Canvas::renderMode)
-      .Field("worldScale", &Canvas::worldScale);
+      .Field("worldScale", &Canvas::worldScale)
+      .Field("label", &Canvas::label)
+      .Field("minPixelScale", &Canvas::minPixelScale)
+      .Field("maxPixelScale", &Canvas::maxPixelScale)
+      .Field("coveredAlpha", &Canvas::coveredAlpha);
 }
 FE_REGISTER(RectTransform) {
   t.Field("size", &RectTransform::size).Field("anchor", &RectTransform::anchor).Field("pivot", &RectTransform::pivot);

@@ -21,6 +21,15 @@ class Canvas : public Component {
   // at its projected position (a runner's name label).
   std::string renderMode = "screen";
   float worldScale = 0.01f;  // world units per canvas unit for "world"
+  // A "world" canvas that is a label (a runner's name) is kept readable and
+  // out of the way: drawn at `minPixelScale` to `maxPixelScale` pixels per
+  // canvas unit (0: no bound) whatever its distance, faded to `coveredAlpha`
+  // where a nearer label overlaps it, and left out where it would cover a
+  // panel of the screen canvases or run off the screen.
+  bool label = false;
+  float minPixelScale = 0;
+  float maxPixelScale = 0;
+  float coveredAlpha = 0.3f;
 
   // Screen canvases follow the window: scale = window / reference.
   void ApplyScreenSize(glm::vec2 windowPixels);

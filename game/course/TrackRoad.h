@@ -1,14 +1,36 @@
 #pragma once
-#include "engine/core/Component.h"
+#include <glm/glm.hpp>
+#include <vector>
 
-// Lays the road of a course along the PathTrack on the same object: fills the
-// object's ribbon MeshRenderer with the track's curve (so the road follows
-// the smooth path the carts ride, not the straight lines between waypoints)
-// and refreshes its MeshCollider, which the runners' ground snapping stands on.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/path/PathTrack.h"
+
+// Lays the road of a course along a PathTrack: fills the object's ribbon
+// MeshRenderer with the track's curve (so the road follows the smooth path
+// the carts ride, not the straight lines between waypoints) and refreshes its
+// MeshCollider, which the runners' ground snapping stands on. A stretch of
+// another object's track makes a piece laid on a road (a patch of soft
+// ground that keeps footprints, with a trigger of the same shape).
 class TrackRoad : public fe::Component {
  public:
+  // The track to follow; empty: the PathTrack on this object.
+  fe::Ref<fe::PathTrack> track;
+  // The stretch to lay: `length` from `from` along the track; a length of 0
+  // lays the whole track, closed when the track is looped.
+  float from = 0;
+  float length = 0;
   float spacing = 2;   // between ribbon points along the track
   float lift = 0.02f;  // above the curve, so the runners' feet meet the surface
 
+  // The points the ribbon runs through, in this object's space; empty
+  // without a track.
+  std::vector<glm::vec3> Points() const;
+  // Whether the ribbon closes into a ring.
+  bool Closed() const;
+
   void Awake() override;
+
+ private:
+  const fe::PathTrack* Track() const;
 };

@@ -3,37 +3,48 @@ import math
 import random
 
 from scenegen.course import course
-from scenegen.geometry import scatter, start_zone, v
+from scenegen.geometry import Clearance, path_points, scatter, v
 from scenegen.objects import mr, obj
-from scenegen.pieces import CACTUS, ROCK, cactus, hills
+from scenegen.pieces import CACTUS, MESA, ROCK, cactus, mesa
 
 TRACK = [v(0, 0, -200), v(40, 0, -150), v(20, 2, -90), v(-30, 4, -40), v(-10, 6, 20), v(40, 6, 70), v(30, 3, 130),
          v(-20, 0, 180), v(-90, 0, 170), v(-130, 2, 110), v(-120, 5, 40), v(-140, 3, -40), v(-110, 0, -120), v(-60, 0, -190)]
 MESA_COLORS = ["#b5532f", "#a24a2a", "#c2653a"]
+MESA_BANDS = ["#d98a5c", "#c9784e", "#e39a6a"]  # the lighter stratum and cap of each
+MESA_TALUS = ["#8f4326", "#7e3b22", "#9c4f2d"]
+# How far from the running line things keep: half the road and a margin, then
+# their own half-width (a cactus's arm, a boulder's corner).
+CLEAR = 6.5
 
 
-def mesas(rng):
-    """Flat-topped rocks in a ring 240 to 420 m round the canyon; every third one square."""
+def mesas(rng, clear):
+    """Flat-topped rocks in a ring 240 to 420 m round the canyon, clear of the road."""
     out = []
     for k in range(26):
         a = rng.uniform(0, 2 * math.pi)
         r = rng.uniform(240, 420)
         x, z = -50 + math.cos(a) * r, math.sin(a) * r
         w, h = rng.uniform(25, 60), rng.uniform(30, 80)
-        out.append(obj("Mesa%d" % k, pos=(x, h / 2 - 0.4, z),
-                       comps=[mr("cylinder" if k % 3 else "box", v(w, h, w * rng.uniform(0.6, 1.2)), rng.choice(MESA_COLORS))]))
+        d = w * rng.uniform(0.6, 1.2)
+        c = rng.randrange(len(MESA_COLORS))
+        if not clear.clear(x, z, CLEAR + max(w, d) * 0.7):
+            continue
+        out.append(MESA.instance(obj("Mesa%d" % k, pos=(x, -0.4, z), rot=(0, rng.uniform(0, 90), 0),
+                                     children=mesa(w, h, d, MESA_COLORS[c], MESA_BANDS[c], MESA_TALUS[c]))))
     return out
 
 
-def rocks(rng, wps):
-    """Boulders 15 to 35 m to either side of a waypoint."""
+def rocks(rng, wps, clear):
+    """Boulders 15 to 35 m to either side of a waypoint, clear of the road."""
     out = []
-    for k in range(14):
+    while len(out) < 14:
         p = wps[rng.randrange(len(wps))]
         x, z = p[0] + rng.choice([-1, 1]) * rng.uniform(15, 35), p[2] + rng.uniform(-20, 20)
         yaw = rng.uniform(0, 90)
         size = v(rng.uniform(4, 9), rng.uniform(4, 10), rng.uniform(4, 9))
-        out.append(ROCK.instance(obj("Rock%d" % k, pos=(x, 2, z), rot=(0, yaw, 0), comps=[mr("box", size, "#9c4a2b")])))
+        if not clear.clear(x, z, CLEAR + math.hypot(size[0], size[2]) / 2):
+            continue
+        out.append(ROCK.instance(obj("Rock%d" % len(out), pos=(x, 2, z), rot=(0, yaw, 0), comps=[mr("box", size, "#9c4a2b")])))
     return out
 
 
@@ -41,12 +52,13 @@ def build():
     rng = random.Random(5)
     ground = [obj("Desert", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#d99a5b")]),
               obj("Riverbed", pos=(-50, -0.35, 0), comps=[mr("cylinder", [60, 0.1, 300], "#c98a4f")])]
-    scen = hills(TRACK, "#c7804a", "Rise")
-    scen += mesas(rng)
-    scen += rocks(rng, TRACK)
-    scen += scatter(rng, 30, TRACK, (8, 40), -0.4, lambda k, p: CACTUS.instance(obj("Cactus%d" % k, pos=p, children=cactus())))
+    clear = Clearance(path_points(TRACK))
+    scen = mesas(rng, clear)
+    scen += rocks(rng, TRACK, clear)
+    scen += scatter(rng, 30, TRACK, (8, 40), -0.4, lambda k, p: CACTUS.instance(obj("Cactus%d" % k, pos=p, children=cactus())),
+                    clear, CLEAR + 1.5)
     cam = {"Main Camera#Camera": {"skyTop": "#3b6fb6", "skyHorizon": "#f6c48f"}}
-    return course("S5_CanyonRun", "A red-rock canyon loop of about 1.3 km between mesas, over two low rises.",
+    return course("S5_CanyonRun", "A red-rock canyon loop of about 1.3 km between layered mesas, over two low rises.",
                   {"rot": [35, 60, 0], "light": {"intensity": 1.1, "color": "#ffe0b8", "fogColor": "#f3c99b"}},
-                  ground, TRACK, 10, "#a6764c", (v(0, 0, -200), v(-20, 0, 180)), start_zone(TRACK), scen,
-                  camera=cam, foot_colors=("#e2b07a", "#8f5a32"))
+                  ground, TRACK, 10, "#a6764c", (v(0, 0, -200), v(-20, 0, 180)), scen,
+                  camera=cam, foot_colors=("#e2b07a", "#8f5a32"), banks=[("DollyTrack1", "#d99a5b")])

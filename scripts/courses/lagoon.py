@@ -4,30 +4,37 @@ import math
 import random
 
 from scenegen.course import course
-from scenegen.geometry import ring, scatter, start_zone, v
+from scenegen.geometry import Clearance, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
 
 # (x, z, width, depth) of the islands the trail crosses.
 ISLANDS = [(-60, -65, 70, 40), (10, -55, 60, 36), (110, 10, 80, 60), (40, 65, 90, 40), (-110, 50, 70, 50)]
 HUTS = [(0, 0, 10), (-30, 15, 40), (35, -10, 70)]  # (x, z, yaw)
+# How far palms keep from either running line: half the wider road, a margin, the fronds.
+PALM_CLEARANCE = 10
 
 
 def build():
     rng = random.Random(4)
     beach = ring([0] * 20, lambda t: (230 * math.cos(t), 140 * math.sin(t)))
-    # The islands trail: over three islands and their bridges.
-    trail = [v(-150, 0, -20), v(-100, 0, -60), v(-50, 4, -70), v(0, 8, -50), v(40, 4, -60), v(90, 0, -40),
-             v(140, 0, 0), v(110, 3, 50), v(60, 7, 70), v(0, 3, 60), v(-60, 0, 70), v(-120, 2, 40)]
+    # The islands trail: a sandy causeway over the islands. Its low waypoints
+    # sit a little above the water so the smooth path never dips into it.
+    trail = [v(-150, 0.3, -20), v(-100, 0.6, -60), v(-50, 4, -70), v(0, 8, -50), v(40, 4, -60), v(90, 0.6, -40),
+             v(140, 0.3, 0), v(110, 3, 50), v(60, 7, 70), v(0, 3, 60), v(-60, 0.6, 70), v(-120, 2, 40)]
+    clear = Clearance(path_points(beach), path_points(trail))
     ground = [obj("Sea", pos=(0, -0.6, 0), comps=[mr("plane", [1600, 1, 1600], "#1b8fb5")]),
               obj("Lagoon", pos=(0, -0.45, 0), comps=[mr("cylinder", [420, 0.1, 250], "#3fd0c9")]),
               obj("SandBar", pos=(0, -0.5, 0), comps=[mr("cylinder", [500, 0.1, 320], "#eed9a0")])]
     scen = [obj("Island%d" % k, pos=(x, -2.2, z), comps=[mr("sphere", [w, 6, d], "#e8cf8e")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
-    scen += scatter(rng, 55, beach, (8, 30), -0.5, lambda k, p: random_tree("palm", "Palm%d" % k, p, rng, crown="#2e9e4f"))
-    scen += scatter(rng, 25, trail, (6, 18), 0.5, lambda k, p: random_tree("palm", "IslandPalm%d" % k, p, rng, crown="#37a85a"), avoid=5)
+    scen += scatter(rng, 55, beach, (8, 30), -0.5, lambda k, p: random_tree("palm", "Palm%d" % k, p, rng, crown="#2e9e4f"),
+                    clear, PALM_CLEARANCE)
+    scen += scatter(rng, 25, trail, (8, 24), 0.5,
+                    lambda k, p: random_tree("palm", "IslandPalm%d" % k, p, rng, crown="#37a85a"), clear, PALM_CLEARANCE)
     scen += [HUT.instance(obj("Hut%d" % k, pos=(x, 0, z), rot=(0, a, 0), children=hut())) for k, (x, z, a) in enumerate(HUTS)]
     return course("S4_LagoonDemo",
                   "A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches both the runner and the finish to the chosen track.",
                   {"rot": [55, 20, 0], "light": {"intensity": 1.15}}, ground, beach, 11, "#c9a477",
-                  (v(-230, 0, 0), v(230, 0, 0)), start_zone(beach), scen,
-                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], foot_colors=("#f3e2b3", "#b08d57"))
+                  (v(-230, 0, 0), v(230, 0, 0)), scen,
+                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], foot_colors=("#f3e2b3", "#b08d57"),
+                  banks=[("DollyTrack2", "#e8cf8e")], zones=[("DollyTrack1", None), ("DollyTrack2", 4.2)])

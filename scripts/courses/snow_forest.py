@@ -3,12 +3,14 @@ import math
 import random
 
 from scenegen.course import course
-from scenegen.geometry import on_ground, ring, scatter, start_zone
+from scenegen.geometry import Clearance, on_ground, path_points, ring, scatter
 from scenegen.objects import mr, obj
-from scenegen.pieces import hills, random_tree
+from scenegen.pieces import random_tree
 
 # Height of each of the 18 waypoints.
 PROFILE = [0, 0, 0, 2, 5, 7, 7, 5, 2, 0, 0, 0, 0, 3, 3, 0, 0, 0]
+# How far firs keep from the running line: half the road, a margin, the lowest tier.
+FIR_CLEARANCE = 9
 
 
 def plan(t):
@@ -22,9 +24,10 @@ def build():
     wps = ring(PROFILE, plan)
     ground = [obj("Snowfield", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#eef3fa")]),
               obj("FrozenLake", pos=(10, -0.32, 0), comps=[mr("cylinder", [170, 0.1, 120], "#a9d3ea")])]
-    scen = hills(wps, "#e3ebf5", "Drift")
-    scen += scatter(rng, 110, wps, (8, 70), -0.4,
-                    lambda k, p: random_tree("fir", "Fir%d" % k, p, rng, trunk="#4e342e", crown="#1f5b3a"), rmin=110)
+    clear = Clearance(path_points(wps))
+    scen = scatter(rng, 110, wps, (8, 70), -0.4,
+                   lambda k, p: random_tree("fir", "Fir%d" % k, p, rng, trunk="#4e342e", crown="#1f5b3a"),
+                   clear, FIR_CLEARANCE, keep=lambda x, z: math.hypot(x, z) >= 110)
     scen += [obj("Cabin", pos=(-60, -0.4, -30), rot=(0, 25, 0), children=[
         obj("Walls", pos=(0, 2, 0), comps=[mr("box", [8, 4, 6], "#7b4a2a")]),
         obj("Roof", pos=(0, 4.6, 0), comps=[mr("box", [9, 1.2, 7], "#f7fbff")]),
@@ -33,5 +36,5 @@ def build():
     return course("S6_SnowForest",
                   "A snowy forest loop of about 1 km round a frozen lake; the start straight is fresh snow that keeps the runners' footprints.",
                   {"rot": [40, -70, 0], "light": {"intensity": 0.95, "color": "#eef4ff", "fogColor": "#e6eef8", "fogStart": 60, "fogEnd": 320}},
-                  ground, wps, 10, "#cfd8e3", (on_ground(wps[0]), on_ground(wps[9])), start_zone(wps), scen,
-                  camera=cam, foot_colors=("#fbfdff", "#9fb3c8"))
+                  ground, wps, 10, "#8fa2b8", (on_ground(wps[0]), on_ground(wps[9])), scen,
+                  camera=cam, foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5")])

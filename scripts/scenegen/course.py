@@ -1,12 +1,28 @@
 """What every generated course holds besides its ground and scenery: the
-light, the player's and seven computer runners' tracks and carts, the map's
-reference points, finish line, footprints, slope link and workout screen."""
+light, the player's and seven computer runners' tracks and carts, the banks
+that carry the roads over their climbs, the map's reference points, finish
+line, footprint zones, slope link and workout screen."""
 from .geometry import offset_track
 from .objects import obj
-from .pieces import road
+from .pieces import bank, road
 from .screen import show_fps
 
 ROBOT_NAMES = ["李娜", "王芳", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "孙悦", "周强", "吴敏"]
+# The computer runners' own outfits for their two running models (man, woman):
+# (shirt, shorts) each, in colours far from the player's red, pink, orange
+# and violet, so the player's runner stands out in the field.
+ROBOT_OUTFITS = [
+    (("#43a047", "#263238"), ("#fdd835", "#37474f")),
+    (("#1e88e5", "#eceff1"), ("#26a69a", "#212121")),
+    (("#fdd835", "#1b5e20"), ("#00acc1", "#eceff1")),
+    (("#6d4c41", "#eceff1"), ("#c0ca33", "#263238")),
+    (("#3949ab", "#90a4ae"), ("#eceff1", "#1a237e")),
+    (("#c0ca33", "#3e2723"), ("#1e88e5", "#263238")),
+    (("#00897b", "#fafafa"), ("#78909c", "#212121")),
+    (("#eceff1", "#1565c0"), ("#43a047", "#eceff1")),
+    (("#78909c", "#1b1b1b"), ("#6d4c41", "#fafafa")),
+    (("#26c6da", "#37474f"), ("#9e9d24", "#fafafa")),
+]
 # The computer runners' lanes: metres right of the player's track.
 ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
 
@@ -17,17 +33,25 @@ def robot_tracks(base, wps, looped=True):
             for i, off in enumerate(ROBOT_OFFSETS)]
 
 
-def course(name, comment, light, ground, wps, road_width, road_color, points, footzone, scenery,
-           camera=None, more_tracks=(), foot_colors=None, start=0.0):
+# Where a footprint zone lies on its track: metres after the start, and its length.
+ZONE_FROM = 6
+ZONE_LENGTH = 40
+
+
+def course(name, comment, light, ground, wps, road_width, road_color, points, scenery,
+           camera=None, more_tracks=(), foot_colors=None, start=0.0, banks=(), zones=(("DollyTrack1", None),)):
     """A course scene. `wps` is the player's track (DollyTrack1, with a road),
     which the computer runners and the finish follow; `more_tracks` come after
-    it; `points` are the mini map's two reference points; `footzone` the
-    footprint zone's place and yaw; `camera` overrides of the runner's camera;
-    `foot_colors` the zone's (surface, footprint) colours."""
+    it; `points` are the mini map's two reference points; `camera` overrides
+    of the runner's camera; `foot_colors` the zones' (surface, footprint)
+    colours; `banks` (track, colour) the roads carried over their climbs;
+    `zones` (track, width) the footprint zones laid along the tracks' first
+    stretch (width None: most of the player's road)."""
     tracks = [road("DollyTrack1", wps, road_width, road_color)] + list(more_tracks) + robot_tracks("RobotTrack", wps)
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
     objs += ground
     objs += tracks
+    objs += [bank(track, colour) for track, colour in banks]
     objs.append(obj("Points", children=[obj("P1", pos=points[0]), obj("P2", pos=points[1])]))
     objs.append({"prefab": "PlayerRunner", "name": "DollyCart1", "overrides": dict({
         ".#PathCart": {"track": "DollyTrack1", "position": start}}, **(camera or {}))})
@@ -35,19 +59,20 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, fo
     shift = sum(map(ord, name)) % len(ROBOT_NAMES)
     for i in range(2, 9):
         robot_name = ROBOT_NAMES[(i - 2 + shift) % len(ROBOT_NAMES)]
+        man, woman = ROBOT_OUTFITS[(i - 2 + shift) % len(ROBOT_OUTFITS)]
         objs.append({"prefab": "RobotRunner", "name": "DollyCart%d" % i,
                      "overrides": {".#PathCart": {"track": "RobotTrack%d" % i, "position": start},
-                                   "Canvas/TextName#Text": {"text": robot_name}}})
+                                   "Canvas/TextName#Text": {"text": robot_name},
+                                   "Role/Model0#CharacterModel": {"shirtColor": man[0], "shortsColor": man[1]},
+                                   "Role/Model2#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1]}}})
     objs.append({"prefab": "FinishLine", "name": "FinishLine",
                  "overrides": {".#PathCart": {"track": "DollyTrack1", "position": start}}})
-    fz = {"prefab": "FootprintZone", "name": "FootprintZone", "position": footzone["pos"], "rotation": [0, footzone["yaw"], 0],
-          "overrides": {".#CreateFootprints": {"dollyCart1": "DollyCart1"}}}
-    if foot_colors:
-        fz["overrides"]["Surface#MeshRenderer"] = {"color": foot_colors[0]}
-        fz["overrides"]["FootprintL#MeshRenderer"] = {"color": foot_colors[1]}
-        fz["overrides"]["FootprintR#MeshRenderer"] = {"color": foot_colors[1]}
-    objs.append(fz)
+    for k, (track, width) in enumerate(zones):
+        objs.append(footprint_zone("FootprintZone" + (str(k + 1) if k else ""), track, width or road_width * 0.7,
+                                   foot_colors))
     objs.append(obj("SlopeTools", comps=[{"type": "SlopeTools"}]))
+    objs.append(obj("CameraClearView", comps=[{"type": "CameraClearView", "target": "DollyCart1",
+                                               "containers": ["Scenery"], "units": ["FinishLine"]}]))
     objs.append(obj("Scenery", children=scenery))
     objs.append({"prefab": "WorkoutCanvas", "name": "CanvasMain"})
     objs.append({"prefab": "DebugCanvas", "name": "CanvasTest"})
@@ -55,3 +80,16 @@ def course(name, comment, light, ground, wps, road_width, road_color, points, fo
                                                  "characterControl": "DollyCart1#CharacterControl"}]))
     objs.append(show_fps())
     return {"name": name, "comment": comment, "objects": objs}
+
+
+def footprint_zone(name, track, width, colors=None):
+    """A stretch of soft ground laid along `track` from just after the start,
+    that keeps the player's footprints."""
+    over = {".#TrackRoad": {"track": track, "from": ZONE_FROM, "length": ZONE_LENGTH},
+            ".#MeshRenderer": {"width": round(width, 3)},
+            ".#CreateFootprints": {"dollyCart1": "DollyCart1"}}
+    if colors:
+        over[".#MeshRenderer"]["color"] = colors[0]
+        over["FootprintL#MeshRenderer"] = {"color": colors[1]}
+        over["FootprintR#MeshRenderer"] = {"color": colors[1]}
+    return {"prefab": "FootprintZone", "name": name, "overrides": over}

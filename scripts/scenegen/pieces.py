@@ -1,5 +1,5 @@
 """What the courses place many times, each a prefab: trees of three kinds,
-rocks, hills under the climbs, huts, cacti and roads."""
+rocks, mesas, huts, cacti and roads; and the banks that carry roads."""
 import math
 
 from .geometry import v
@@ -10,7 +10,6 @@ CROWN = "#3f8f3a"
 FIR_TRUNK = "#4e342e"
 FIR_CROWN = "#1f5b3a"
 PALM_CROWN = "#2e9e4f"
-HILL_RADIUS = 34
 
 
 def round_tree(h, trunk=TRUNK, crown=CROWN):
@@ -41,6 +40,15 @@ def cactus():
             obj("Arm", pos=(0.5, 1.9, 0), rot=(0, 0, -35), comps=[mr("capsule", [0.4, 1.4, 0.4], "#3f7d3a")])]
 
 
+def mesa(w, h, d, color, band, talus):
+    """A flat-topped rock: a skirt of fallen stone, a wall with a lighter
+    stratum, and a cap stepped in from its rim."""
+    return [obj("Talus", pos=(0, h * 0.12, 0), comps=[mr("cylinder", v(w * 1.35, h * 0.24, d * 1.35), talus)]),
+            obj("Wall", pos=(0, h * 0.5, 0), comps=[mr("cylinder", v(w, h, d), color)]),
+            obj("Stratum", pos=(0, h * 0.64, 0), comps=[mr("cylinder", v(w * 1.03, h * 0.07, d * 1.03), band)]),
+            obj("Cap", pos=(0, h * 1.03, 0), comps=[mr("cylinder", v(w * 0.86, h * 0.06, d * 0.86), band)])]
+
+
 def hut():
     return [obj("Stilts", pos=(0, 1, 0), comps=[mr("box", [4, 2, 4], "#8d6e63")]),
             obj("Roof", pos=(0, 3, 0), rot=(0, 45, 0), comps=[mr("sphere", [6, 2.4, 6], "#c8a165")])]
@@ -62,10 +70,10 @@ FIR_TREE = Piece("FirTree", obj("FirTree", children=fir_tree(5.0)),
 PALM_TREE = Piece("PalmTree", obj("PalmTree", children=palm_tree(5.0, 0, [k * 72 for k in range(5)])),
                   "A palm of five fronds; instances set its height, lean and the fronds' directions.")
 CACTUS = Piece("Cactus", obj("Cactus", children=cactus()), "A cactus with one arm.")
+MESA = Piece("Mesa", obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c", "#8f4326")),
+             "A mesa of red rock: talus, wall, a lighter stratum and a stepped cap; instances set its size and colours.")
 HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
 ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
-HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [2 * HILL_RADIUS] * 3, "#5f9a4c")]),
-             "The rounded ground under a climb of the road; instances set its colour.")
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
              "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
 
@@ -96,7 +104,7 @@ ROAD_SLAB = Piece("RoadSlab", obj("RoadCollider", comps=road_slab(4, 4, "#c9b48f
 BENCH = Piece("Bench", obj("Bench", children=bench()), "A park bench facing along its forward axis.")
 LAMP_POST = Piece("LampPost", obj("LampPost", children=lamp_post()), "A lamp post by a path.")
 
-ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, HUT, ROCK, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
 
 
 def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
@@ -115,12 +123,8 @@ def road(name, wps, width, color, looped=True):
     return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped)))
 
 
-def hills(wps, color, name="Hill"):
-    """A hill under every waypoint that climbs above 1.5 m, its top just below the road."""
-    out = []
-    for i, p in enumerate(wps):
-        if p[1] > 1.5:
-            r = HILL_RADIUS
-            whole = obj("%s%d" % (name, i), pos=(p[0], p[1] - r - 1.2, p[2]), comps=[mr("sphere", v(2 * r, 2 * r, 2 * r), color)])
-            out.append(HILL.instance(whole))
-    return out
+def bank(track, color, base=-0.45):
+    """The ground that carries the road of `track` over its climbs (a
+    TrackEmbankment): its top under the road, its sides falling to `base`."""
+    return obj(track + "Bank", comps=[mr("custom", [1, 1, 1], color),
+                                      {"type": "TrackEmbankment", "road": track + "#TrackRoad", "base": base}])

@@ -58,12 +58,10 @@ int main(int argc, char** argv) {
     std::printf("log %.*s\n", static_cast<int>(l.size()), l.data());
   });
 
-  fe::WorldOptions wo;
-  wo.realClock = false;
-  fe::World world(wo);
-  if (!world.scenes().LoadSceneNow(scene)) return 2;
-  auto window = shot::openWindow();
-  if (!window) return 2;
+  shot::Session session = shot::openScene(scene);
+  if (!session) return 2;
+  fe::World& world = *session.world;
+  auto& window = session.window;
 
   int clicks = 0;
   fe::SceneObject* target = click.empty() ? nullptr : world.activeScene().FindPath(click);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/SceneManager.h"
 
 namespace shot {
 
@@ -41,6 +43,22 @@ inline std::unique_ptr<fe::Window> openWindow() {
   auto window = fe::CreateWindow(opts);
   if (!window) std::printf("FAIL no window\n");
   return window;
+}
+
+// A world on the fixed clock with `scene` loaded, and the real window; both
+// empty when either fails.
+struct Session {
+  std::unique_ptr<fe::World> world;
+  std::unique_ptr<fe::Window> window;
+  explicit operator bool() const { return world && window; }
+};
+inline Session openScene(const std::string& scene) {
+  fe::WorldOptions wo;
+  wo.realClock = false;
+  Session s{std::make_unique<fe::World>(wo), nullptr};
+  if (!s.world->scenes().LoadSceneNow(scene)) return {};
+  s.window = openWindow();
+  return s;
 }
 
 }  // namespace shot

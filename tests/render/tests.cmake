@@ -4,6 +4,9 @@ if(TARGET fitengine_window)
   add_executable(render_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderShot.cpp)
   target_include_directories(render_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(render_shot fitgame_game fitengine fitengine_window)
+  add_executable(footprint_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/FootprintShot.cpp)
+  target_include_directories(footprint_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(footprint_shot fitgame_game fitengine fitengine_window)
   add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
   target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
@@ -41,8 +44,17 @@ if(TARGET fitengine_window)
            COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
+  # The runner's footprints show on every course, over the soft ground of
+  # its footprint zone.
+  set(course_shots)
+  foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest)
+    add_test(NAME render.footprints_${course}
+             COMMAND ${render_prefix} $<TARGET_FILE:footprint_shot> --scene ${course}
+                     --out ${shot_dir}/footprints_${course}.png)
+    list(APPEND course_shots render.footprints_${course})
+  endforeach()
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
-                       render.textured_mesh render.free_park_workout_screen PROPERTIES TIMEOUT 120 LABELS render)
+                       render.textured_mesh render.free_park_workout_screen ${course_shots} PROPERTIES TIMEOUT 120 LABELS render)
 endif()
 if(TARGET render_shot AND FITGAME_SANITIZE)
   # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
@@ -50,5 +62,5 @@ if(TARGET render_shot AND FITGAME_SANITIZE)
   # leaks are caught by the headless suites. Everything else stays checked.
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
                        render.offscreen_without_display render.textured_mesh render.free_park_workout_screen
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+                       ${course_shots} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

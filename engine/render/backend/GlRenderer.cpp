@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
 
@@ -59,9 +60,11 @@ void main() {
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
 #ifdef FACE_NORMALS
-  // The cofactor matrix keeps normals square to scaled faces.
+  // The cofactor matrix keeps normals square to scaled faces; a mirrored
+  // placement would turn them inwards, so its sign is taken out.
   mat3 c = mat3(cross(m[1].xyz, m[2].xyz), cross(m[2].xyz, m[0].xyz), cross(m[0].xyz, m[1].xyz));
-  vColor = vec4(shade(normalize(c * aNormal), w.xyz, iColor.rgb, iUnlit), iColor.a);
+  float side = determinant(mat3(m)) < 0.0 ? -1.0 : 1.0;
+  vColor = vec4(shade(normalize(side * (c * aNormal)), w.xyz, iColor.rgb, iUnlit), iColor.a);
 #else
   vColor = iColor;
 #endif
@@ -267,6 +270,20 @@ float flatLevel(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
   return (model * glm::vec4(c, 1)).y;
 }
 
+// A flat piece's place seen from above, for telling which lie over one another.
+FlatPiece flatPiece(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, float level) {
+  const glm::vec3 c = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1)), h = (hi - lo) * 0.5f;
+  const float hx = std::abs(model[0][0]) * h.x + std::abs(model[1][0]) * h.y + std::abs(model[2][0]) * h.z;
+  const float hz = std::abs(model[0][2]) * h.x + std::abs(model[1][2]) * h.y + std::abs(model[2][2]) * h.z;
+  return {level, {c.x - hx, c.z - hz}, {c.x + hx, c.z + hz}};
+}
+
+bool mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
+
+// How many of the depth buffer's smallest steps each layer of a stack is
+// pushed back by.
+constexpr int kDepthStepsPerLayer = 4;
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -396,6 +413,17 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     if (flat(a) && levels_[a] != levels_[b]) return levels_[a] > levels_[b];
     return frame.items[a].mesh.key < frame.items[b].mesh.key;
   });
+  // Which flat pieces lie over one another, highest first.
+  std::vector<FlatPiece> pieces;
+  std::vector<size_t> pieceOf(frame.items.size(), 0);
+  for (size_t i : order)
+    if (flat(i)) {
+      const GpuMesh* m = meshFor(frame.items[i]);
+      pieceOf[i] = pieces.size();
+      pieces.push_back(flatPiece(frame.items[i].model, m->lo, m->hi, levels_[i]));
+    }
+  const std::vector<int> layers = FlatLayers(pieces);
+  auto layerOf = [&](size_t i) { return flat(i) ? layers[pieceOf[i]] : -1; };
   instances_.clear();
   instances_.reserve(order.size() * kInstanceFloats);
   batches_.clear();
@@ -405,18 +433,13 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     instances_.insert(instances_.end(), m, m + 16);
     instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
     const size_t prev = k > 0 ? order[k - 1] : 0;
-    const bool sameLevel =
-        k > 0 && (flat(prev) == flat(order[k])) && (!flat(prev) || levels_[prev] == levels_[order[k]]);
     if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
-        batches_.back().transparent == transparent(order[k]) && sameLevel) {
+        batches_.back().transparent == transparent(order[k]) && layerOf(prev) == layerOf(order[k]) &&
+        flat(prev) == flat(order[k]) && batches_.back().mirrored == mirrored(d.model)) {
       ++batches_.back().count;
     } else {
-      int layer = -1;
-      if (flat(order[k])) {
-        layer = 0;
-        if (!batches_.empty() && batches_.back().layer >= 0) layer = batches_.back().layer + (sameLevel ? 0 : 1);
-      }
-      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), {}, layer});
+      batches_.push_back(
+          {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, layerOf(order[k])});
     }
   }
   const glm::mat4 vp = frame.proj * frame.view;
@@ -532,11 +555,17 @@ void GlRenderer::drawBatches() {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
+    // A mirrored placement (a left footprint is the right one scaled by -1)
+    // turns the winding round: its outside faces the other way.
+    glFrontFace(kFrontFaceClockwise != b.mirrored ? GL_CW : GL_CCW);
     if (b.layer > 0) {
-      // Lower layers are pushed back a step each, so the ones drawn before
-      // them win even where depth cannot tell a few millimetres apart.
+      // Lower layers of a stack are pushed back a few steps of depth each,
+      // so the ones drawn before them win where depth cannot tell a few
+      // millimetres apart far away. Steps of depth, not of the surface's
+      // slope: a slope-scaled push grows without bound at grazing angles and
+      // would sink a layer under a sloped road a centimetre below it.
       glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(static_cast<float>(b.layer), static_cast<float>(b.layer));
+      glPolygonOffset(0, static_cast<float>(b.layer * kDepthStepsPerLayer));
     } else {
       glDisable(GL_POLYGON_OFFSET_FILL);
     }

@@ -50,9 +50,9 @@ class GlRenderer {
   struct Batch {
     GpuMesh* mesh;
     size_t first, count;
-    bool doubleSided, transparent;
+    bool doubleSided, transparent, mirrored;
     std::vector<Range> ranges;  // index ranges to draw
-    int layer;                  // flat ground layers: 0 for the top one; -1 for the rest
+    int layer;                  // flat pieces: the layer of their stack (FlatLayers); -1 for the rest
   };
   void cullChunks(Batch& b, const glm::mat4& viewProj, const glm::mat4& model);
   GpuMesh* meshFor(const DrawItem& item);

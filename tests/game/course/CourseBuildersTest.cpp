@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/course/FinishArch.h"
+#include "game/course/TrackEmbankment.h"
 #include "game/course/TrackRoad.h"
 #include "support/TestWorld.h"
 
@@ -59,7 +60,47 @@ TEST(TrackRoad, WithoutARendererItSaysSo) {
   TestWorld tw;
   ASSERT_TRUE(tw.LoadJson(
       R"({"name":"T","objects":[{"name":"Track","components":[{"type":"PathTrack"},{"type":"TrackRoad"}]}]})"));
-  EXPECT_TRUE(tw.Logged("TrackRoad Track: needs a PathTrack and a MeshRenderer"));
+  EXPECT_TRUE(tw.Logged("TrackRoad Track: needs a PathTrack"));
+}
+
+// A piece laid on a stretch of another object's track (a footprint zone)
+// follows that stretch of the curve only, and the bank under a road carries
+// it: its top just under the road, its sides down to its base.
+TEST(TrackRoad, AStretchOfALinkedTrackAndTheBankUnderIt) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[
+    {"name":"Track","components":[{"type":"PathTrack","looped":true,
+      "waypoints":[[0,0,0],[40,6,10],[50,12,50],[0,6,60],[-20,0,30]]},
+      {"type":"TrackRoad","spacing":1},{"type":"MeshRenderer","mesh":"ribbon","width":6}]},
+    {"name":"Zone","position":[3,0,-2],"components":[{"type":"MeshRenderer","mesh":"ribbon","width":4},
+      {"type":"TrackRoad","track":"Track","from":20,"length":30,"spacing":1,"lift":0.05}]},
+    {"name":"Bank","components":[{"type":"MeshRenderer","mesh":"custom"},
+      {"type":"TrackEmbankment","road":"Track","base":-1,"below":0.03,"slope":2}]}]})"));
+  tw.Frames(1);
+  auto* track = tw.Find("Track")->GetComponent<fe::PathTrack>();
+  const auto* zone = tw.Find("Zone")->GetComponent<fe::MeshRenderer>();
+  EXPECT_FALSE(zone->loop) << "a stretch is not a ring";
+  ASSERT_EQ(zone->points.size(), 31u);
+  for (size_t i = 0; i < zone->points.size(); ++i) {
+    const glm::vec3 want = track->PointAt(20.f + static_cast<float>(i)) + glm::vec3(0, 0.05f, 0);
+    EXPECT_LT(glm::distance(tw.Find("Zone")->transform().TransformPoint(zone->points[i]), want), 1e-3f) << i;
+  }
+
+  const auto* bank = tw.Find("Bank")->GetComponent<fe::MeshRenderer>();
+  const auto& road = tw.Find("Track")->GetComponent<fe::MeshRenderer>()->points;
+  ASSERT_EQ(bank->vertices.size(), 4 * road.size()) << "four corners under every point of the road";
+  for (size_t i = 0; i < road.size(); i += 7) {
+    const glm::vec3 *v = &bank->vertices[4 * i], top = road[i] - glm::vec3(0, 0.03f, 0);
+    EXPECT_FLOAT_EQ(v[1].y, top.y);
+    EXPECT_NEAR(glm::distance(glm::vec2(v[1].x, v[1].z), glm::vec2(top.x, top.z)), 3 + 0.6f, 1e-3f) << "its shoulder";
+    for (int foot : {0, 3}) {
+      EXPECT_FLOAT_EQ(v[foot].y, -1);
+      // Two metres out for every metre down, beyond the shoulder.
+      EXPECT_NEAR(glm::distance(glm::vec2(v[foot].x, v[foot].z), glm::vec2(top.x, top.z)), 3.6f + 2 * (top.y + 1),
+                  1e-2f);
+    }
+  }
+  EXPECT_EQ(bank->indices.size(), road.size() * 3 * 6) << "a closed ring of three faces";
 }
 
 }  // namespace

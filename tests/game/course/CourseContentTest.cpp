@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTest.h"
+#include "game/course/CharacterControl.h"
+#include "game/course/CharacterModel.h"
 #include "game/course/MiniMap.h"
 #include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
@@ -67,10 +72,10 @@ TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
     const char* ink;
     bool bold;
   };
-  const Row rows[] = {{-106, "#ffd54f2e", "#ffd54fff", true},  {-148, "#ffffff12", "#ffffffff", false},
-                      {-190, "#00000000", "#ffffffff", false}, {-232, "#ffffff12", "#ffffffff", false},
-                      {-274, "#00000000", "#ffffffff", false}, {-316, "#ffffff12", "#ffffffff", false},
-                      {-358, "#00000000", "#ffffffff", false}, {-400, "#ffffff12", "#ffffffff", false}};
+  const Row rows[] = {{-82, "#ffd54f2e", "#ffd54fff", true},   {-121, "#ffffff12", "#ffffffff", false},
+                      {-160, "#00000000", "#ffffffff", false}, {-199, "#ffffff12", "#ffffffff", false},
+                      {-238, "#00000000", "#ffffffff", false}, {-277, "#ffffff12", "#ffffffff", false},
+                      {-316, "#00000000", "#ffffffff", false}, {-355, "#ffffff12", "#ffffffff", false}};
   for (int i = 0; i < 8; ++i) {
     const std::string path = "CanvasMain/RankPage/Row" + std::to_string(i + 1);
     SCOPED_TRACE(path);
@@ -109,6 +114,63 @@ TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
     EXPECT_EQ(Hex(map->GetComponent<fe::Image>()->color), maps[i].background);
     EXPECT_EQ(map->GetComponent<TrackMapPicture>()->trackName, maps[i].track);
     for (const char* point : {"P1", "P2"}) EXPECT_NE(map->Find(point), nullptr) << point;
+  }
+}
+
+// The robots run in the running models (machine type "1") in outfits of their
+// own: no two alike, and none in a shirt close to any of the player's, whose
+// name label is coloured apart as well.
+TEST_P(CourseContent, RobotsWearTheirOwnOutfitsAndThePlayerStandsOut) {
+  ASSERT_TRUE(tw.Load(GetParam()));
+  tw.Frames(1);
+  auto shirt = [](const fe::SceneObject* model) { return model->GetComponent<CharacterModel>()->shirtColor; };
+  auto apart = [](fe::Color a, fe::Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+  };
+  const auto* player = tw.Find("DollyCart1")->GetComponent<CharacterControl>();
+  ASSERT_NE(player, nullptr);
+  std::vector<fe::Color> players;
+  for (auto& m : player->roleManager->models) players.push_back(shirt(m.get()));
+  std::set<std::string> outfits;
+  int robots = 0;
+  for (auto* o : tw.world.activeScene().AllObjects()) {
+    auto* c = o->GetComponent<CharacterControl>();
+    if (!c || !c->robot()) continue;
+    ++robots;
+    SCOPED_TRACE(o->path());
+    std::string outfit;
+    for (int running : {0, 2}) {
+      const fe::SceneObject* model = c->roleManager->models[running].get();
+      for (const fe::Color& p : players)
+        EXPECT_GT(apart(shirt(model), p), 0.3f)
+            << "model " << running << " wears " << Hex(shirt(model)) << ", close to the player's " << Hex(p);
+      outfit += Hex(shirt(model)) + Hex(model->GetComponent<CharacterModel>()->shortsColor);
+    }
+    EXPECT_TRUE(outfits.insert(outfit).second) << "dressed like another robot";
+    const auto* label = o->Find("Canvas/BG")->GetComponent<fe::Image>();
+    EXPECT_GT(apart(label->color, tw.Find("DollyCart1/Canvas/BG")->GetComponent<fe::Image>()->color), 0.3f)
+        << "the player's name label looks like a robot's";
+  }
+  EXPECT_EQ(robots, 7);
+}
+
+// What rises far above the runners (a mesa, a hill) is shaped from several
+// parts, not one plain block: the landmarks that say which course this is.
+TEST_P(CourseContent, LandmarksAreShapedNotPlainBlocks) {
+  ASSERT_TRUE(tw.Load(GetParam()));
+  tw.Frames(1);
+  auto* scenery = tw.Find("Scenery");
+  if (!scenery) GTEST_SKIP() << "no scenery of its own";
+  for (auto* piece : scenery->childrenView()) {
+    const auto parts = piece->GetComponentsInChildren<fe::MeshRenderer>();
+    float top = 0;
+    for (auto* r : parts) {
+      const glm::mat4 m = r->transform().localToWorld();
+      top = std::max(top, m[3].y + std::abs(m[1][1]) * r->size.y / 2 + std::abs(m[0][1]) * r->size.x / 2);
+    }
+    if (top > 15) {
+      EXPECT_GE(parts.size(), 3u) << piece->path() << " rises " << top << " m as a plain block";
+    }
   }
 }
 

@@ -8,8 +8,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/path/PathCart.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
+#include "game/course/CourseRace.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/host/PlayerData.h"
 #include "support/TestWorld.h"
@@ -18,54 +20,7 @@ namespace {
 
 using fe::test::TestWorld;
 
-// The host's side of a workout, driven through the receiver like a real
-// host: user, course target, then one reading a second while the machine runs.
-class RaceTest : public fe::test::GameTest {
- protected:
-  bool Called(const std::string& c) const {
-    return std::find(tw.host->calls.begin(), tw.host->calls.end(), c) != tw.host->calls.end();
-  }
-  int Count(const std::string& c) const {
-    return static_cast<int>(std::count(tw.host->calls.begin(), tw.host->calls.end(), c));
-  }
-  void Start(const char* scene, const char* machineType, int target) {
-    ASSERT_TRUE(tw.Load(scene));
-    tw.Frames(1);
-    ASSERT_TRUE(Called("requestUserInfo"));
-    tw.Send("ReceiveUserInfo",
-            std::string(R"({"userName":"小明","sex":"1","machineTypeIndex":")") + machineType + "\"}");
-    tw.Frames(1);
-    ASSERT_TRUE(Called("requestReceiveSceneInfo"));
-    tw.Send("ReceiveSceneInfo", R"({"endPoint":true,"pointDistance":)" + std::to_string(target) + "}");
-    for (int i = 0; i < 8 * 60 && !Called("startMachine"); ++i) tw.Frames(1);
-    ASSERT_TRUE(Called("startMachine")) << "the countdown never pressed start";
-  }
-  void Reading(float kmh) {
-    tw.Send("ReceiveData", R"({"speed":)" + std::to_string(kmh) + R"(,"distance":")" +
-                               std::to_string(static_cast<int>(distance)) + R"(","elapsedTime":")" +
-                               std::to_string(elapsed) + "\"}");
-  }
-  // One second of the machine at `kmh`.
-  void Second(float kmh) {
-    distance += kmh / 3.6;
-    ++elapsed;
-    Reading(kmh);
-    tw.Seconds(1);
-  }
-  std::vector<CharacterControl*> Robots() {
-    std::vector<CharacterControl*> out;
-    for (auto* o : tw.world.activeScene().AllObjects())
-      if (auto* c = o->GetComponent<CharacterControl>(); c && c->robot()) out.push_back(c);
-    return out;
-  }
-  std::string Label(int row, const char* name) {
-    return tw.Find("CanvasMain/RankPage/Row" + std::to_string(row) + "/" + name)->GetComponent<fe::Text>()->text;
-  }
-
-  TestWorld tw;
-  double distance = 0;
-  int elapsed = 0;
-};
+using RaceTest = course_test::CourseRace<fe::test::GameTest>;
 
 TEST_F(RaceTest, ARaceToAThousandMetresEndsAtTheFinishAndChecksOut) {
   Start("S1_OlympicStadium", "1", 1000);
@@ -81,9 +36,14 @@ TEST_F(RaceTest, ARaceToAThousandMetresEndsAtTheFinishAndChecksOut) {
   while (!Called("pauseMachine") && elapsed < 400) {
     Second(20);
     mostPrints = std::max(mostPrints, sand->childCount() - templates);
+    // The soft ground is a ribbon along the lane: every print lies on it.
+    const auto* ribbon = sand->GetComponent<fe::MeshRenderer>();
+    ASSERT_NE(ribbon, nullptr);
     for (size_t i = templates; i < sand->childCount(); ++i) {
       const glm::vec3 at = sand->transform().InverseTransformPoint(sand->child(i)->transform().position());
-      EXPECT_TRUE(std::abs(at.x) < 4.5f && std::abs(at.z) < 20.5f) << "a footprint off the soft ground";
+      float off = 1e9f;
+      for (const glm::vec3& p : ribbon->points) off = std::min(off, glm::length(glm::vec2(at.x - p.x, at.z - p.z)));
+      EXPECT_LT(off, ribbon->width / 2 + 0.3f) << "a footprint off the soft ground";
     }
     if (placedAt < 0 && DollyCartEndEffect::_this->placed()) placedAt = static_cast<int>(distance);
     if (placedAt < 0) {

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorkoutCanvasLayout,
                                                "Running", "CanvasMain/buttonPause", {"CanvasMain/buttonStart"}, false},
                                            ScreenState{"ExitDialog", "CanvasMain/dialogExit", {}, true},
                                            ScreenState{"Countdown", "CanvasMain/countdown", {}, true},
-                                           ScreenState{"RankDialog", "CanvasMain/dialogExitRank", {}, true}),
+                                           ScreenState{"RankDialog", "CanvasMain/dialogExitRank", {}, true},
+                                           ScreenState{"RankPage", "CanvasMain/RankPage", {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

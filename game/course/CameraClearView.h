@@ -1,0 +1,65 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Widgets.h"
+
+// Keeps the player's runner in view of the main camera: scenery, robots or
+// the finish arch standing between the camera and the runner fade to
+// `fadedAlpha` while they do, and a robot that comes within `nearRadius` of
+// the camera (a lane passing through the rig, or right in front of the lens)
+// is not drawn at all, nor its name label, until it is clear again.
+//
+// What may stand in the way is listed as units, each faded as a whole: every
+// child of the objects in `containers` (the trees of "Scenery"), the objects
+// in `units` (the finish line) and every other runner of the scene. A unit
+// is in the way when the box of one of its generated shapes (box, sphere and
+// the like, sized by their renderers: what scenery, runners and the arch are
+// made of) is.
+class CameraClearView : public fe::Component {
+ public:
+  fe::Ref<fe::SceneObject> target;  // the player's runner
+  std::vector<fe::Ref<fe::SceneObject>> containers;
+  std::vector<fe::Ref<fe::SceneObject>> units;
+  float lookHeight = 1.1f;  // the point of the runner kept in view
+  float radius = 0.45f;     // how wide the view kept clear is round the line to it
+  float nearRadius = 1.4f;
+  float fadedAlpha = 0.25f;
+  float fadeSpeed = 4;  // of the fade, per second
+
+  void Start() override;
+  void Update() override;
+
+  // How far a unit is faded now: 0 as drawn in the scene, 1 fully faded;
+  // -1 for an object that is no unit.
+  float FadeOf(const fe::SceneObject* unit) const;
+
+ private:
+  struct Part {
+    fe::Ref<fe::MeshRenderer> renderer;
+    float alpha;  // as the scene drew it
+  };
+  struct Unit {
+    fe::Ref<fe::SceneObject> object;
+    std::vector<Part> parts;
+    fe::Ref<fe::Canvas> label;  // a runner's name
+    bool runner = false;
+    bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
+    float fade = 0;
+    bool hidden = false;
+    bool touched = false;  // drawn otherwise than the scene drew it
+  };
+  std::vector<Unit> units_;
+
+  void Collect(fe::SceneObject* object, bool runner, bool grows);
+  static void Refresh(Unit& u);
+  // Whether a part of the unit, as it stands now, comes within `radius` of
+  // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
+  bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;
+  void Apply(Unit& u) const;
+};

@@ -1,0 +1,61 @@
+#include "game/course/TrackEmbankment.h"
+
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/course/TrackRoad.h"
+
+void TrackEmbankment::Awake() {
+  auto* mr = GetComponent<fe::MeshRenderer>();
+  const auto* roadMesh = road ? road->GetComponent<fe::MeshRenderer>() : nullptr;
+  if (!mr || !roadMesh) {
+    fe::log::From(*this, "needs a road (a TrackRoad with its MeshRenderer) and a MeshRenderer on this object");
+    return;
+  }
+  std::vector<glm::vec3> pts;
+  for (const glm::vec3& p : road->Points())
+    pts.push_back(transform().InverseTransformPoint(road->transform().TransformPoint(p)));
+  const bool closed = road->Closed();
+  const size_t n = pts.size();
+  if (n < 2) return;
+  const float half = roadMesh->width / 2 + shoulder;
+  // Four corners a cross-section: left foot, left top, right top, right foot.
+  std::vector<glm::vec3> v;
+  glm::vec3 side(1, 0, 0);
+  for (size_t i = 0; i < n; ++i) {
+    // Sideways as the road's ribbon takes it, so the bank lies square under it.
+    const glm::vec3 prev = i > 0 ? pts[i - 1] : (closed ? pts[n - 1] : pts[i]);
+    const glm::vec3 next = i + 1 < n ? pts[i + 1] : (closed ? pts[0] : pts[i]);
+    const glm::vec3 s = glm::cross(glm::vec3(0, 1, 0), next - prev);
+    if (glm::length(s) > 1e-6f) side = glm::normalize(s);
+    const float top = pts[i].y - below, drop = std::max(0.f, top - base);
+    const glm::vec3 mid(pts[i].x, top, pts[i].z);
+    const glm::vec3 out = side * (half + drop * slope);
+    v.push_back(glm::vec3(mid.x - out.x, base, mid.z - out.z));
+    v.push_back(mid - side * half);
+    v.push_back(mid + side * half);
+    v.push_back(glm::vec3(mid.x + out.x, base, mid.z + out.z));
+  }
+  std::vector<int> idx;
+  auto quad = [&](int a, int b, int c, int d) { idx.insert(idx.end(), {a, b, c, a, c, d}); };
+  const size_t sections = closed ? n : n - 1;
+  for (size_t i = 0; i < sections; ++i) {
+    const int a = static_cast<int>(4 * i), b = static_cast<int>(4 * ((i + 1) % n));
+    for (int k = 0; k < 3; ++k) quad(a + k, b + k, b + k + 1, a + k + 1);
+  }
+  mr->mesh = "custom";
+  mr->vertices = std::move(v);
+  mr->indices = std::move(idx);
+}
+
+FE_REGISTER(TrackEmbankment) {
+  t.Field("road", &TrackEmbankment::road)
+      .Field("shoulder", &TrackEmbankment::shoulder)
+      .Field("slope", &TrackEmbankment::slope)
+      .Field("base", &TrackEmbankment::base)
+      .Field("below", &TrackEmbankment::below);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class TrackRoad;
+
+// The ground that carries a road over its climbs: a bank under the road
+// whose top lies just under the road's surface, `shoulder` wider on either
+// side, and whose sides fall `slope` metres outwards per metre down to the
+// height `base` (a little under the ground it rises from). Filled into the
+// custom MeshRenderer on this object, once, from the road's own points, so
+// it follows the curve the road is laid on wherever the road goes.
+class TrackEmbankment : public fe::Component {
+ public:
+  fe::Ref<TrackRoad> road;
+  float shoulder = 0.6f;
+  float slope = 1.8f;
+  float base = -0.45f;
+  float below = 0.03f;  // the bank's top under the road's surface
+
+  void Awake() override;
+};
