@@ -1,5 +1,5 @@
 """What the courses place many times, each a prefab: trees of three kinds,
-rocks, mesas, huts, cacti and roads; and the banks that carry roads."""
+rocks, mesas, hills, huts, cacti and roads; and the banks that carry roads."""
 import math
 
 from .geometry import v
@@ -74,6 +74,8 @@ MESA = Piece("Mesa", obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c",
              "A mesa of red rock: talus, wall, a lighter stratum and a stepped cap; instances set its size and colours.")
 HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
 ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
+HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [68, 68, 68], "#5f9a4c")]),
+             "A rounded hill away from the road (the endless road's autumn hills); instances set its place, size and colour.")
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
              "A track with its road: a ribbon mesh along the waypoints that runners stand on; instances give the waypoints, width and colour.")
 
@@ -104,7 +106,7 @@ ROAD_SLAB = Piece("RoadSlab", obj("RoadCollider", comps=road_slab(4, 4, "#c9b48f
 BENCH = Piece("Bench", obj("Bench", children=bench()), "A park bench facing along its forward axis.")
 LAMP_POST = Piece("LampPost", obj("LampPost", children=lamp_post()), "A lamp post by a path.")
 
-ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
 
 
 def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
