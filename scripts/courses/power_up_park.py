@@ -184,7 +184,7 @@ def build():
 def power_up_screen():
     """The power-up screen as this course wants it. Its power-ups come from
     the pickups, so the screen's six buttons (the boat's power-ups) are put
-    away and the two hints keep the screen's own words (collect the bright
+    away with the empty bottom frame, and the two hints keep the screen's own words (collect the bright
     pickups, avoid the dark ones); the power-up panel moves to the top right,
     clear of the runner and of what lies ahead of it."""
     whole = screen_canvas(boat=False, buff_items=runner_pickups.links(), player=RUNNER)
@@ -193,6 +193,11 @@ def power_up_screen():
         child(buttons, "Button%d" % k)["active"] = False
     for k, hint in zip((6, 7), BOAT_HINTS):
         child(child(buttons, "Button%d" % k), "Text")["components"][1]["text"] = hint
+    # Without the boat's buttons the bottom frame would be an empty band
+    # under the workout screen's start button: the screen shows it (and the
+    # top bar's expand icon) only when that icon is linked.
+    page = next(c for c in whole["components"] if c["type"] == "ImageBootUIPage")
+    page["szk上展开图标TopTitle"] = None
     panel = child(whole, "buffPlan")
     panel["position"] = [-24, -124, 0]
     panel["components"][0].update({"anchor": [1, 1], "pivot": [1, 1]})
