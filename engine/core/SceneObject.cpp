@@ -127,6 +127,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& typ
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++treeVersion_;
   if (inLiveScene(this)) World::Get().goLive(raw);
   return raw;
 }
@@ -154,6 +155,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
   if (enabled_ == e || destroyed_) return;
   enabled_ = e;
+  ++SceneObject::treeVersion_;
   if (!object_ || !inLiveScene(object_)) return;
   if (e)
     World::Get().goLive(this);

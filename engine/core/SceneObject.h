@@ -29,7 +29,10 @@ class SceneObject : public Object {
     ++treeVersion_;
   }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    ++treeVersion_;
+  }
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
 
@@ -73,8 +76,10 @@ class SceneObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool isDestroyed() const { return destroyed_; }
-  // Changes whenever any object is named, activated, moved, added or
-  // destroyed: lookups by name may cache their answer while it stays.
+  // Changes whenever any object is named, tagged, activated, moved, added or
+  // destroyed, and whenever a component is added, enabled, disabled or
+  // destroyed: lookups by name, tag or component may cache their answer
+  // while it stays.
   static unsigned long treeVersion() { return treeVersion_.load(std::memory_order_relaxed); }
   // Destroyed, or inside a destruction whose OnDisable/OnDestroy steps are
   // running: it no longer activates, takes new children or moves.
@@ -83,6 +88,7 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   friend class World;
+  friend class Component;
 
   std::string name_;
   std::string tag_ = "Untagged";

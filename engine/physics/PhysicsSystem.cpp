@@ -12,6 +12,7 @@
 #include "engine/core/StepGuard.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderMesh.h"
+#include "engine/physics/TriangleGrid.h"
 
 namespace fe {
 namespace {
@@ -21,10 +22,22 @@ glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 int LayerBit(int layer) { return (layer >= 0 && layer < 31) ? (1 << layer) : 1; }
 
+// A mesh collider's shape: Bullet's tree for overlap tests, and a grid of
+// the same triangles for rays (ground rays meet one or two of its cells).
+// The triangles live in a base, made before the tree and freed after it.
+struct MeshTriangles {
+  std::unique_ptr<btTriangleMesh> mesh;
+};
+struct MeshShape : MeshTriangles, btBvhTriangleMeshShape {
+  TriangleGrid grid;
+  MeshShape(std::unique_ptr<btTriangleMesh> m, const std::vector<glm::vec3>& corners)
+      : MeshTriangles{std::move(m)}, btBvhTriangleMeshShape(mesh.get(), true), grid(corners) {}
+};
+
 // The nearest hit along a ray, walking the broadphase's candidates. Boxes
 // and spheres are met exactly (Bullet's convex casts are iterative: slow,
-// and centimetres off on a large box); other shapes go to Bullet. A ray
-// that starts inside a box or sphere does not hit it.
+// and centimetres off on a large box), meshes on their grids; other shapes
+// go to Bullet. A ray that starts inside a box or sphere does not hit it.
 struct RayWalk : btBroadphaseRayCallback {
   btVector3 from, to;
   int mask;
@@ -103,6 +116,16 @@ struct RayWalk : btBroadphaseRayCallback {
       n = (m + d * f).normalized();
       return true;
     }
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      // In the mesh's space (meshes carry their scale in their corners).
+      const btTransform inv = t.inverse();
+      const btVector3 a = inv * from, b = inv * to;
+      glm::vec3 local;
+      f = best;
+      if (!static_cast<const MeshShape*>(shape)->grid.Raycast(Glm(a), Glm(b), f, local)) return false;
+      n = t.getBasis() * Bt(local);
+      return true;
+    }
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     cb.m_closestHitFraction = best;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -129,7 +152,6 @@ struct PhysicsSystem::Impl {
     uint64_t id = 0;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> mesh;
     bool inWorld = false;
     bool synced = false;
     // What the shape was built from.
@@ -174,7 +196,6 @@ struct PhysicsSystem::Impl {
   bool BuildShape(Body& b, const glm::vec3& scale) {
     Collider* c = b.collider;
     const glm::vec3 s = glm::abs(scale);
-    b.mesh.reset();
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       const glm::vec3 half = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(1e-4f));
       b.shape = std::make_unique<btBoxShape>(Bt(half));
@@ -188,23 +209,23 @@ struct PhysicsSystem::Impl {
       auto tm = std::make_unique<btTriangleMesh>();
       const auto& v = mc->vertices;
       const auto& ix = mc->indices;
-      int tris = 0;
+      std::vector<glm::vec3> corners;
+      corners.reserve(ix.size());
       for (size_t i = 0; i + 2 < ix.size(); i += 3) {
         const int a = ix[i], bb = ix[i + 1], cc = ix[i + 2];
         const int n = static_cast<int>(v.size());
         if (a < 0 || bb < 0 || cc < 0 || a >= n || bb >= n || cc >= n) continue;
-        tm->addTriangle(Bt(v[a] * scale), Bt(v[bb] * scale), Bt(v[cc] * scale));
-        ++tris;
+        for (int k : {a, bb, cc}) corners.push_back(v[k] * scale);
+        tm->addTriangle(Bt(corners[corners.size() - 3]), Bt(corners[corners.size() - 2]), Bt(corners.back()));
       }
-      if (tris == 0) {
+      if (corners.empty()) {
         log::From(*c, "no triangles; the collider stays out of the world");
         b.shape.reset();
         b.builtVersion = mc->version_;
         b.builtScale = scale;
         return false;
       }
-      b.shape = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true);
-      b.mesh = std::move(tm);
+      b.shape = std::make_unique<MeshShape>(std::move(tm), corners);
       b.builtVersion = mc->version_;
     }
     b.builtScale = scale;

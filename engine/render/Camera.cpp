@@ -11,11 +11,24 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::MainOf(const Scene& scene) {
+  // The answer stands while the tree does (objects, their tags and activity,
+  // components and whether they are enabled): most frames ask again.
+  thread_local const Scene* askedScene = nullptr;
+  thread_local unsigned long askedTree = 0;
+  thread_local Camera* answer = nullptr;
+  const unsigned long tree = SceneObject::treeVersion();
+  if (askedScene == &scene && askedTree == tree) return answer;
+  answer = nullptr;
   for (auto* o : scene.AllObjects()) {
     if (o->tag() != "MainCamera") continue;
-    if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) {
+      answer = c;
+      break;
+    }
   }
-  return nullptr;
+  askedScene = &scene;
+  askedTree = tree;
+  return answer;
 }
 
 }  // namespace fe

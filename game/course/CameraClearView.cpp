@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SegmentBox.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -13,27 +14,22 @@
 
 namespace {
 
-// Where the segment a -> b enters the box grown by r, or false when it misses.
+// Whether the segment a -> b meets the box grown by r.
 bool SegmentMeetsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float r) {
-  lo -= glm::vec3(r);
-  hi += glm::vec3(r);
   float t0 = 0, t1 = 1;
-  const glm::vec3 d = b - a;
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(d[k]) < 1e-9f) {
-      if (a[k] < lo[k] || a[k] > hi[k]) return false;
-      continue;
-    }
-    float u = (lo[k] - a[k]) / d[k], v = (hi[k] - a[k]) / d[k];
-    if (u > v) std::swap(u, v);
-    t0 = std::max(t0, u);
-    t1 = std::min(t1, v);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return fe::ClipSegmentToBox(a, b - a, lo - glm::vec3(r), hi + glm::vec3(r), t0, t1);
 }
 
 float DistanceToBox(glm::vec3 p, glm::vec3 lo, glm::vec3 hi) { return glm::length(p - glm::clamp(p, lo, hi)); }
+
+float DistanceToSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 d = b - a;
+  const float len2 = glm::dot(d, d);
+  const float t = len2 > 0 ? glm::clamp(glm::dot(p - a, d) / len2, 0.f, 1.f) : 0.f;
+  return glm::length(p - (a + d * t));
+}
+
+float MaxAbs(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 constexpr float kBesideRunner = 0.6f;
 
@@ -62,6 +58,102 @@ void CameraClearView::Refresh(Unit& u) {
   u.parts = std::move(parts);
 }
 
+void CameraClearView::ReadLayout(Unit& u) {
+  const unsigned long tree = fe::SceneObject::treeVersion();
+  if (u.read && u.seen == tree) return;
+  u.read = true;
+  u.seen = tree;
+  u.active = u.object && u.object->activeInHierarchy();
+  u.nodes.clear();
+  const fe::Transform* root = u.object ? &u.object->transform() : nullptr;
+  // The objects from the unit down to each active part, parents first.
+  std::vector<const fe::Transform*> chain;
+  auto nodeOf = [&](const fe::Transform* t) {
+    for (size_t i = 0; i < u.nodes.size(); ++i)
+      if (u.nodes[i].transform == t) return static_cast<int>(i);
+    return -2;
+  };
+  for (Part& p : u.parts) {
+    p.active = p.renderer && p.renderer->gameObject().activeInHierarchy();
+    p.node = -1;
+    if (!p.active) continue;
+    chain.clear();
+    for (const fe::Transform* t = &p.renderer->transform(); t && t != root; t = t->parent()) chain.push_back(t);
+    int parent = -1;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      int i = nodeOf(*it);
+      if (i < 0) {
+        Node n;
+        n.transform = *it;
+        n.parent = parent;
+        n.position = n.transform->localPosition();
+        n.scale = n.transform->localScale();
+        n.length = glm::length(n.position);
+        n.stretch = MaxAbs(n.scale);
+        u.nodes.push_back(n);
+        i = static_cast<int>(u.nodes.size()) - 1;
+      }
+      parent = i;
+    }
+    p.node = parent;
+    p.size = glm::vec3(-1);  // read by UpdateReach
+  }
+  u.reach = -1;
+}
+
+void CameraClearView::UpdateReach(Unit& u) {
+  bool stale = u.reach < 0;
+  for (Node& n : u.nodes) {
+    const glm::vec3 p = n.transform->localPosition(), s = n.transform->localScale();
+    if (p == n.position && s == n.scale) continue;
+    n.position = p;
+    n.scale = s;
+    // The reach only grows: a limb swinging back and forth moves no bound.
+    const float length = glm::length(p), stretch = MaxAbs(s);
+    if (length > n.length || stretch > n.stretch) {
+      n.length = std::max(n.length, length);
+      n.stretch = std::max(n.stretch, stretch);
+      stale = true;
+    }
+  }
+  for (Part& p : u.parts)
+    if (p.active && p.renderer && p.renderer->size != p.size) {
+      p.size = p.renderer->size;
+      stale = true;
+    }
+  if (!stale) return;
+  // Offsets add up along a chain, each scaled by what is above it; a
+  // part's box reaches half its size's sides past its origin.
+  std::vector<float> offset(u.nodes.size()), scale(u.nodes.size());
+  for (size_t i = 0; i < u.nodes.size(); ++i) {
+    const Node& n = u.nodes[i];
+    const float above = n.parent < 0 ? 1.f : scale[n.parent];
+    offset[i] = (n.parent < 0 ? 0.f : offset[n.parent]) + n.length * above;
+    scale[i] = above * n.stretch;
+  }
+  u.reach = 0;
+  for (const Part& p : u.parts) {
+    if (!p.active) continue;
+    const float o = p.node < 0 ? 0.f : offset[p.node], k = p.node < 0 ? 1.f : scale[p.node];
+    const glm::vec3 h = glm::abs(p.size) * 0.5f;
+    u.reach = std::max(u.reach, o + k * (h.x + h.y + h.z));
+  }
+}
+
+bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look) const {
+  UpdateReach(u);
+  const glm::mat4& m = u.object->transform().localToWorld();
+  // The matrix stretches no length more than its Frobenius norm.
+  const glm::mat3 b(m);
+  const float norm = std::sqrt(glm::dot(b[0], b[0]) + glm::dot(b[1], b[1]) + glm::dot(b[2], b[2]));
+  const float reach = norm * u.reach, slack = 1e-3f + 1e-4f * reach;
+  const glm::vec3 c(m[3]);
+  if (!std::isfinite(reach + c.x + c.y + c.z)) return false;
+  // A box grown by r on every side reaches r times the root of 3 farther.
+  if (DistanceToSegment(c, eye, look) <= reach + radius * 1.7321f + slack) return false;
+  return !u.runner || glm::distance(c, eye) > reach + nearRadius + slack;
+}
+
 void CameraClearView::Start() {
   if (!target) fe::log::From(*this, "no target runner; nothing is kept out of the camera's way");
   for (auto& c : containers)
@@ -77,7 +169,7 @@ bool CameraClearView::InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, flo
   nearest = 1e9f;
   for (const Part& p : u.parts) {
     const fe::MeshRenderer* r = p.renderer.get();
-    if (!r || !r->isActiveAndEnabled()) continue;
+    if (!r || !p.active || !r->enabled()) continue;
     // The generated shapes fit the unit cube, scaled by the renderer's size:
     // each part's box, so an arch the runner stands under is not in the way.
     const glm::mat4 m = r->transform().localToWorld();
@@ -100,11 +192,19 @@ void CameraClearView::Update() {
   // shoulder) is beside it, not in front of it: the line stops short.
   if (const float gap = glm::distance(eye, look); gap > 2 * kBesideRunner) look += (eye - look) * (kBesideRunner / gap);
   const float step = fadeSpeed * fe::Time::deltaTime();
+  const unsigned long tree = fe::SceneObject::treeVersion();
   for (Unit& u : units_) {
-    if (!u.object || !u.object->activeInHierarchy()) continue;
-    if (u.grows) Refresh(u);
-    float nearest = 0;
-    const bool inWay = InTheWay(u, eye, look, nearest);
+    if (!u.object) continue;
+    // Parts, their activity and what carries them change only with the tree.
+    if (!u.read || u.seen != tree) {
+      if (u.grows) Refresh(u);
+      ReadLayout(u);
+    }
+    if (!u.active) continue;
+    float nearest = 1e9f;
+    // Most units stand far from the line to the runner: their reach says so
+    // without placing each of their parts.
+    const bool inWay = !FarFrom(u, eye, look) && InTheWay(u, eye, look, nearest);
     u.hidden = u.runner && nearest < nearRadius;
     u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
     Apply(u);

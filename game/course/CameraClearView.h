@@ -43,6 +43,20 @@ class CameraClearView : public fe::Component {
   struct Part {
     fe::Ref<fe::MeshRenderer> renderer;
     float alpha;  // as the scene drew it
+    // As of the unit's `seen`: its object active in the hierarchy, and that
+    // object's place in the unit's `nodes` (-1: the unit itself).
+    bool active = false;
+    int node = -1;
+    glm::vec3 size{0};  // the renderer's size the unit's reach holds for
+  };
+  // An object on the way from a unit down to an active part. However it
+  // turns, it carries what hangs below it at most `length` (times the scale
+  // above it) from its parent's origin, and scales it at most `stretch`.
+  struct Node {
+    const fe::Transform* transform = nullptr;
+    int parent = -1;                  // in the unit's nodes; -1: the unit itself
+    glm::vec3 position{0}, scale{1};  // as last read
+    float length = 0, stretch = 0;    // the most seen since the unit was read
   };
   struct Unit {
     fe::Ref<fe::SceneObject> object;
@@ -53,11 +67,27 @@ class CameraClearView : public fe::Component {
     float fade = 0;
     bool hidden = false;
     bool touched = false;  // drawn otherwise than the scene drew it
+    // What the tree was when the parts' activity and nodes were read.
+    unsigned long seen = 0;
+    bool read = false;
+    bool active = false;
+    std::vector<Node> nodes;
+    // No active part's box comes farther than this from the unit's origin,
+    // in the unit's own units (its scale applies on top).
+    float reach = 0;
   };
   std::vector<Unit> units_;
 
   void Collect(fe::SceneObject* object, bool runner, bool grows);
   static void Refresh(Unit& u);
+  // Reads which parts are active and the objects that carry them, when the
+  // tree changed since the unit was last read.
+  static void ReadLayout(Unit& u);
+  // Brings the unit's reach up to what its nodes and parts are now.
+  static void UpdateReach(Unit& u);
+  // True when, by its reach alone, no part of the unit can be in the way of
+  // the line from `eye` to `look` nor within `nearRadius` of the eye.
+  bool FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look) const;
   // Whether a part of the unit, as it stands now, comes within `radius` of
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
   bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;

@@ -68,3 +68,37 @@ TEST_F(CameraClearViewTest, ARobotAtTheCameraIsNotDrawnNorItsName) {
 }
 
 }  // namespace
+
+// A unit whose own origin stands far off still fades when a part of it
+// reaches the line: carried there by its children's offsets or scales, or
+// by a part grown there.
+TEST_F(CameraClearViewTest, APartReachingTheLineFromAFarOriginFadesItsUnit) {
+  struct Case {
+    const char* what;
+    void (*reach)(TestWorld&);
+  } cases[] = {
+      {"a child carried onto the line",
+       [](TestWorld& t) {
+         t.Find("Scenery/Tree/Crown")->transform().setLocalPosition({-20, 1, -4});
+       }},
+      {"a child scaled out to it",
+       [](TestWorld& t) {
+         auto& crown = t.Find("Scenery/Tree/Crown")->transform();
+         crown.setLocalPosition({-2, 1, -0.4f});
+         crown.setLocalScale({14, 1, 14});
+       }},
+      {"a part grown across it",
+       [](TestWorld& t) {
+         t.Find("Scenery/Tree/Crown")->GetComponent<fe::MeshRenderer>()->size = {42, 2, 12};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();  // the scene as loaded
+    tw.Seconds(0.5);
+    ASSERT_EQ(view->FadeOf(tw.Find("Scenery/Tree")), 0);
+    c.reach(tw);
+    tw.Seconds(0.5);
+    EXPECT_FLOAT_EQ(view->FadeOf(tw.Find("Scenery/Tree")), 1);
+  }
+}

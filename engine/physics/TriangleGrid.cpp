@@ -1,0 +1,143 @@
+#include "engine/physics/TriangleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/SegmentBox.h"
+
+namespace fe {
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Cells are about half a triangle across, and never more than a few per
+// triangle (or 4,096 for a small soup), so memory follows the triangles.
+constexpr float kCellsPerTriangleSide = 2.f;
+constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 4;
+
+}  // namespace
+
+TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
+  tris_.reserve(corners.size() / 3);
+  for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+    const glm::vec3 &a = corners[i], &b = corners[i + 1], &c = corners[i + 2];
+    if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    if (n == glm::vec3(0)) continue;  // no plane: no ray crosses it
+    tris_.push_back({a, b, c, n, glm::dot(n, a)});
+  }
+  if (tris_.empty()) return;
+
+  lo_ = hi_ = tris_[0].a;
+  float sizes = 0;
+  for (const Triangle& t : tris_) {
+    const glm::vec3 tlo = glm::min(t.a, glm::min(t.b, t.c)), thi = glm::max(t.a, glm::max(t.b, t.c));
+    lo_ = glm::min(lo_, tlo);
+    hi_ = glm::max(hi_, thi);
+    sizes += std::max(thi.x - tlo.x, thi.z - tlo.z);
+  }
+  // Rounding in the walk and the crossing test's slack both reach a little
+  // past a triangle's bounds: every bound is taken that much wide.
+  const float reach = std::max({std::abs(lo_.x), std::abs(lo_.y), std::abs(lo_.z), std::abs(hi_.x), std::abs(hi_.y),
+                                std::abs(hi_.z), glm::length(hi_ - lo_)});
+  const float pad = reach * 1e-5f + 1e-6f;
+  lo_ -= pad;
+  hi_ += pad;
+
+  const float w = hi_.x - lo_.x, h = hi_.z - lo_.z;
+  cell_ = std::max(sizes / static_cast<float>(tris_.size()) / kCellsPerTriangleSide, std::max(w, h) * 1e-4f);
+  const size_t budget = std::max(kMinCellBudget, kCellsPerTriangle * tris_.size());
+  auto cellsAlong = [&](float extent) { return std::max(1, static_cast<int>(std::ceil(extent / cell_))); };
+  while (static_cast<size_t>(cellsAlong(w)) * static_cast<size_t>(cellsAlong(h)) > budget) cell_ *= 1.25f;
+  nx_ = cellsAlong(w);
+  nz_ = cellsAlong(h);
+
+  // The cells a triangle's x-z bounds (taken wide) touch.
+  auto span = [&](const Triangle& t, int& x0, int& x1, int& z0, int& z1) {
+    const glm::vec3 tlo = glm::min(t.a, glm::min(t.b, t.c)), thi = glm::max(t.a, glm::max(t.b, t.c));
+    const float p = std::max(thi.x - tlo.x, std::max(thi.y - tlo.y, thi.z - tlo.z)) * 1e-3f + pad + cell_ * 1e-4f;
+    auto cellOf = [&](float v, float origin, int n) {
+      return std::clamp(static_cast<int>(std::floor((v - origin) / cell_)), 0, n - 1);
+    };
+    x0 = cellOf(tlo.x - p, lo_.x, nx_);
+    x1 = cellOf(thi.x + p, lo_.x, nx_);
+    z0 = cellOf(tlo.z - p, lo_.z, nz_);
+    z1 = cellOf(thi.z + p, lo_.z, nz_);
+  };
+  first_.assign(static_cast<size_t>(nx_) * nz_ + 1, 0);
+  for (const Triangle& t : tris_) {
+    int x0, x1, z0, z1;
+    span(t, x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) ++first_[static_cast<size_t>(z) * nx_ + x + 1];
+  }
+  for (size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+  entries_.resize(first_.back());
+  std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
+  for (uint32_t i = 0; i < tris_.size(); ++i) {
+    int x0, x1, z0, z1;
+    span(tris_[i], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) entries_[fill[static_cast<size_t>(z) * nx_ + x]++] = i;
+  }
+}
+
+bool TriangleGrid::Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction,
+                         glm::vec3& normal) {
+  const float da = glm::dot(t.n, from) - t.d, db = glm::dot(t.n, to) - t.d;
+  if (da * db >= 0) return false;  // one side, or starting or ending on the plane
+  const float f = da / (da - db);
+  if (!(f < fraction)) return false;
+  const glm::vec3 p = from * (1 - f) + to * f;
+  // Each edge seen from p turns the way the normal does (or nearly).
+  const float slack = -1e-4f * glm::dot(t.n, t.n);
+  if (glm::dot(glm::cross(t.a - p, t.b - p), t.n) < slack) return false;
+  if (glm::dot(glm::cross(t.b - p, t.c - p), t.n) < slack) return false;
+  if (glm::dot(glm::cross(t.c - p, t.a - p), t.n) < slack) return false;
+  fraction = f;
+  const glm::vec3 u = glm::normalize(t.n);
+  normal = da > 0 ? u : -u;
+  return true;
+}
+
+bool TriangleGrid::Raycast(const glm::vec3& from, const glm::vec3& to, float& fraction, glm::vec3& normal) const {
+  if (tris_.empty() || !Finite(from) || !Finite(to)) return false;
+  const glm::vec3 d = to - from;
+  // The part of the segment inside the bounds, and before the best so far.
+  float t0 = 0, t1 = std::min(fraction, 1.f);
+  if (!ClipSegmentToBox(from, d, lo_, hi_, t0, t1)) return false;
+
+  // Walk the cells the segment's x-z shadow crosses, in order, until the
+  // best crossing lies before the cell being left.
+  const float inf = std::numeric_limits<float>::infinity();
+  const glm::vec3 start = from + d * t0;
+  int x = std::clamp(static_cast<int>(std::floor((start.x - lo_.x) / cell_)), 0, nx_ - 1);
+  int z = std::clamp(static_cast<int>(std::floor((start.z - lo_.z) / cell_)), 0, nz_ - 1);
+  const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
+  auto boundary = [&](int cell, int step, float origin, float o, float dir) {
+    if (dir == 0) return inf;
+    return (origin + static_cast<float>(cell + (step > 0 ? 1 : 0)) * cell_ - o) / dir;
+  };
+  float nextX = boundary(x, stepX, lo_.x, from.x, d.x), nextZ = boundary(z, stepZ, lo_.z, from.z, d.z);
+  bool hit = false;
+  for (;;) {
+    const size_t cell = static_cast<size_t>(z) * nx_ + x;
+    for (uint32_t e = first_[cell], end = first_[cell + 1]; e < end; ++e)
+      hit |= Cross(tris_[entries_[e]], from, to, fraction, normal);
+    const float leave = std::min(nextX, nextZ);
+    if (leave >= t1 || fraction <= leave) break;
+    if (nextX < nextZ) {
+      x += stepX;
+      if (x < 0 || x >= nx_) break;
+      nextX = boundary(x, stepX, lo_.x, from.x, d.x);
+    } else {
+      z += stepZ;
+      if (z < 0 || z >= nz_) break;
+      nextZ = boundary(z, stepZ, lo_.z, from.z, d.z);
+    }
+  }
+  return hit;
+}
+
+}  // namespace fe
