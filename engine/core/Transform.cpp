@@ -60,8 +60,21 @@ void Transform::markDirty() {
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
+void Transform::stampReach() {
+  const uint64_t epoch = reachEpoch_.load(std::memory_order_relaxed);
+  for (Transform* t = this; t && t->reachStamp_ != epoch; t = t->parent()) t->reachStamp_ = epoch;
+}
+
+void Transform::parentChanged() {
+  // Its own stamp may be this epoch's already, its new parent's not yet.
+  reachStamp_ = reachEpoch_.load(std::memory_order_relaxed);
+  if (Transform* p = parent()) p->stampReach();
+  markDirty();
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  stampReach();
   dirty_ = false;
   markDirty();
 }
@@ -72,6 +85,7 @@ void Transform::setLocalRotation(const glm::quat& q) {
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  stampReach();
   dirty_ = false;
   markDirty();
 }
@@ -141,6 +155,7 @@ void Transform::rebaseTo(const Transform* newParent) {
     localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
+  stampReach();
   dirty_ = false;
   markDirty();
 }
