@@ -17,10 +17,18 @@ float WrapDegrees(float a) {
   return r;
 }
 
+namespace {
+// angleAxis, whose turn by +0 is the identity (1, +0, +0, +0) to the bit:
+// limbs swing about one axis, so most turns need no sine or cosine.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (radians == 0 && !std::signbit(radians)) return {1.f, 0.f, 0.f, 0.f};
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& e) {
   const glm::vec3 r = glm::radians(e);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {

@@ -2,6 +2,7 @@
 // world values through parents, and re-parenting, mirrored scales included.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestWorld.h"
@@ -55,6 +56,21 @@ TEST(Euler, AppliesZThenXThenY) {
                       glm::rotate(glm::mat4(1), glm::radians(e.x), {1, 0, 0}) *
                       glm::rotate(glm::mat4(1), glm::radians(e.z), {0, 0, 1});
   ExpectSameMatrix(glm::mat4_cast(EulerToQuat(e)), m);
+}
+
+// The quaternion is the product of the three axis turns to the bit, zero
+// signs included, whichever angles are zero (limbs turn about one axis).
+TEST(Euler, IsTheProductOfTheAxisTurnsToTheBit) {
+  const float table[] = {0.f, -0.f, 25.f, -25.f, 90.f, 180.f, -180.f, 359.f, 1e-30f, -1e-30f};
+  for (float x : table)
+    for (float y : table)
+      for (float z : table) {
+        const glm::vec3 r = glm::radians(glm::vec3(x, y, z));
+        const glm::quat full = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat q = EulerToQuat({x, y, z});
+        EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0) << x << "," << y << "," << z;
+      }
 }
 
 TEST(TransformDirections, ForwardUpRight) {
