@@ -11,10 +11,11 @@ namespace {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Cells are about half a triangle across, and never more than a few per
-// triangle (or 4,096 for a small soup), so memory follows the triangles.
-constexpr float kCellsPerTriangleSide = 2.f;
-constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 4;
+// Cells are about a quarter of a triangle across, and never more than 32
+// per triangle (or 4,096 for a small soup), so memory follows the triangles:
+// a road fills little of its bounds, and a ground ray then tests about four.
+constexpr float kCellsPerTriangleSide = 4.f;
+constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 32;
 
 }  // namespace
 
