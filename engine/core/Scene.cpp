@@ -26,7 +26,7 @@ SceneObject* Scene::CreateRoot(std::string name) {
 void Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   obj->parent_ = nullptr;
   obj->setSceneRecursive(this);
-  obj->transform().markDirty();
+  obj->transform().parentChanged();
   roots_.push_back(std::move(obj));
   SceneObject::treeVersion_++;
 }

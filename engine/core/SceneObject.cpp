@@ -87,7 +87,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
   } else if (scene) {
     scene->AddRoot(std::move(owned));
   }
-  transform_.markDirty();
+  transform_.parentChanged();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && inLiveScene(this)) {
     if (nowActive)
@@ -100,7 +100,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   child->setSceneRecursive(scene_);
-  child->transform().markDirty();
+  child->transform().parentChanged();
   children_.push_back(std::move(child));
   ++treeVersion_;
 }

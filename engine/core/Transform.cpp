@@ -17,10 +17,18 @@ float WrapDegrees(float a) {
   return r;
 }
 
+namespace {
+// angleAxis, whose turn by +0 is the identity (1, +0, +0, +0) to the bit:
+// limbs swing about one axis, so most turns need no sine or cosine.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (radians == 0 && !std::signbit(radians)) return {1.f, 0.f, 0.f, 0.f};
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& e) {
   const glm::vec3 r = glm::radians(e);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -60,8 +68,21 @@ void Transform::markDirty() {
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
+void Transform::stampReach() {
+  const uint64_t epoch = reachEpoch_.load(std::memory_order_relaxed);
+  for (Transform* t = this; t && t->reachStamp_ != epoch; t = t->parent()) t->reachStamp_ = epoch;
+}
+
+void Transform::parentChanged() {
+  // Its own stamp may be this epoch's already, its new parent's not yet.
+  reachStamp_ = reachEpoch_.load(std::memory_order_relaxed);
+  if (Transform* p = parent()) p->stampReach();
+  markDirty();
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  stampReach();
   dirty_ = false;
   markDirty();
 }
@@ -72,6 +93,7 @@ void Transform::setLocalRotation(const glm::quat& q) {
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  stampReach();
   dirty_ = false;
   markDirty();
 }
@@ -141,6 +163,7 @@ void Transform::rebaseTo(const Transform* newParent) {
     localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
+  stampReach();
   dirty_ = false;
   markDirty();
 }

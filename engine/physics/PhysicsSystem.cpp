@@ -178,6 +178,7 @@ struct PhysicsSystem::Impl {
   uint64_t nextId = 1;
 
   uint64_t narrowTests = 0;
+  static constexpr size_t kFewBodies = 48;
 
   Impl() {
     broadphase.m_deferedcollide = true;
@@ -487,7 +488,14 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   if (reach <= 0) return false;
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
   RayWalk walk(from, to, layerMask);
-  impl_->broadphase.rayTest(from, to, walk);
+  // A few colliders are quicker met one by one than through the tree (a
+  // course has a road, a footprint zone and the runners' feet).
+  if (impl_->bodies.size() <= Impl::kFewBodies) {
+    for (auto& b : impl_->bodies)
+      if (b->inWorld) walk.process(b->object->getBroadphaseHandle());
+  } else {
+    impl_->broadphase.rayTest(from, to, walk);
+  }
   if (!walk.hitObject) return false;
   auto* body = impl_->Find(walk.hitObject);
   if (!body) return false;

@@ -11,10 +11,11 @@ namespace {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Cells are about half a triangle across, and never more than a few per
-// triangle (or 4,096 for a small soup), so memory follows the triangles.
-constexpr float kCellsPerTriangleSide = 2.f;
-constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 4;
+// Cells are about a quarter of a triangle across, and never more than 32
+// per triangle (or 4,096 for a small soup), so memory follows the triangles:
+// a road fills little of its bounds, and a ground ray then tests about four.
+constexpr float kCellsPerTriangleSide = 4.f;
+constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 32;
 
 }  // namespace
 
@@ -53,34 +54,42 @@ TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
   nx_ = cellsAlong(w);
   nz_ = cellsAlong(h);
 
-  // The cells a triangle's x-z bounds (taken wide) touch.
-  auto span = [&](const Triangle& t, int& x0, int& x1, int& z0, int& z1) {
+  // Calls `use` with each cell the triangle's x-z shadow (taken wide)
+  // overlaps: the cells of its bounds, less those an edge's outward normal
+  // separates from it (long thin road triangles lie across few of them).
+  auto forCells = [&](const Triangle& t, auto&& use) {
     const glm::vec3 tlo = glm::min(t.a, glm::min(t.b, t.c)), thi = glm::max(t.a, glm::max(t.b, t.c));
     const float p = std::max(thi.x - tlo.x, std::max(thi.y - tlo.y, thi.z - tlo.z)) * 1e-3f + pad + cell_ * 1e-4f;
     auto cellOf = [&](float v, float origin, int n) {
       return std::clamp(static_cast<int>(std::floor((v - origin) / cell_)), 0, n - 1);
     };
-    x0 = cellOf(tlo.x - p, lo_.x, nx_);
-    x1 = cellOf(thi.x + p, lo_.x, nx_);
-    z0 = cellOf(tlo.z - p, lo_.z, nz_);
-    z1 = cellOf(thi.z + p, lo_.z, nz_);
+    const int x0 = cellOf(tlo.x - p, lo_.x, nx_), x1 = cellOf(thi.x + p, lo_.x, nx_);
+    const int z0 = cellOf(tlo.z - p, lo_.z, nz_), z1 = cellOf(thi.z + p, lo_.z, nz_);
+    const glm::vec2 corner[3] = {{t.a.x, t.a.z}, {t.b.x, t.b.z}, {t.c.x, t.c.z}};
+    const float half = cell_ * 0.5f + p;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const glm::vec2 centre(lo_.x + (static_cast<float>(x) + 0.5f) * cell_,
+                               lo_.z + (static_cast<float>(z) + 0.5f) * cell_);
+        bool apart = false;
+        for (int e = 0; e < 3 && !apart; ++e) {
+          const glm::vec2 from = corner[e], edge = corner[(e + 1) % 3] - from;
+          const glm::vec2 n(-edge.y, edge.x);
+          if (n == glm::vec2(0)) continue;
+          const float side = glm::dot(n, corner[(e + 2) % 3] - from);
+          const float lo = std::min(0.f, side), hi = std::max(0.f, side);
+          const float c = glm::dot(n, centre - from), r = half * (std::abs(n.x) + std::abs(n.y));
+          apart = c + r < lo || c - r > hi;
+        }
+        if (!apart) use(static_cast<size_t>(z) * nx_ + x);
+      }
   };
   first_.assign(static_cast<size_t>(nx_) * nz_ + 1, 0);
-  for (const Triangle& t : tris_) {
-    int x0, x1, z0, z1;
-    span(t, x0, x1, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) ++first_[static_cast<size_t>(z) * nx_ + x + 1];
-  }
+  for (const Triangle& t : tris_) forCells(t, [&](size_t cell) { ++first_[cell + 1]; });
   for (size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
   entries_.resize(first_.back());
   std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
-  for (uint32_t i = 0; i < tris_.size(); ++i) {
-    int x0, x1, z0, z1;
-    span(tris_[i], x0, x1, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) entries_[fill[static_cast<size_t>(z) * nx_ + x]++] = i;
-  }
+  for (uint32_t i = 0; i < tris_.size(); ++i) forCells(tris_[i], [&](size_t cell) { entries_[fill[cell]++] = i; });
 }
 
 bool TriangleGrid::Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction,

@@ -65,45 +65,58 @@ void CameraClearView::ReadLayout(Unit& u) {
   u.seen = tree;
   u.active = u.object && u.object->activeInHierarchy();
   u.nodes.clear();
-  const fe::Transform* root = u.object ? &u.object->transform() : nullptr;
-  // The objects from the unit down to each active part, parents first.
-  std::vector<const fe::Transform*> chain;
-  auto nodeOf = [&](const fe::Transform* t) {
-    for (size_t i = 0; i < u.nodes.size(); ++i)
-      if (u.nodes[i].transform == t) return static_cast<int>(i);
-    return -2;
-  };
+  u.reach = -1;
+  if (!u.object) return;
+  // The objects on the way down to an active part: the part's own and
+  // every one above it below the unit.
+  std::vector<const fe::SceneObject*> onTheWay;
   for (Part& p : u.parts) {
     p.active = p.renderer && p.renderer->gameObject().activeInHierarchy();
     p.node = -1;
     if (!p.active) continue;
-    chain.clear();
-    for (const fe::Transform* t = &p.renderer->transform(); t && t != root; t = t->parent()) chain.push_back(t);
-    int parent = -1;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      int i = nodeOf(*it);
-      if (i < 0) {
-        Node n;
-        n.transform = *it;
-        n.parent = parent;
-        n.position = n.transform->localPosition();
-        n.scale = n.transform->localScale();
-        n.length = glm::length(n.position);
-        n.stretch = MaxAbs(n.scale);
-        u.nodes.push_back(n);
-        i = static_cast<int>(u.nodes.size()) - 1;
-      }
-      parent = i;
-    }
-    p.node = parent;
-    p.size = glm::vec3(-1);  // read by UpdateReach
+    p.size = p.renderer->size;
+    for (const fe::SceneObject* o = &p.renderer->gameObject(); o && o != u.object.get(); o = o->parent())
+      onTheWay.push_back(o);
   }
-  u.reach = -1;
+  std::sort(onTheWay.begin(), onTheWay.end());
+  onTheWay.erase(std::unique(onTheWay.begin(), onTheWay.end()), onTheWay.end());
+  // Parents before children, each subtree in one run (a node's `end`).
+  auto visit = [&](auto& self, const fe::SceneObject* o, int parent) -> void {
+    for (size_t i = 0; i < o->childCount(); ++i) {
+      const fe::SceneObject* c = o->child(i);
+      if (!std::binary_search(onTheWay.begin(), onTheWay.end(), c)) continue;
+      Node n;
+      n.transform = &c->transform();
+      n.parent = parent;
+      n.position = n.transform->localPosition();
+      n.scale = n.transform->localScale();
+      n.length = glm::length(n.position);
+      n.stretch = MaxAbs(n.scale);
+      u.nodes.push_back(n);
+      const int index = static_cast<int>(u.nodes.size()) - 1;
+      self(self, c, index);
+      u.nodes[index].end = static_cast<int>(u.nodes.size());
+    }
+  };
+  visit(visit, u.object.get(), -1);
+  for (Part& p : u.parts) {
+    if (!p.active) continue;
+    for (size_t i = 0; i < u.nodes.size(); ++i)
+      if (u.nodes[i].transform == &p.renderer->transform()) p.node = static_cast<int>(i);
+  }
 }
 
-void CameraClearView::UpdateReach(Unit& u) {
+void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
   bool stale = u.reach < 0;
-  for (Node& n : u.nodes) {
+  // Only what stretched since the last frame is read again.
+  const bool stretched = u.object->transform().reachStamp() >= since;
+  for (size_t i = 0; stretched && i < u.nodes.size();) {
+    Node& n = u.nodes[i];
+    if (n.transform->reachStamp() < since) {
+      i = static_cast<size_t>(n.end);
+      continue;
+    }
+    ++i;
     const glm::vec3 p = n.transform->localPosition(), s = n.transform->localScale();
     if (p == n.position && s == n.scale) continue;
     n.position = p;
@@ -116,11 +129,6 @@ void CameraClearView::UpdateReach(Unit& u) {
       stale = true;
     }
   }
-  for (Part& p : u.parts)
-    if (p.active && p.renderer && p.renderer->size != p.size) {
-      p.size = p.renderer->size;
-      stale = true;
-    }
   if (!stale) return;
   // Offsets add up along a chain, each scaled by what is above it; a
   // part's box reaches half its size's sides past its origin.
@@ -140,8 +148,8 @@ void CameraClearView::UpdateReach(Unit& u) {
   }
 }
 
-bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look) const {
-  UpdateReach(u);
+bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const {
+  UpdateReach(u, since);
   const glm::mat4& m = u.object->transform().localToWorld();
   // The matrix stretches no length more than its Frobenius norm.
   const glm::mat3 b(m);
@@ -192,6 +200,8 @@ void CameraClearView::Update() {
   // shoulder) is beside it, not in front of it: the line stops short.
   if (const float gap = glm::distance(eye, look); gap > 2 * kBesideRunner) look += (eye - look) * (kBesideRunner / gap);
   const float step = fadeSpeed * fe::Time::deltaTime();
+  const uint64_t since = epoch_;
+  epoch_ = fe::Transform::AdvanceReachEpoch();
   const unsigned long tree = fe::SceneObject::treeVersion();
   for (Unit& u : units_) {
     if (!u.object) continue;
@@ -204,7 +214,7 @@ void CameraClearView::Update() {
     float nearest = 1e9f;
     // Most units stand far from the line to the runner: their reach says so
     // without placing each of their parts.
-    const bool inWay = !FarFrom(u, eye, look) && InTheWay(u, eye, look, nearest);
+    const bool inWay = !FarFrom(u, eye, look, since) && InTheWay(u, eye, look, nearest);
     u.hidden = u.runner && nearest < nearRadius;
     u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
     Apply(u);

@@ -20,7 +20,8 @@
 // in `units` (the finish line) and every other runner of the scene. A unit
 // is in the way when the box of one of its generated shapes (box, sphere and
 // the like, sized by their renderers: what scenery, runners and the arch are
-// made of) is.
+// made of) is. Renderers' sizes are read when the scene's tree changes (parts
+// are made with their sizes).
 class CameraClearView : public fe::Component {
  public:
   fe::Ref<fe::SceneObject> target;  // the player's runner
@@ -47,7 +48,7 @@ class CameraClearView : public fe::Component {
     // object's place in the unit's `nodes` (-1: the unit itself).
     bool active = false;
     int node = -1;
-    glm::vec3 size{0};  // the renderer's size the unit's reach holds for
+    glm::vec3 size{0};  // the renderer's, as of the unit's `seen`
   };
   // An object on the way from a unit down to an active part. However it
   // turns, it carries what hangs below it at most `length` (times the scale
@@ -55,6 +56,7 @@ class CameraClearView : public fe::Component {
   struct Node {
     const fe::Transform* transform = nullptr;
     int parent = -1;                  // in the unit's nodes; -1: the unit itself
+    int end = 0;                      // the nodes below it run up to here
     glm::vec3 position{0}, scale{1};  // as last read
     float length = 0, stretch = 0;    // the most seen since the unit was read
   };
@@ -83,11 +85,13 @@ class CameraClearView : public fe::Component {
   // Reads which parts are active and the objects that carry them, when the
   // tree changed since the unit was last read.
   static void ReadLayout(Unit& u);
-  // Brings the unit's reach up to what its nodes and parts are now.
-  static void UpdateReach(Unit& u);
+  // Brings the unit's reach up to what its nodes are now, reading those
+  // that stretched since the reach epoch `since`.
+  static void UpdateReach(Unit& u, uint64_t since);
   // True when, by its reach alone, no part of the unit can be in the way of
   // the line from `eye` to `look` nor within `nearRadius` of the eye.
-  bool FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look) const;
+  bool FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const;
+  uint64_t epoch_ = 0;  // the reach epoch this frame's stretches are counted from
   // Whether a part of the unit, as it stands now, comes within `radius` of
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
   bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;

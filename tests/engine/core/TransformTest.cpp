@@ -2,6 +2,7 @@
 // world values through parents, and re-parenting, mirrored scales included.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestWorld.h"
@@ -55,6 +56,21 @@ TEST(Euler, AppliesZThenXThenY) {
                       glm::rotate(glm::mat4(1), glm::radians(e.x), {1, 0, 0}) *
                       glm::rotate(glm::mat4(1), glm::radians(e.z), {0, 0, 1});
   ExpectSameMatrix(glm::mat4_cast(EulerToQuat(e)), m);
+}
+
+// The quaternion is the product of the three axis turns to the bit, zero
+// signs included, whichever angles are zero (limbs turn about one axis).
+TEST(Euler, IsTheProductOfTheAxisTurnsToTheBit) {
+  const float table[] = {0.f, -0.f, 25.f, -25.f, 90.f, 180.f, -180.f, 359.f, 1e-30f, -1e-30f};
+  for (float x : table)
+    for (float y : table)
+      for (float z : table) {
+        const glm::vec3 r = glm::radians(glm::vec3(x, y, z));
+        const glm::quat full = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat q = EulerToQuat({x, y, z});
+        EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0) << x << "," << y << "," << z;
+      }
 }
 
 TEST(TransformDirections, ForwardUpRight) {
@@ -141,6 +157,65 @@ TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
     ExpectNear(c->transform().localPosition(), localPos);
     ExpectSameMatrix(c->transform().localToWorld(), p->transform().localToWorld() * world);
   }
+}
+
+// A stretch (a new local position, scale or parent) stamps the transform
+// and every one above it with the epoch; a turn stamps nothing.
+TEST(TransformReach, StretchesStampTheWayUpAndTurnsDoNot) {
+  test::TestWorld tw;
+  SceneObject* root = tw.world.CreateObject("root");
+  SceneObject* arm = tw.world.CreateObject("arm", root);
+  SceneObject* hand = tw.world.CreateObject("hand", arm);
+  SceneObject* other = tw.world.CreateObject("other");
+  auto stretchedSince = [](const SceneObject* o, uint64_t e) { return o->transform().reachStamp() >= e; };
+  struct Case {
+    const char* what;
+    void (*change)(SceneObject* root, SceneObject* arm, SceneObject* hand, SceneObject* other);
+    bool root, arm, hand, other;
+  } cases[] = {
+      {"a turn",
+       [](SceneObject*, SceneObject* a, SceneObject*, SceneObject*) {
+         a->transform().setLocalEulerAngles({0, 90, 0});
+       },
+       false, false, false, false},
+      {"a move below",
+       [](SceneObject*, SceneObject*, SceneObject* h, SceneObject*) {
+         h->transform().setLocalPosition({0, 1, 0});
+       },
+       true, true, true, false},
+      {"a world move",
+       [](SceneObject*, SceneObject*, SceneObject* h, SceneObject*) {
+         h->transform().setPosition({3, 1, 0});
+       },
+       true, true, true, false},
+      {"a scale",
+       [](SceneObject*, SceneObject* a, SceneObject*, SceneObject*) {
+         a->transform().setLocalScale({2, 2, 2});
+       },
+       true, true, false, false},
+      {"a new parent", [](SceneObject*, SceneObject*, SceneObject* h, SceneObject* o) { h->SetParent(o); }, true, true,
+       true, true},
+      {"a second move in the epoch, then a new parent",
+       [](SceneObject*, SceneObject*, SceneObject* h, SceneObject* o) {
+         h->transform().setLocalPosition({0, 2, 0});
+         h->SetParent(o);
+       },
+       true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hand->SetParent(arm);
+    const uint64_t epoch = Transform::AdvanceReachEpoch();
+    c.change(root, arm, hand, other);
+    EXPECT_EQ(stretchedSince(root, epoch), c.root);
+    EXPECT_EQ(stretchedSince(arm, epoch), c.arm);
+    EXPECT_EQ(stretchedSince(hand, epoch), c.hand);
+    EXPECT_EQ(stretchedSince(other, epoch), c.other);
+  }
+  const uint64_t later = Transform::AdvanceReachEpoch();
+  EXPECT_FALSE(stretchedSince(root, later)) << "a new epoch starts unstretched";
+  EXPECT_TRUE(stretchedSince(tw.world.CreateObject("new", root), later)) << "a new object has stretched";
+  EXPECT_TRUE(stretchedSince(root, later)) << "and so has its parent";
 }
 
 TEST(TransformHierarchy, RefusesCycles) {

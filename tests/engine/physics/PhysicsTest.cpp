@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -117,6 +118,48 @@ TEST(PhysicsRaycast, MeshColliderTakesTheRibbonItsRendererDraws) {
   ASSERT_TRUE(Raycast({0, 10, 15}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f) << "follows the rising strip";
   EXPECT_FALSE(Raycast({2.5f, 10, 5}, {0, -1, 0}, hit)) << "beyond the strip's half width";
+}
+
+// A few colliders are met one by one, many through the broadphase's tree:
+// the same rays meet the same colliders at the same points either way.
+TEST(PhysicsRaycast, FewOrManyCollidersMeetTheSame) {
+  TestWorld tw;
+  Box(tw, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+  Box(tw, "Step", {3, 0.25f, 0}, {2, 0.5f, 2});
+  Box(tw, "Feet", {0, 0.5f, 0}, {1, 1, 1}, fe::kIgnoreRaycastLayer);
+  Box(tw, "Gate", {-4, 1, 2}, {1, 2, 1}, 0, true);
+  auto* ball = tw.world.CreateObject("Ball");
+  ball->transform().setLocalPosition({0, 3, 8});
+  ball->AddComponent<SphereCollider>()->radius = 1;
+  auto* road = tw.world.CreateObject("Road");
+  auto* mr = road->AddComponent<fe::MeshRenderer>();
+  mr->mesh = "ribbon";
+  mr->points = {{-10, 1, -10}, {-10, 1, 0}, {-10, 2, 10}};
+  mr->width = 4;
+  road->AddComponent<fe::MeshCollider>();
+  struct Ray {
+    glm::vec3 from, dir;
+  } rays[] = {{{0, 5, 0}, {0, -1, 0}},        {{3, 5, 0}, {0, -1, 0}},   {{-4, 5, 2}, {0, -1, 0}},
+              {{0, 3, 0}, {0, 0, 1}},         {{-10, 5, 5}, {0, -1, 0}}, {{-10, 5, -5}, {0.1f, -1, 0.2f}},
+              {{20, 5, 20}, {-1, -0.2f, -1}}, {{0, 50, 0}, {0, 1, 0}}};
+  // Names and points to the millimetre: more colliders reach farther, so an
+  // endless ray's far end moves and the last bits of a point with it.
+  auto cast = [&] {
+    std::vector<std::string> out;
+    for (const Ray& r : rays) {
+      RaycastHit hit;
+      char point[64] = "";
+      if (Raycast(r.from, r.dir, hit))
+        std::snprintf(point, sizeof point, " %.3f %.3f %.3f", hit.point.x + 0.f, hit.point.y + 0.f, hit.point.z + 0.f);
+      out.push_back(hit.collider && point[0] ? hit.collider->gameObject().name() + point : "none");
+    }
+    return out;
+  };
+  const std::vector<std::string> few = cast();
+  for (int i = 0; i < 80; ++i) Box(tw, "Far", {1000.f + 3.f * static_cast<float>(i), 0, 1000}, {1, 1, 1});
+  EXPECT_EQ(cast(), few);
+  EXPECT_EQ(few[0], "Ground 0.000 0.000 0.000");
+  EXPECT_EQ(few[4].substr(0, 4), "Road");
 }
 
 TEST(PhysicsOverlap, SphereSeesEveryLayerAndTriggers) {

@@ -86,7 +86,7 @@ TEST(TriangleGrid, AgreesWithBulletOnATableOfRays) {
   Quad(stacked, {0, 0.001f, 0}, {0, 0.001f, 3}, {3, 0.001f, 3}, {3, 0.001f, 0});  // a layer a mm above
   Quad(wall, {0, 0, 5}, {0, 3, 5}, {4, 3, 5}, {4, 0, 5});
   Quad(far, {5000, 20, -5000}, {5000, 20, -4990}, {5010, 20, -4990}, {5010, 20, -5000});
-  // Unit squares 2 m apart: cells half a metre wide, so an edge at x = 3
+  // Unit squares 2 m apart: cells a quarter metre wide, so an edge at x = 3
   // lies on a cell's side (the crossing test takes edges a hair wide).
   Quad(apart, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0});
   Quad(apart, {3, 0, 0}, {3, 0, 1}, {4, 0, 1}, {4, 0, 0});
@@ -175,7 +175,7 @@ TEST(TriangleGrid, AgreesWithBulletOnACourseRoad) {
   const TriangleGrid grid(road);
   BulletMesh bullet(road);
   ASSERT_EQ(grid.triangleCount(), road.size() / 3);
-  EXPECT_LE(static_cast<size_t>(grid.cellsX()) * grid.cellsZ(), 4 * grid.triangleCount() + 4096);
+  EXPECT_LE(static_cast<size_t>(grid.cellsX()) * grid.cellsZ(), 32 * grid.triangleCount() + 4096);
 
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> unit(0, 1), spread(-6, 6);

@@ -71,7 +71,7 @@ TEST_F(CameraClearViewTest, ARobotAtTheCameraIsNotDrawnNorItsName) {
 
 // A unit whose own origin stands far off still fades when a part of it
 // reaches the line: carried there by its children's offsets or scales, or
-// by a part grown there.
+// by a part made larger.
 TEST_F(CameraClearViewTest, APartReachingTheLineFromAFarOriginFadesItsUnit) {
   struct Case {
     const char* what;
@@ -87,9 +87,10 @@ TEST_F(CameraClearViewTest, APartReachingTheLineFromAFarOriginFadesItsUnit) {
          crown.setLocalPosition({-2, 1, -0.4f});
          crown.setLocalScale({14, 1, 14});
        }},
-      {"a part grown across it",
+      {"a part grown across it (sizes are read with the tree)",
        [](TestWorld& t) {
          t.Find("Scenery/Tree/Crown")->GetComponent<fe::MeshRenderer>()->size = {42, 2, 12};
+         t.world.CreateObject("Footprint");
        }},
   };
   for (const Case& c : cases) {
