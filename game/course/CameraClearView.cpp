@@ -213,10 +213,10 @@ void CameraClearView::Update() {
   epoch_ = fe::Transform::AdvanceChangeEpoch();
   const unsigned long tree = fe::SceneObject::treeVersion();
   for (Unit& u : units_) {
-    if (!u.object) continue;
-    // Parts, their activity and what carries them change only with the tree.
+    // Parts, their activity, what carries them and whether the unit still
+    // stands change only with the tree.
     if (!u.read || u.seen != tree) {
-      if (u.grows) Refresh(u);
+      if (u.object && u.grows) Refresh(u);
       ReadLayout(u);
     }
     if (!u.active) continue;

@@ -61,29 +61,30 @@ class CameraClearView : public fe::Component {
     float length = 0, stretch = 0;    // the most seen since the unit was read
   };
   struct Unit {
-    fe::Ref<fe::SceneObject> object;
-    std::vector<Part> parts;
-    fe::Ref<fe::Canvas> label;  // a runner's name
-    bool runner = false;
-    bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
-    float fade = 0;
-    bool hidden = false;
-    bool touched = false;  // drawn otherwise than the scene drew it
-    // What the tree was when the parts' activity and nodes were read.
-    unsigned long seen = 0;
+    // What each frame reads first, together.
     bool read = false;
     bool active = false;
-    std::vector<Node> nodes;
-    // No active part's box comes farther than this from the unit's origin,
-    // in the unit's own units (its scale applies on top).
-    float reach = 0;
+    bool placed = false;
+    bool runner = false;
+    bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
+    bool hidden = false;
+    bool touched = false;  // drawn otherwise than the scene drew it
+    float fade = 0;
+    // What the tree was when the parts' activity and nodes were read.
+    unsigned long seen = 0;
     // The root of the scene's tree the unit stands in, and where the unit's
     // origin stood and how far its parts reached in the world when the
     // tree was last seen changed.
     const fe::SceneObject* top = nullptr;
-    bool placed = false;
     glm::vec3 origin{0};
     float worldReach = 0;
+    // No active part's box comes farther than this from the unit's origin,
+    // in the unit's own units (its scale applies on top).
+    float reach = 0;
+    fe::Ref<fe::SceneObject> object;
+    std::vector<Part> parts;
+    std::vector<Node> nodes;
+    fe::Ref<fe::Canvas> label;  // a runner's name
   };
   std::vector<Unit> units_;
 
