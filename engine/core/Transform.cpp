@@ -68,32 +68,33 @@ void Transform::markDirty() {
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
-void Transform::stampReach() {
-  const uint64_t epoch = reachEpoch_.load(std::memory_order_relaxed);
-  for (Transform* t = this; t && t->reachStamp_ != epoch; t = t->parent()) t->reachStamp_ = epoch;
+void Transform::stampChange() {
+  const uint64_t epoch = changeEpoch_.load(std::memory_order_relaxed);
+  for (Transform* t = this; t && t->changeStamp_ != epoch; t = t->parent()) t->changeStamp_ = epoch;
 }
 
 void Transform::parentChanged() {
   // Its own stamp may be this epoch's already, its new parent's not yet.
-  reachStamp_ = reachEpoch_.load(std::memory_order_relaxed);
-  if (Transform* p = parent()) p->stampReach();
+  changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
+  if (Transform* p = parent()) p->stampChange();
   markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
-  stampReach();
+  stampChange();
   dirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
+  stampChange();
   dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
-  stampReach();
+  stampChange();
   dirty_ = false;
   markDirty();
 }
@@ -163,7 +164,7 @@ void Transform::rebaseTo(const Transform* newParent) {
     localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
-  stampReach();
+  stampChange();
   dirty_ = false;
   markDirty();
 }

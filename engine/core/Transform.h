@@ -57,14 +57,13 @@ class Transform {
   // Under a new parent (or none): its world placement is read afresh.
   void parentChanged();
 
-  // The last reach epoch in which this transform or one below it took a new
-  // local position or scale or a new parent: whatever turns, nothing else
-  // carries the objects below it nearer or farther. A subtree whose stamp
-  // is older than an epoch has not stretched since it began.
-  uint64_t reachStamp() const { return reachStamp_; }
-  // Begins a new reach epoch and returns it: changes from now on carry at
-  // least that stamp. Whoever watches for stretches keeps its own epoch.
-  static uint64_t AdvanceReachEpoch() { return reachEpoch_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // The last change epoch in which this transform or one below it changed
+  // locally: a new position, rotation, scale or parent. A subtree whose
+  // stamp is older than an epoch has stood still (in itself) since then.
+  uint64_t changeStamp() const { return changeStamp_; }
+  // Begins a new change epoch and returns it: changes from now on carry at
+  // least that stamp. Whoever watches for changes keeps its own epoch.
+  static uint64_t AdvanceChangeEpoch() { return changeEpoch_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
  private:
   SceneObject* owner_;
@@ -75,11 +74,11 @@ class Transform {
   mutable bool dirty_ = true;
   // Stamps this transform and its ancestors with the current epoch (up to
   // the first that has it already: its own ancestors have it too).
-  void stampReach();
+  void stampChange();
   // Atomic: scenes loading in the background place their objects off the
   // main thread.
-  inline static std::atomic<uint64_t> reachEpoch_{1};
-  uint64_t reachStamp_ = reachEpoch_.load(std::memory_order_relaxed);
+  inline static std::atomic<uint64_t> changeEpoch_{1};
+  uint64_t changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
 };
 
 // Euler helpers shared by Transform, tweens and the scene loader.

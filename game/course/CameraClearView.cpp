@@ -66,7 +66,10 @@ void CameraClearView::ReadLayout(Unit& u) {
   u.active = u.object && u.object->activeInHierarchy();
   u.nodes.clear();
   u.reach = -1;
+  u.placed = false;
   if (!u.object) return;
+  u.top = u.object.get();
+  while (u.top->parent()) u.top = u.top->parent();
   // The objects on the way down to an active part: the part's own and
   // every one above it below the unit.
   std::vector<const fe::SceneObject*> onTheWay;
@@ -108,11 +111,11 @@ void CameraClearView::ReadLayout(Unit& u) {
 
 void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
   bool stale = u.reach < 0;
-  // Only what stretched since the last frame is read again.
-  const bool stretched = u.object->transform().reachStamp() >= since;
+  // Only what changed since the last frame is read again.
+  const bool stretched = u.object->transform().changeStamp() >= since;
   for (size_t i = 0; stretched && i < u.nodes.size();) {
     Node& n = u.nodes[i];
-    if (n.transform->reachStamp() < since) {
+    if (n.transform->changeStamp() < since) {
       i = static_cast<size_t>(n.end);
       continue;
     }
@@ -149,13 +152,19 @@ void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
 }
 
 bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const {
-  UpdateReach(u, since);
-  const glm::mat4& m = u.object->transform().localToWorld();
-  // The matrix stretches no length more than its Frobenius norm.
-  const glm::mat3 b(m);
-  const float norm = std::sqrt(glm::dot(b[0], b[0]) + glm::dot(b[1], b[1]) + glm::dot(b[2], b[2]));
-  const float reach = norm * u.reach, slack = 1e-3f + 1e-4f * reach;
-  const glm::vec3 c(m[3]);
+  // Where nothing in the unit's whole tree changed, it stands as it stood.
+  if (!u.placed || u.top->transform().changeStamp() >= since) {
+    UpdateReach(u, since);
+    const glm::mat4& m = u.object->transform().localToWorld();
+    // The matrix stretches no length more than its Frobenius norm.
+    const glm::mat3 b(m);
+    const float norm = std::sqrt(glm::dot(b[0], b[0]) + glm::dot(b[1], b[1]) + glm::dot(b[2], b[2]));
+    u.origin = glm::vec3(m[3]);
+    u.worldReach = norm * u.reach;
+    u.placed = true;
+  }
+  const float reach = u.worldReach, slack = 1e-3f + 1e-4f * reach;
+  const glm::vec3 c = u.origin;
   if (!std::isfinite(reach + c.x + c.y + c.z)) return false;
   // A box grown by r on every side reaches r times the root of 3 farther.
   if (DistanceToSegment(c, eye, look) <= reach + radius * 1.7321f + slack) return false;
@@ -201,13 +210,13 @@ void CameraClearView::Update() {
   if (const float gap = glm::distance(eye, look); gap > 2 * kBesideRunner) look += (eye - look) * (kBesideRunner / gap);
   const float step = fadeSpeed * fe::Time::deltaTime();
   const uint64_t since = epoch_;
-  epoch_ = fe::Transform::AdvanceReachEpoch();
+  epoch_ = fe::Transform::AdvanceChangeEpoch();
   const unsigned long tree = fe::SceneObject::treeVersion();
   for (Unit& u : units_) {
-    if (!u.object) continue;
-    // Parts, their activity and what carries them change only with the tree.
+    // Parts, their activity, what carries them and whether the unit still
+    // stands change only with the tree.
     if (!u.read || u.seen != tree) {
-      if (u.grows) Refresh(u);
+      if (u.object && u.grows) Refresh(u);
       ReadLayout(u);
     }
     if (!u.active) continue;

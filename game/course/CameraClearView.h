@@ -61,22 +61,30 @@ class CameraClearView : public fe::Component {
     float length = 0, stretch = 0;    // the most seen since the unit was read
   };
   struct Unit {
-    fe::Ref<fe::SceneObject> object;
-    std::vector<Part> parts;
-    fe::Ref<fe::Canvas> label;  // a runner's name
-    bool runner = false;
-    bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
-    float fade = 0;
-    bool hidden = false;
-    bool touched = false;  // drawn otherwise than the scene drew it
-    // What the tree was when the parts' activity and nodes were read.
-    unsigned long seen = 0;
+    // What each frame reads first, together.
     bool read = false;
     bool active = false;
-    std::vector<Node> nodes;
+    bool placed = false;
+    bool runner = false;
+    bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
+    bool hidden = false;
+    bool touched = false;  // drawn otherwise than the scene drew it
+    float fade = 0;
+    // What the tree was when the parts' activity and nodes were read.
+    unsigned long seen = 0;
+    // The root of the scene's tree the unit stands in, and where the unit's
+    // origin stood and how far its parts reached in the world when the
+    // tree was last seen changed.
+    const fe::SceneObject* top = nullptr;
+    glm::vec3 origin{0};
+    float worldReach = 0;
     // No active part's box comes farther than this from the unit's origin,
     // in the unit's own units (its scale applies on top).
     float reach = 0;
+    fe::Ref<fe::SceneObject> object;
+    std::vector<Part> parts;
+    std::vector<Node> nodes;
+    fe::Ref<fe::Canvas> label;  // a runner's name
   };
   std::vector<Unit> units_;
 
@@ -86,12 +94,12 @@ class CameraClearView : public fe::Component {
   // tree changed since the unit was last read.
   static void ReadLayout(Unit& u);
   // Brings the unit's reach up to what its nodes are now, reading those
-  // that stretched since the reach epoch `since`.
+  // that changed since the change epoch `since`.
   static void UpdateReach(Unit& u, uint64_t since);
   // True when, by its reach alone, no part of the unit can be in the way of
   // the line from `eye` to `look` nor within `nearRadius` of the eye.
   bool FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const;
-  uint64_t epoch_ = 0;  // the reach epoch this frame's stretches are counted from
+  uint64_t epoch_ = 0;  // the change epoch this frame's changes are counted from
   // Whether a part of the unit, as it stands now, comes within `radius` of
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
   bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;

@@ -159,25 +159,26 @@ TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
   }
 }
 
-// A stretch (a new local position, scale or parent) stamps the transform
-// and every one above it with the epoch; a turn stamps nothing.
-TEST(TransformReach, StretchesStampTheWayUpAndTurnsDoNot) {
+// A local change (a new position, rotation, scale or parent) stamps the
+// transform and every one above it with the epoch, and nothing beside it.
+TEST(TransformChange, ALocalChangeStampsTheWayUp) {
   test::TestWorld tw;
   SceneObject* root = tw.world.CreateObject("root");
   SceneObject* arm = tw.world.CreateObject("arm", root);
   SceneObject* hand = tw.world.CreateObject("hand", arm);
   SceneObject* other = tw.world.CreateObject("other");
-  auto stretchedSince = [](const SceneObject* o, uint64_t e) { return o->transform().reachStamp() >= e; };
+  auto changedSince = [](const SceneObject* o, uint64_t e) { return o->transform().changeStamp() >= e; };
   struct Case {
     const char* what;
     void (*change)(SceneObject* root, SceneObject* arm, SceneObject* hand, SceneObject* other);
     bool root, arm, hand, other;
   } cases[] = {
+      {"nothing", [](SceneObject*, SceneObject*, SceneObject*, SceneObject*) {}, false, false, false, false},
       {"a turn",
        [](SceneObject*, SceneObject* a, SceneObject*, SceneObject*) {
          a->transform().setLocalEulerAngles({0, 90, 0});
        },
-       false, false, false, false},
+       true, true, false, false},
       {"a move below",
        [](SceneObject*, SceneObject*, SceneObject* h, SceneObject*) {
          h->transform().setLocalPosition({0, 1, 0});
@@ -205,17 +206,17 @@ TEST(TransformReach, StretchesStampTheWayUpAndTurnsDoNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hand->SetParent(arm);
-    const uint64_t epoch = Transform::AdvanceReachEpoch();
+    const uint64_t epoch = Transform::AdvanceChangeEpoch();
     c.change(root, arm, hand, other);
-    EXPECT_EQ(stretchedSince(root, epoch), c.root);
-    EXPECT_EQ(stretchedSince(arm, epoch), c.arm);
-    EXPECT_EQ(stretchedSince(hand, epoch), c.hand);
-    EXPECT_EQ(stretchedSince(other, epoch), c.other);
+    EXPECT_EQ(changedSince(root, epoch), c.root);
+    EXPECT_EQ(changedSince(arm, epoch), c.arm);
+    EXPECT_EQ(changedSince(hand, epoch), c.hand);
+    EXPECT_EQ(changedSince(other, epoch), c.other);
   }
-  const uint64_t later = Transform::AdvanceReachEpoch();
-  EXPECT_FALSE(stretchedSince(root, later)) << "a new epoch starts unstretched";
-  EXPECT_TRUE(stretchedSince(tw.world.CreateObject("new", root), later)) << "a new object has stretched";
-  EXPECT_TRUE(stretchedSince(root, later)) << "and so has its parent";
+  const uint64_t later = Transform::AdvanceChangeEpoch();
+  EXPECT_FALSE(changedSince(root, later)) << "a new epoch starts unchanged";
+  EXPECT_TRUE(changedSince(tw.world.CreateObject("new", root), later)) << "a new object has changed";
+  EXPECT_TRUE(changedSince(root, later)) << "and so has its parent";
 }
 
 TEST(TransformHierarchy, RefusesCycles) {
