@@ -63,8 +63,9 @@ Transform* Transform::parent() const {
 }
 
 void Transform::markDirty() {
-  if (dirty_) return;  // children are dirty already
-  dirty_ = true;
+  // What is dirty here is dirty below: each is worked out from its parent's.
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
@@ -83,19 +84,16 @@ void Transform::parentChanged() {
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   stampChange();
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   stampChange();
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   stampChange();
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(EulerToQuat(e)); }
@@ -107,15 +105,29 @@ const glm::mat4& Transform::localToWorld() const {
     const Transform* p = parent();
     world_ = p ? p->localToWorld() * local : local;
     dirty_ = false;
+    inverseKnown_ = false;
   }
   return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  const glm::mat4& m = localToWorld();
+  if (!inverseKnown_) {
+    inverse_ = glm::inverse(m);
+    inverseKnown_ = true;
+  }
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    const Transform* p = parent();
+    rotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -165,7 +177,6 @@ void Transform::rebaseTo(const Transform* newParent) {
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
   stampChange();
-  dirty_ = false;
   markDirty();
 }
 

@@ -41,7 +41,7 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
   const glm::mat4& localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -70,8 +70,15 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  // Worked out when first asked for after a change here or above: the world
+  // matrix, its inverse (for the world matrix as it is) and the world
+  // rotation. Dirty here means dirty in every transform below.
   mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
+  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable bool inverseKnown_ = false;
   // Stamps this transform and its ancestors with the current epoch (up to
   // the first that has it already: its own ancestors have it too).
   void stampChange();
