@@ -119,6 +119,39 @@ TEST(TransformHierarchy, WorldValuesComposeThroughParents) {
   ExpectNear(c->transform().InverseTransformPoint(c->transform().TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// World values are kept between changes: each read after a change here or
+// above (a turn, a move, a new parent) gives the new value.
+TEST(TransformHierarchy, KeptWorldValuesFollowChangesAbove) {
+  test::TestWorld tw;
+  SceneObject* top = tw.world.CreateObject("top");
+  SceneObject* mid = tw.world.CreateObject("mid", top);
+  SceneObject* leaf = tw.world.CreateObject("leaf", mid);
+  SceneObject* other = tw.world.CreateObject("other");
+  leaf->transform().setLocalPosition({0, 0, 1});
+  auto read = [&] {  // every kept value, read in an order that cleans the leaf first
+    (void)leaf->transform().rotation();
+    (void)leaf->transform().InverseTransformPoint({0, 0, 0});
+    (void)leaf->transform().position();
+  };
+  read();
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf->transform().forward(), {1, 0, 0});  // the rotation read, the matrix not yet
+  top->transform().setLocalEulerAngles({0, -90, 0});
+  ExpectNear(leaf->transform().forward(), {-1, 0, 0});
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf->transform().forward(), {1, 0, 0});
+  ExpectNear(leaf->transform().position(), {1, 0, 0});
+  read();
+  mid->transform().setLocalPosition({0, 5, 0});
+  ExpectNear(leaf->transform().InverseTransformPoint({1, 5, 0}), {0, 0, 0});
+  read();
+  other->transform().setLocalEulerAngles({0, 180, 0});
+  mid->SetParent(other, false);
+  ExpectNear(leaf->transform().forward(), {0, 0, -1});
+  ExpectNear(leaf->transform().position(), {0, 5, -1});
+  ExpectNear(leaf->transform().InverseTransformPoint({0, 5, -1}), {0, 0, 0});
+}
+
 TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
   struct Case {
     const char* what;
