@@ -83,16 +83,19 @@ void Transform::parentChanged() {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  localDirty_ = true;
   stampChange();
   markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
+  localDirty_ = true;
   stampChange();
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  localDirty_ = true;
   stampChange();
   markDirty();
 }
@@ -101,9 +104,12 @@ glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation
 
 const glm::mat4& Transform::localToWorld() const {
   if (dirty_) {
-    const glm::mat4 local = ComposeTRS(localPosition_, localRotation_, localScale_);
+    if (localDirty_) {
+      local_ = ComposeTRS(localPosition_, localRotation_, localScale_);
+      localDirty_ = false;
+    }
     const Transform* p = parent();
-    world_ = p ? p->localToWorld() * local : local;
+    world_ = p ? p->localToWorld() * local_ : local_;
     dirty_ = false;
     inverseKnown_ = false;
   }
@@ -176,6 +182,7 @@ void Transform::rebaseTo(const Transform* newParent) {
     localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
+  localDirty_ = true;
   stampChange();
   markDirty();
 }

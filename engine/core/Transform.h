@@ -70,6 +70,9 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  // The local matrix, worked out when first needed after a local change.
+  mutable glm::mat4 local_{1.f};
+  mutable bool localDirty_ = true;
   // Worked out when first asked for after a change here or above: the world
   // matrix, its inverse (for the world matrix as it is) and the world
   // rotation. Dirty here means dirty in every transform below.
