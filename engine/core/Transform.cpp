@@ -69,34 +69,37 @@ void Transform::markDirty() {
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
-void Transform::stampChange() {
+void Transform::stampChange(bool reach) {
   const uint64_t epoch = changeEpoch_.load(std::memory_order_relaxed);
-  for (Transform* t = this; t && t->changeStamp_ != epoch; t = t->parent()) t->changeStamp_ = epoch;
+  for (Transform* t = this; t && (t->changeStamp_ != epoch || (reach && t->reachStamp_ != epoch)); t = t->parent()) {
+    t->changeStamp_ = epoch;
+    if (reach) t->reachStamp_ = epoch;
+  }
 }
 
 void Transform::parentChanged() {
   // Its own stamp may be this epoch's already, its new parent's not yet.
-  changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
-  if (Transform* p = parent()) p->stampChange();
+  changeStamp_ = reachStamp_ = changeEpoch_.load(std::memory_order_relaxed);
+  if (Transform* p = parent()) p->stampChange(true);
   markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   localDirty_ = true;
-  stampChange();
+  stampChange(true);
   markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   localDirty_ = true;
-  stampChange();
+  stampChange(false);
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   localDirty_ = true;
-  stampChange();
+  stampChange(true);
   markDirty();
 }
 void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(EulerToQuat(e)); }
@@ -183,7 +186,7 @@ void Transform::rebaseTo(const Transform* newParent) {
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
   localDirty_ = true;
-  stampChange();
+  stampChange(true);
   markDirty();
 }
 

@@ -61,6 +61,9 @@ class Transform {
   // locally: a new position, rotation, scale or parent. A subtree whose
   // stamp is older than an epoch has stood still (in itself) since then.
   uint64_t changeStamp() const { return changeStamp_; }
+  // The same for what can carry the objects below nearer or farther: a new
+  // position, scale or parent (turns aside).
+  uint64_t reachStamp() const { return reachStamp_; }
   // Begins a new change epoch and returns it: changes from now on carry at
   // least that stamp. Whoever watches for changes keeps its own epoch.
   static uint64_t AdvanceChangeEpoch() { return changeEpoch_.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -84,11 +87,12 @@ class Transform {
   mutable bool inverseKnown_ = false;
   // Stamps this transform and its ancestors with the current epoch (up to
   // the first that has it already: its own ancestors have it too).
-  void stampChange();
+  void stampChange(bool reach);
   // Atomic: scenes loading in the background place their objects off the
   // main thread.
   inline static std::atomic<uint64_t> changeEpoch_{1};
   uint64_t changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
+  uint64_t reachStamp_ = changeStamp_;
 };
 
 // Euler helpers shared by Transform, tweens and the scene loader.

@@ -111,11 +111,12 @@ void CameraClearView::ReadLayout(Unit& u) {
 
 void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
   bool stale = u.reach < 0;
-  // Only what changed since the last frame is read again.
-  const bool stretched = u.object->transform().changeStamp() >= since;
+  // Only what moved or scaled since the last frame is read again (turns
+  // change no reach).
+  const bool stretched = u.object->transform().reachStamp() >= since;
   for (size_t i = 0; stretched && i < u.nodes.size();) {
     Node& n = u.nodes[i];
-    if (n.transform->changeStamp() < since) {
+    if (n.transform->reachStamp() < since) {
       i = static_cast<size_t>(n.end);
       continue;
     }

@@ -193,7 +193,8 @@ TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
 }
 
 // A local change (a new position, rotation, scale or parent) stamps the
-// transform and every one above it with the epoch, and nothing beside it.
+// transform and every one above it with the epoch, and nothing beside it;
+// the reach stamp likewise, for all but turns.
 TEST(TransformChange, ALocalChangeStampsTheWayUp) {
   test::TestWorld tw;
   SceneObject* root = tw.world.CreateObject("root");
@@ -205,13 +206,14 @@ TEST(TransformChange, ALocalChangeStampsTheWayUp) {
     const char* what;
     void (*change)(SceneObject* root, SceneObject* arm, SceneObject* hand, SceneObject* other);
     bool root, arm, hand, other;
+    bool stretches = true;
   } cases[] = {
       {"nothing", [](SceneObject*, SceneObject*, SceneObject*, SceneObject*) {}, false, false, false, false},
       {"a turn",
        [](SceneObject*, SceneObject* a, SceneObject*, SceneObject*) {
          a->transform().setLocalEulerAngles({0, 90, 0});
        },
-       true, true, false, false},
+       true, true, false, false, false},
       {"a move below",
        [](SceneObject*, SceneObject*, SceneObject* h, SceneObject*) {
          h->transform().setLocalPosition({0, 1, 0});
@@ -245,6 +247,8 @@ TEST(TransformChange, ALocalChangeStampsTheWayUp) {
     EXPECT_EQ(changedSince(arm, epoch), c.arm);
     EXPECT_EQ(changedSince(hand, epoch), c.hand);
     EXPECT_EQ(changedSince(other, epoch), c.other);
+    for (const SceneObject* o : {root, arm, hand, other})
+      EXPECT_EQ(o->transform().reachStamp() >= epoch, c.stretches && changedSince(o, epoch)) << o->name();
   }
   const uint64_t later = Transform::AdvanceChangeEpoch();
   EXPECT_FALSE(changedSince(root, later)) << "a new epoch starts unchanged";
