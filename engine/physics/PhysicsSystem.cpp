@@ -154,6 +154,9 @@ struct PhysicsSystem::Impl {
     std::unique_ptr<btCollisionShape> shape;
     bool inWorld = false;
     bool synced = false;
+    // Moved since its bounds in the broadphase's tree were last brought up
+    // to date (done before the tree is asked: few colliders never ask it).
+    bool boundsStale = false;
     // What the shape was built from.
     glm::vec3 builtScale{0}, builtSize{-1};
     float builtRadius = -1;
@@ -309,18 +312,52 @@ struct PhysicsSystem::Impl {
         b.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
         b.layer = layer;
       }
-      if (placed) world.updateSingleAabb(b.object.get());
+      if (placed) b.boundsStale = true;
     }
     b.synced = true;
   }
 
-  // Far enough to leave every collider behind, from any origin.
-  float ReachFrom(const glm::vec3& origin) {
+  bool Few() const { return bodies.size() <= kFewBodies; }
+
+  // The tree's bounds of every moved collider brought up to date, before
+  // the tree is walked.
+  void UpdateTree() {
+    for (auto& b : bodies)
+      if (b->boundsStale && b->inWorld) {
+        world.updateSingleAabb(b->object.get());
+        b->boundsStale = false;
+      }
+  }
+
+  // A box round the collider as it stands.
+  static void BoundsOf(const Body& b, btVector3& lo, btVector3& hi) {
+    if (!b.boundsStale) {
+      const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle();
+      lo = proxy->m_aabbMin;
+      hi = proxy->m_aabbMax;
+      return;
+    }
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+  }
+
+  // Far enough to leave every collider on the layers of `layerMask` behind.
+  float ReachFrom(const glm::vec3& origin, int layerMask) {
     bool any = false;
-    for (auto& b : bodies) any = any || b->inWorld;
-    if (!any) return 0;
     btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
+    for (auto& b : bodies) {
+      if (!b->inWorld || !(LayerBit(b->layer) & layerMask)) continue;
+      btVector3 blo, bhi;
+      BoundsOf(*b, blo, bhi);
+      if (!any) {
+        lo = blo;
+        hi = bhi;
+      } else {
+        lo.setMin(blo);
+        hi.setMax(bhi);
+      }
+      any = true;
+    }
+    if (!any) return 0;
     float far = 0;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
@@ -344,7 +381,17 @@ struct PhysicsSystem::Impl {
     } near;
     btVector3 lo, hi;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
-    broadphase.aabbTest(lo, hi, near);
+    if (Few()) {
+      for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        btVector3 blo, bhi;
+        BoundsOf(*b, blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) near.found.push_back(b->object.get());
+      }
+    } else {
+      UpdateTree();
+      broadphase.aabbTest(lo, hi, near);
+    }
     std::vector<uint64_t> ids;
     for (btCollisionObject* other : near.found) {
       Body* body = Find(other);
@@ -484,16 +531,17 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     return false;
   Sync(layerMask);
   const glm::vec3 dir = direction / len;
-  float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin);
+  float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin, layerMask);
   if (reach <= 0) return false;
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
   RayWalk walk(from, to, layerMask);
   // A few colliders are quicker met one by one than through the tree (a
   // course has a road, a footprint zone and the runners' feet).
-  if (impl_->bodies.size() <= Impl::kFewBodies) {
+  if (impl_->Few()) {
     for (auto& b : impl_->bodies)
       if (b->inWorld) walk.process(b->object->getBroadphaseHandle());
   } else {
+    impl_->UpdateTree();
     impl_->broadphase.rayTest(from, to, walk);
   }
   if (!walk.hitObject) return false;
