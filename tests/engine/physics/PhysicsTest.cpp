@@ -158,6 +158,13 @@ TEST(PhysicsRaycast, FewOrManyCollidersMeetTheSame) {
   const std::vector<std::string> few = cast();
   for (int i = 0; i < 80; ++i) Box(tw, "Far", {1000.f + 3.f * static_cast<float>(i), 0, 1000}, {1, 1, 1});
   EXPECT_EQ(cast(), few);
+  // Moves made since the tree was last walked count there too.
+  tw.Find("Step")->transform().setLocalPosition({-4, 0.25f, -4});
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({-4, 5, -4}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Step");
+  ASSERT_TRUE(Raycast({3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ground") << "nor is it where it was";
   EXPECT_EQ(few[0], "Ground 0.000 0.000 0.000");
   EXPECT_EQ(few[4].substr(0, 4), "Road");
 }
@@ -197,6 +204,16 @@ class TriggerTest : public ::testing::Test {
     tw.Frames(1);
   }
 };
+
+// Among many colliders (the broadphase's tree) a moving ball enters the
+// zone as it does among a few.
+TEST_F(TriggerTest, EntryAmongManyCollidersIsReportedAsAmongFew) {
+  for (int i = 0; i < 60; ++i) Box(tw, "Far", {1000.f + 3.f * static_cast<float>(i), 0, 1000}, {1, 1, 1});
+  for (float x = -5; x <= 5; x += 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"});
+  for (float x = 5; x >= 0; x -= 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered.size(), 2u);
+}
 
 TEST_F(TriggerTest, EntryIsReportedOncePerNewOverlap) {
   for (float x = -5; x <= 5; x += 0.5f) MoveTo(x);
