@@ -166,6 +166,17 @@ struct PhysicsSystem::Impl {
     int layer = -1;
     bool trigger = false;
     std::vector<uint64_t> touching;  // triggers: last frame's overlaps
+    float meshReach = 0;             // the farthest corner from the mesh's origin, in its own units
+    // What carries the collider: its own transform and those above it up to
+    // (not including) the anchor, an ancestor close enough that the way down
+    // stays short (read again when the tree changes).
+    std::vector<const Transform*> chain;
+    const Transform* anchor = nullptr;
+    unsigned long chainTree = 0;
+    bool chainRead = false;
+    // This frame: too far from every trigger to touch one, so left as it was
+    // (a query brings it up to date).
+    bool away = false;
   };
 
   btDefaultCollisionConfiguration config;
@@ -231,6 +242,11 @@ struct PhysicsSystem::Impl {
       }
       b.shape = std::make_unique<MeshShape>(std::move(tm), corners);
       b.builtVersion = mc->version_;
+      b.meshReach = 0;
+      for (size_t i = 0; i + 2 < ix.size(); i += 3)
+        for (size_t k = i; k < i + 3; ++k)
+          if (ix[k] >= 0 && ix[k] < static_cast<int>(v.size()))
+            b.meshReach = std::max(b.meshReach, glm::length(v[static_cast<size_t>(ix[k])]));
     }
     b.builtScale = scale;
     return b.shape != nullptr;
@@ -263,6 +279,7 @@ struct PhysicsSystem::Impl {
   }
 
   void SyncBody(Body& b) {
+    b.away = false;
     Collider* c = b.collider;
     const Transform& tr = c->transform();
     const glm::mat4& m = tr.localToWorld();
@@ -318,6 +335,77 @@ struct PhysicsSystem::Impl {
   }
 
   bool Few() const { return bodies.size() <= kFewBodies; }
+
+  static constexpr float kAnchorReach = 20;  // the longest way down from an anchor, when the chain is read
+
+  void ReadChain(Body& b) {
+    const unsigned long tree = SceneObject::treeVersion();
+    if (b.chainRead && b.chainTree == tree) return;
+    b.chainRead = true;
+    b.chainTree = tree;
+    b.chain.clear();
+    const Transform* t = &b.collider->transform();
+    b.chain.push_back(t);
+    float way = glm::length(t->localPosition());
+    b.anchor = nullptr;
+    for (t = t->parent(); t; t = t->parent()) {
+      const float step = glm::length(t->localPosition());
+      // A root is a good anchor: its world placement is its own.
+      if (!t->parent() || way + step > kAnchorReach) {
+        b.anchor = t;
+        break;
+      }
+      b.chain.push_back(t);
+      way += step;
+    }
+  }
+
+  // Whether the collider, wherever its chain has carried it, is too far from
+  // every trigger's bounds to touch it: its shape lies within a reach of the
+  // anchor's origin that the chain's offsets and scales bound, whatever
+  // they turn.
+  bool AwayFrom(Body& b, const std::vector<std::pair<btVector3, btVector3>>& zones) {
+    const Collider* c = b.collider;
+    float reach = 0;
+    switch (b.kind) {
+      case Kind::Box:
+        reach = glm::length(c->center) + glm::length(static_cast<const BoxCollider*>(c)->size) * 0.5f;
+        break;
+      case Kind::Sphere:
+        reach = glm::length(c->center) + std::abs(static_cast<const SphereCollider*>(c)->radius);
+        break;
+      case Kind::Mesh:
+        if (SizeChanged(b)) return false;
+        reach = glm::length(c->center) + b.meshReach;
+        break;
+      case Kind::Other:
+        return false;
+    }
+    ReadChain(b);
+    for (const Transform* t : b.chain) {
+      const glm::vec3 s = glm::abs(t->localScale());
+      reach = glm::length(t->localPosition()) + std::max({s.x, s.y, s.z}) * reach;
+    }
+    glm::vec3 origin(0);
+    if (b.anchor) {
+      const glm::mat4& m = b.anchor->localToWorld();
+      const glm::mat3 basis(m);
+      // The matrix stretches no length more than its Frobenius norm.
+      reach *= std::sqrt(glm::dot(basis[0], basis[0]) + glm::dot(basis[1], basis[1]) + glm::dot(basis[2], basis[2]));
+      origin = glm::vec3(m[3]);
+    }
+    // Bullet's contact margins and the rounding of these sums, beside.
+    const float clear = reach + 0.1f + 1e-4f * reach;
+    if (!std::isfinite(clear + origin.x + origin.y + origin.z)) return false;
+    for (const auto& z : zones) {
+      const btVector3 o = Bt(origin);
+      btVector3 nearest = o;
+      nearest.setMax(z.first);
+      nearest.setMin(z.second);
+      if ((o - nearest).length2() <= clear * clear) return false;
+    }
+    return true;
+  }
 
   // The tree's bounds of every moved collider brought up to date, before
   // the tree is walked.
@@ -395,7 +483,7 @@ struct PhysicsSystem::Impl {
     std::vector<uint64_t> ids;
     for (btCollisionObject* other : near.found) {
       Body* body = Find(other);
-      if (other == obj || !body || (self && body == self)) continue;
+      if (other == obj || !body || (self && body == self) || body->away) continue;
       if (selfStatic && !body->collider->moved_) continue;
       ++narrowTests;
       int quick = QuickOverlap(*obj, *other);
@@ -575,7 +663,23 @@ void PhysicsSystem::OnPhysics(World&) {
   bool anyTrigger = false;
   for (auto& b : impl_->bodies) anyTrigger = anyTrigger || b->collider->isTrigger;
   if (!anyTrigger) return;
-  Sync();
+  // Triggers first; then the rest, but a moving collider too far from
+  // every trigger to touch one waits (placing it costs its whole chain).
+  std::vector<std::pair<btVector3, btVector3>> zones;
+  for (auto& b : impl_->bodies)
+    if (b->collider->isTrigger) {
+      b->away = false;
+      impl_->SyncBody(*b);
+      if (b->inWorld) {
+        zones.emplace_back();
+        Impl::BoundsOf(*b, zones.back().first, zones.back().second);
+      }
+    }
+  for (auto& b : impl_->bodies) {
+    if (b->collider->isTrigger) continue;
+    b->away = b->synced && b->inWorld && b->collider->moved_ && impl_->AwayFrom(*b, zones);
+    if (!b->away) impl_->SyncBody(*b);
+  }
   struct Entry {
     Ref<Collider> trigger, other;
   };

@@ -255,6 +255,58 @@ TEST_F(TriggerTest, HandlerMayDestroyWhatEntered) {
 
 namespace {
 
+// A moving collider far from every trigger is left where it was until it may
+// be near one: whatever carries it there (a long arm, a scaled parent, a
+// turn, a move of its own) it enters on the frame it touches, leaving and
+// coming back is a new entry, and a query in between sees it where it is.
+TEST(PhysicsTrigger, CollidersCarriedFromFarOffEnterOnTime) {
+  struct Case {
+    const char* what;
+    glm::vec3 armAt, jointScale, handAt;  // the arm carries a joint that carries the hand
+    // The arm's placement that puts the hand in the zone, and one beside it.
+    glm::vec3 inPos, inEuler, outPos, outEuler;
+  } cases[] = {
+      {"a hand on the arm", {40, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, 0, -1}, {}, {0, 0, -30}, {}},
+      {"a hand far out on a long arm", {40, 0, 0}, {1, 1, 1}, {25, 0, 0}, {-25, 0, 0}, {}, {-25, 0, 8}, {}},
+      {"a hand carried by a scaled joint", {40, 0, 0}, {10, 10, 10}, {1, 0, 0}, {-10, 0, 0}, {}, {-10, 0, -9}, {}},
+      {"a hand swung in by a turn", {0, 0, -5}, {1, 1, 1}, {0, 0, -5}, {0, 0, -5}, {0, 180, 0}, {0, 0, -5}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fe::test::TestWorld tw;
+    auto* zone = Box(tw, "Zone", {0, 0, 0}, {2, 2, 2}, fe::kIgnoreRaycastLayer, true);
+    auto* log = zone->AddComponent<fe::TriggerLog>();
+    auto* arm = tw.world.CreateObject("Arm");
+    arm->transform().setLocalPosition(c.armAt);
+    auto* joint = tw.world.CreateObject("Joint", arm);
+    joint->transform().setLocalScale(c.jointScale);
+    auto* hand = tw.world.CreateObject("Hand", joint);
+    hand->transform().setLocalPosition(c.handAt);
+    hand->AddComponent<SphereCollider>()->radius = 0.25f;
+    tw.Frames(1);
+    for (int i = 0; i < 3; ++i) {  // moving about far off
+      arm->transform().setLocalPosition(c.armAt + glm::vec3(0, 0, static_cast<float>(i)));
+      tw.Frames(1);
+    }
+    ASSERT_TRUE(log->entered.empty());
+    // Far off, a query still finds the hand where it is.
+    const auto seen = OverlapSphere(hand->transform().position(), 0.1f);
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](fe::Collider* col) { return &col->gameObject() == hand; }));
+    auto place = [&](glm::vec3 at, glm::vec3 euler) {
+      arm->transform().setLocalPosition(at);
+      arm->transform().setLocalEulerAngles(euler);
+    };
+    place(c.inPos, c.inEuler);
+    tw.Frames(1);
+    EXPECT_EQ(log->entered, std::vector<std::string>{"Hand"});
+    place(c.outPos, c.outEuler);
+    tw.Frames(2);
+    place(c.inPos, c.inEuler);
+    tw.Frames(1);
+    EXPECT_EQ(log->entered.size(), 2u) << "back in after leaving";
+  }
+}
+
 TEST(PhysicsTrigger, TurnedBoxesEnterByTheirFacesNotTheirBounds) {
   struct Case {
     glm::vec3 at;
