@@ -165,6 +165,9 @@ struct PhysicsSystem::Impl {
     glm::vec3 lastCenter{0};
     int layer = -1;
     bool trigger = false;
+    // Its object's layer when last synced, and the tree's version then.
+    int seenLayer = -1;
+    unsigned long layerTree = 0;
     std::vector<uint64_t> touching;  // triggers: last frame's overlaps
     float meshReach = 0;             // the farthest corner from the mesh's origin, in its own units
     // What carries the collider: its own transform and those above it up to
@@ -284,6 +287,8 @@ struct PhysicsSystem::Impl {
     const Transform& tr = c->transform();
     const glm::mat4& m = tr.localToWorld();
     const int layer = c->gameObject().layer();
+    b.seenLayer = layer;
+    b.layerTree = SceneObject::treeVersion();
     // Every query syncs every collider it can see: most have not changed.
     if (b.synced && b.inWorld && m == b.lastMatrix && c->center == b.lastCenter && layer == b.layer &&
         c->isTrigger == b.trigger && !SizeChanged(b))
@@ -602,12 +607,16 @@ void PhysicsSystem::Remove(Collider* c) {
 }
 
 void PhysicsSystem::Sync(int layerMask) {
+  // Layers change only with the tree: while it stands, the layer a body's
+  // object had when the body was last synced is the one it has.
+  const unsigned long tree = SceneObject::treeVersion();
   for (auto& b : impl_->bodies) {
-    // A body the query cannot see may wait; its layer is read fresh, so a
-    // body that moved onto a seen layer is synced.
-    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask) &&
-        !(LayerBit(b->collider->gameObject().layer()) & layerMask))
-      continue;
+    // A body the query cannot see may wait; a body that moved onto a seen
+    // layer is synced.
+    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask)) {
+      const int now = b->layerTree == tree ? b->seenLayer : b->collider->gameObject().layer();
+      if (!(LayerBit(now) & layerMask)) continue;
+    }
     impl_->SyncBody(*b);
   }
 }
@@ -627,7 +636,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   // course has a road, a footprint zone and the runners' feet).
   if (impl_->Few()) {
     for (auto& b : impl_->bodies)
-      if (b->inWorld) walk.process(b->object->getBroadphaseHandle());
+      if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.process(b->object->getBroadphaseHandle());
   } else {
     impl_->UpdateTree();
     impl_->broadphase.rayTest(from, to, walk);
