@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -8,19 +9,27 @@ namespace fe {
 
 // Named float and bool parameters. Model drivers read them each frame (legs
 // swing with "Speed", arms go up with "Win", a gate opens with "Open").
+// Names are looked up as they are given (drivers read theirs every frame).
 class Animator : public Component {
  public:
-  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-  float GetFloat(const std::string& name) const;
-  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-  bool GetBool(const std::string& name) const;
-  bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
+  void SetFloat(std::string_view name, float v) { Set(floats_, name, v); }
+  float GetFloat(std::string_view name) const;
+  void SetBool(std::string_view name, bool v) { Set(bools_, name, v); }
+  bool GetBool(std::string_view name) const;
+  bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
 
   float speed = 1;  // playback rate of the drivers
 
  private:
-  std::map<std::string, float> floats_;
-  std::map<std::string, bool> bools_;
+  template <class T>
+  static void Set(std::map<std::string, T, std::less<>>& m, std::string_view name, T v) {
+    if (auto it = m.find(name); it != m.end())
+      it->second = v;
+    else
+      m.emplace(name, v);
+  }
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, bool, std::less<>> bools_;
 };
 
 }  // namespace fe

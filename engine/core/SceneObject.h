@@ -34,7 +34,10 @@ class SceneObject : public Object {
     ++treeVersion_;
   }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l) {
+    layer_ = l;
+    ++treeVersion_;
+  }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -76,8 +79,8 @@ class SceneObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool isDestroyed() const { return destroyed_; }
-  // Changes whenever any object is named, tagged, activated, moved, added or
-  // destroyed, and whenever a component is added, enabled, disabled or
+  // Changes whenever any object is named, tagged, put on a layer, activated,
+  // moved, added or destroyed, and whenever a component is added, enabled, disabled or
   // destroyed: lookups by name, tag or component may cache their answer
   // while it stays.
   static unsigned long treeVersion() { return treeVersion_.load(std::memory_order_relaxed); }

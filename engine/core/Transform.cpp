@@ -63,39 +63,43 @@ Transform* Transform::parent() const {
 }
 
 void Transform::markDirty() {
-  if (dirty_) return;  // children are dirty already
-  dirty_ = true;
+  // What is dirty here is dirty below: each is worked out from its parent's.
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
   for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i)->transform().markDirty();
 }
 
-void Transform::stampChange() {
+void Transform::stampChange(bool reach) {
   const uint64_t epoch = changeEpoch_.load(std::memory_order_relaxed);
-  for (Transform* t = this; t && t->changeStamp_ != epoch; t = t->parent()) t->changeStamp_ = epoch;
+  for (Transform* t = this; t && (t->changeStamp_ != epoch || (reach && t->reachStamp_ != epoch)); t = t->parent()) {
+    t->changeStamp_ = epoch;
+    if (reach) t->reachStamp_ = epoch;
+  }
 }
 
 void Transform::parentChanged() {
   // Its own stamp may be this epoch's already, its new parent's not yet.
-  changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
-  if (Transform* p = parent()) p->stampChange();
+  changeStamp_ = reachStamp_ = changeEpoch_.load(std::memory_order_relaxed);
+  if (Transform* p = parent()) p->stampChange(true);
   markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
-  stampChange();
-  dirty_ = false;
+  localDirty_ = true;
+  stampChange(true);
   markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
-  stampChange();
-  dirty_ = false;
+  localDirty_ = true;
+  stampChange(false);
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
-  stampChange();
-  dirty_ = false;
+  localDirty_ = true;
+  stampChange(true);
   markDirty();
 }
 void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(EulerToQuat(e)); }
@@ -103,19 +107,36 @@ glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation
 
 const glm::mat4& Transform::localToWorld() const {
   if (dirty_) {
-    const glm::mat4 local = ComposeTRS(localPosition_, localRotation_, localScale_);
+    if (localDirty_) {
+      local_ = ComposeTRS(localPosition_, localRotation_, localScale_);
+      localDirty_ = false;
+    }
     const Transform* p = parent();
-    world_ = p ? p->localToWorld() * local : local;
+    world_ = p ? p->localToWorld() * local_ : local_;
     dirty_ = false;
+    inverseKnown_ = false;
   }
   return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  const glm::mat4& m = localToWorld();
+  if (!inverseKnown_) {
+    inverse_ = glm::inverse(m);
+    inverseKnown_ = true;
+  }
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    const Transform* p = parent();
+    rotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -164,8 +185,8 @@ void Transform::rebaseTo(const Transform* newParent) {
     localRotation_ = glm::normalize(glm::quat_cast(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z)));
   }  // a zero scale has no rotation to read: keep the old one
   localScale_ = s;
-  stampChange();
-  dirty_ = false;
+  localDirty_ = true;
+  stampChange(true);
   markDirty();
 }
 

@@ -41,7 +41,7 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
   const glm::mat4& localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -61,6 +61,9 @@ class Transform {
   // locally: a new position, rotation, scale or parent. A subtree whose
   // stamp is older than an epoch has stood still (in itself) since then.
   uint64_t changeStamp() const { return changeStamp_; }
+  // The same for what can carry the objects below nearer or farther: a new
+  // position, scale or parent (turns aside).
+  uint64_t reachStamp() const { return reachStamp_; }
   // Begins a new change epoch and returns it: changes from now on carry at
   // least that stamp. Whoever watches for changes keeps its own epoch.
   static uint64_t AdvanceChangeEpoch() { return changeEpoch_.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -70,15 +73,26 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  // The local matrix, worked out when first needed after a local change.
+  mutable glm::mat4 local_{1.f};
+  mutable bool localDirty_ = true;
+  // Worked out when first asked for after a change here or above: the world
+  // matrix, its inverse (for the world matrix as it is) and the world
+  // rotation. Dirty here means dirty in every transform below.
   mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
+  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable bool inverseKnown_ = false;
   // Stamps this transform and its ancestors with the current epoch (up to
   // the first that has it already: its own ancestors have it too).
-  void stampChange();
+  void stampChange(bool reach);
   // Atomic: scenes loading in the background place their objects off the
   // main thread.
   inline static std::atomic<uint64_t> changeEpoch_{1};
   uint64_t changeStamp_ = changeEpoch_.load(std::memory_order_relaxed);
+  uint64_t reachStamp_ = changeStamp_;
 };
 
 // Euler helpers shared by Transform, tweens and the scene loader.

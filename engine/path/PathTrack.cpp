@@ -153,7 +153,18 @@ float PathTrack::Normalize(float d) const {
 }
 
 size_t PathTrack::SegmentAt(float s) const {
-  // Index i with table_[i].s <= s < table_[i+1].s.
+  // Index i with table_[i].s <= s < table_[i+1].s (the last step past the
+  // end). A cart asks again a little farther on: its step or the next.
+  const size_t last = table_.size() >= 2 ? table_.size() - 2 : 0;
+  if (const size_t h = lastSegment_; h <= last && table_[h].s <= s) {
+    if (h == last || s < table_[h + 1].s) return h;
+    if (h + 1 == last || s < table_[h + 2].s) return lastSegment_ = h + 1;
+  }
+  lastSegment_ = SearchSegment(s);
+  return lastSegment_;
+}
+
+size_t PathTrack::SearchSegment(float s) const {
   auto it = std::upper_bound(table_.begin(), table_.end(), s, [](float v, const Sample& smp) { return v < smp.s; });
   size_t i = static_cast<size_t>(it - table_.begin());
   if (i == 0) return 0;

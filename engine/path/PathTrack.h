@@ -64,6 +64,7 @@ class PathTrack : public Component {
   void BuildOval();
   void EnsureBuilt() const;
   size_t SegmentAt(float s) const;
+  size_t SearchSegment(float s) const;
   // The table step holding a distance and how far along it the distance lies.
   struct Span {
     const Sample* a;
@@ -75,6 +76,7 @@ class PathTrack : public Component {
   std::vector<Sample> table_;
   float length_ = 0;
   bool built_ = false;
+  mutable size_t lastSegment_ = 0;  // where the last look-up ended (main thread only)
 };
 
 }  // namespace fe

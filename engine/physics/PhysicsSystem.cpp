@@ -154,6 +154,9 @@ struct PhysicsSystem::Impl {
     std::unique_ptr<btCollisionShape> shape;
     bool inWorld = false;
     bool synced = false;
+    // Moved since its bounds in the broadphase's tree were last brought up
+    // to date (done before the tree is asked: few colliders never ask it).
+    bool boundsStale = false;
     // What the shape was built from.
     glm::vec3 builtScale{0}, builtSize{-1};
     float builtRadius = -1;
@@ -162,7 +165,21 @@ struct PhysicsSystem::Impl {
     glm::vec3 lastCenter{0};
     int layer = -1;
     bool trigger = false;
+    // Its object's layer when last synced, and the tree's version then.
+    int seenLayer = -1;
+    unsigned long layerTree = 0;
     std::vector<uint64_t> touching;  // triggers: last frame's overlaps
+    float meshReach = 0;             // the farthest corner from the mesh's origin, in its own units
+    // What carries the collider: its own transform and those above it up to
+    // (not including) the anchor, an ancestor close enough that the way down
+    // stays short (read again when the tree changes).
+    std::vector<const Transform*> chain;
+    const Transform* anchor = nullptr;
+    unsigned long chainTree = 0;
+    bool chainRead = false;
+    // This frame: too far from every trigger to touch one, so left as it was
+    // (a query brings it up to date).
+    bool away = false;
   };
 
   btDefaultCollisionConfiguration config;
@@ -228,6 +245,11 @@ struct PhysicsSystem::Impl {
       }
       b.shape = std::make_unique<MeshShape>(std::move(tm), corners);
       b.builtVersion = mc->version_;
+      b.meshReach = 0;
+      for (size_t i = 0; i + 2 < ix.size(); i += 3)
+        for (size_t k = i; k < i + 3; ++k)
+          if (ix[k] >= 0 && ix[k] < static_cast<int>(v.size()))
+            b.meshReach = std::max(b.meshReach, glm::length(v[static_cast<size_t>(ix[k])]));
     }
     b.builtScale = scale;
     return b.shape != nullptr;
@@ -260,10 +282,13 @@ struct PhysicsSystem::Impl {
   }
 
   void SyncBody(Body& b) {
+    b.away = false;
     Collider* c = b.collider;
     const Transform& tr = c->transform();
     const glm::mat4& m = tr.localToWorld();
     const int layer = c->gameObject().layer();
+    b.seenLayer = layer;
+    b.layerTree = SceneObject::treeVersion();
     // Every query syncs every collider it can see: most have not changed.
     if (b.synced && b.inWorld && m == b.lastMatrix && c->center == b.lastCenter && layer == b.layer &&
         c->isTrigger == b.trigger && !SizeChanged(b))
@@ -309,18 +334,123 @@ struct PhysicsSystem::Impl {
         b.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
         b.layer = layer;
       }
-      if (placed) world.updateSingleAabb(b.object.get());
+      if (placed) b.boundsStale = true;
     }
     b.synced = true;
   }
 
-  // Far enough to leave every collider behind, from any origin.
-  float ReachFrom(const glm::vec3& origin) {
+  bool Few() const { return bodies.size() <= kFewBodies; }
+
+  static constexpr float kAnchorReach = 20;  // the longest way down from an anchor, when the chain is read
+
+  void ReadChain(Body& b) {
+    const unsigned long tree = SceneObject::treeVersion();
+    if (b.chainRead && b.chainTree == tree) return;
+    b.chainRead = true;
+    b.chainTree = tree;
+    b.chain.clear();
+    const Transform* t = &b.collider->transform();
+    b.chain.push_back(t);
+    float way = glm::length(t->localPosition());
+    b.anchor = nullptr;
+    for (t = t->parent(); t; t = t->parent()) {
+      const float step = glm::length(t->localPosition());
+      // A root is a good anchor: its world placement is its own.
+      if (!t->parent() || way + step > kAnchorReach) {
+        b.anchor = t;
+        break;
+      }
+      b.chain.push_back(t);
+      way += step;
+    }
+  }
+
+  // Whether the collider, wherever its chain has carried it, is too far from
+  // every trigger's bounds to touch it: its shape lies within a reach of the
+  // anchor's origin that the chain's offsets and scales bound, whatever
+  // they turn.
+  bool AwayFrom(Body& b, const std::vector<std::pair<btVector3, btVector3>>& zones) {
+    const Collider* c = b.collider;
+    float reach = 0;
+    switch (b.kind) {
+      case Kind::Box:
+        reach = glm::length(c->center) + glm::length(static_cast<const BoxCollider*>(c)->size) * 0.5f;
+        break;
+      case Kind::Sphere:
+        reach = glm::length(c->center) + std::abs(static_cast<const SphereCollider*>(c)->radius);
+        break;
+      case Kind::Mesh:
+        if (SizeChanged(b)) return false;
+        reach = glm::length(c->center) + b.meshReach;
+        break;
+      case Kind::Other:
+        return false;
+    }
+    ReadChain(b);
+    for (const Transform* t : b.chain) {
+      const glm::vec3 s = glm::abs(t->localScale());
+      reach = glm::length(t->localPosition()) + std::max({s.x, s.y, s.z}) * reach;
+    }
+    glm::vec3 origin(0);
+    if (b.anchor) {
+      const glm::mat4& m = b.anchor->localToWorld();
+      const glm::mat3 basis(m);
+      // The matrix stretches no length more than its Frobenius norm.
+      reach *= std::sqrt(glm::dot(basis[0], basis[0]) + glm::dot(basis[1], basis[1]) + glm::dot(basis[2], basis[2]));
+      origin = glm::vec3(m[3]);
+    }
+    // Bullet's contact margins and the rounding of these sums, beside.
+    const float clear = reach + 0.1f + 1e-4f * reach;
+    if (!std::isfinite(clear + origin.x + origin.y + origin.z)) return false;
+    for (const auto& z : zones) {
+      const btVector3 o = Bt(origin);
+      btVector3 nearest = o;
+      nearest.setMax(z.first);
+      nearest.setMin(z.second);
+      if ((o - nearest).length2() <= clear * clear) return false;
+    }
+    return true;
+  }
+
+  // The tree's bounds of every moved collider brought up to date, before
+  // the tree is walked.
+  void UpdateTree() {
+    for (auto& b : bodies)
+      if (b->boundsStale && b->inWorld) {
+        world.updateSingleAabb(b->object.get());
+        b->boundsStale = false;
+      }
+  }
+
+  // A box round the collider as it stands.
+  static void BoundsOf(const Body& b, btVector3& lo, btVector3& hi) {
+    if (!b.boundsStale) {
+      const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle();
+      lo = proxy->m_aabbMin;
+      hi = proxy->m_aabbMax;
+      return;
+    }
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+  }
+
+  // Far enough to leave every collider on the layers of `layerMask` behind.
+  float ReachFrom(const glm::vec3& origin, int layerMask) {
     bool any = false;
-    for (auto& b : bodies) any = any || b->inWorld;
-    if (!any) return 0;
     btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
+    for (auto& b : bodies) {
+      if (!b->inWorld || !(LayerBit(b->layer) & layerMask)) continue;
+      btVector3 blo, bhi;
+      BoundsOf(*b, blo, bhi);
+      if (!any) {
+        lo = blo;
+        hi = bhi;
+      } else {
+        lo.setMin(blo);
+        hi.setMax(bhi);
+      }
+      any = true;
+    }
+    if (!any) return 0;
     float far = 0;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
@@ -344,11 +474,21 @@ struct PhysicsSystem::Impl {
     } near;
     btVector3 lo, hi;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
-    broadphase.aabbTest(lo, hi, near);
+    if (Few()) {
+      for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        btVector3 blo, bhi;
+        BoundsOf(*b, blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) near.found.push_back(b->object.get());
+      }
+    } else {
+      UpdateTree();
+      broadphase.aabbTest(lo, hi, near);
+    }
     std::vector<uint64_t> ids;
     for (btCollisionObject* other : near.found) {
       Body* body = Find(other);
-      if (other == obj || !body || (self && body == self)) continue;
+      if (other == obj || !body || (self && body == self) || body->away) continue;
       if (selfStatic && !body->collider->moved_) continue;
       ++narrowTests;
       int quick = QuickOverlap(*obj, *other);
@@ -467,12 +607,16 @@ void PhysicsSystem::Remove(Collider* c) {
 }
 
 void PhysicsSystem::Sync(int layerMask) {
+  // Layers change only with the tree: while it stands, the layer a body's
+  // object had when the body was last synced is the one it has.
+  const unsigned long tree = SceneObject::treeVersion();
   for (auto& b : impl_->bodies) {
-    // A body the query cannot see may wait; its layer is read fresh, so a
-    // body that moved onto a seen layer is synced.
-    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask) &&
-        !(LayerBit(b->collider->gameObject().layer()) & layerMask))
-      continue;
+    // A body the query cannot see may wait; a body that moved onto a seen
+    // layer is synced.
+    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask)) {
+      const int now = b->layerTree == tree ? b->seenLayer : b->collider->gameObject().layer();
+      if (!(LayerBit(now) & layerMask)) continue;
+    }
     impl_->SyncBody(*b);
   }
 }
@@ -484,16 +628,17 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     return false;
   Sync(layerMask);
   const glm::vec3 dir = direction / len;
-  float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin);
+  float reach = std::isfinite(maxDistance) ? maxDistance : impl_->ReachFrom(origin, layerMask);
   if (reach <= 0) return false;
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
   RayWalk walk(from, to, layerMask);
   // A few colliders are quicker met one by one than through the tree (a
   // course has a road, a footprint zone and the runners' feet).
-  if (impl_->bodies.size() <= Impl::kFewBodies) {
+  if (impl_->Few()) {
     for (auto& b : impl_->bodies)
-      if (b->inWorld) walk.process(b->object->getBroadphaseHandle());
+      if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.process(b->object->getBroadphaseHandle());
   } else {
+    impl_->UpdateTree();
     impl_->broadphase.rayTest(from, to, walk);
   }
   if (!walk.hitObject) return false;
@@ -527,7 +672,23 @@ void PhysicsSystem::OnPhysics(World&) {
   bool anyTrigger = false;
   for (auto& b : impl_->bodies) anyTrigger = anyTrigger || b->collider->isTrigger;
   if (!anyTrigger) return;
-  Sync();
+  // Triggers first; then the rest, but a moving collider too far from
+  // every trigger to touch one waits (placing it costs its whole chain).
+  std::vector<std::pair<btVector3, btVector3>> zones;
+  for (auto& b : impl_->bodies)
+    if (b->collider->isTrigger) {
+      b->away = false;
+      impl_->SyncBody(*b);
+      if (b->inWorld) {
+        zones.emplace_back();
+        Impl::BoundsOf(*b, zones.back().first, zones.back().second);
+      }
+    }
+  for (auto& b : impl_->bodies) {
+    if (b->collider->isTrigger) continue;
+    b->away = b->synced && b->inWorld && b->collider->moved_ && impl_->AwayFrom(*b, zones);
+    if (!b->away) impl_->SyncBody(*b);
+  }
   struct Entry {
     Ref<Collider> trigger, other;
   };

@@ -22,13 +22,6 @@ bool SegmentMeetsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float
 
 float DistanceToBox(glm::vec3 p, glm::vec3 lo, glm::vec3 hi) { return glm::length(p - glm::clamp(p, lo, hi)); }
 
-float DistanceToSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
-  const glm::vec3 d = b - a;
-  const float len2 = glm::dot(d, d);
-  const float t = len2 > 0 ? glm::clamp(glm::dot(p - a, d) / len2, 0.f, 1.f) : 0.f;
-  return glm::length(p - (a + d * t));
-}
-
 float MaxAbs(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 constexpr float kBesideRunner = 0.6f;
@@ -111,11 +104,12 @@ void CameraClearView::ReadLayout(Unit& u) {
 
 void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
   bool stale = u.reach < 0;
-  // Only what changed since the last frame is read again.
-  const bool stretched = u.object->transform().changeStamp() >= since;
+  // Only what moved or scaled since the last frame is read again (turns
+  // change no reach).
+  const bool stretched = u.object->transform().reachStamp() >= since;
   for (size_t i = 0; stretched && i < u.nodes.size();) {
     Node& n = u.nodes[i];
-    if (n.transform->changeStamp() < since) {
+    if (n.transform->reachStamp() < since) {
       i = static_cast<size_t>(n.end);
       continue;
     }
@@ -151,7 +145,7 @@ void CameraClearView::UpdateReach(Unit& u, uint64_t since) {
   }
 }
 
-bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const {
+bool CameraClearView::FarFrom(Unit& u, const Line& line, uint64_t since) const {
   // Where nothing in the unit's whole tree changed, it stands as it stood.
   if (!u.placed || u.top->transform().changeStamp() >= since) {
     UpdateReach(u, since);
@@ -161,14 +155,18 @@ bool CameraClearView::FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t s
     const float norm = std::sqrt(glm::dot(b[0], b[0]) + glm::dot(b[1], b[1]) + glm::dot(b[2], b[2]));
     u.origin = glm::vec3(m[3]);
     u.worldReach = norm * u.reach;
-    u.placed = true;
+    u.placed = std::isfinite(u.worldReach + u.origin.x + u.origin.y + u.origin.z);
+    if (!u.placed) return false;
   }
   const float reach = u.worldReach, slack = 1e-3f + 1e-4f * reach;
-  const glm::vec3 c = u.origin;
-  if (!std::isfinite(reach + c.x + c.y + c.z)) return false;
   // A box grown by r on every side reaches r times the root of 3 farther.
-  if (DistanceToSegment(c, eye, look) <= reach + radius * 1.7321f + slack) return false;
-  return !u.runner || glm::distance(c, eye) > reach + nearRadius + slack;
+  const glm::vec3 off = u.origin - line.from;
+  const float t = glm::clamp(glm::dot(off, line.along) * line.inverseLength2, 0.f, 1.f);
+  const glm::vec3 aside = off - line.along * t;
+  const float clear = reach + radius * 1.7321f + slack;
+  if (glm::dot(aside, aside) <= clear * clear) return false;
+  const float near = reach + nearRadius + slack;
+  return !u.runner || glm::dot(off, off) > near * near;
 }
 
 void CameraClearView::Start() {
@@ -212,6 +210,9 @@ void CameraClearView::Update() {
   const uint64_t since = epoch_;
   epoch_ = fe::Transform::AdvanceChangeEpoch();
   const unsigned long tree = fe::SceneObject::treeVersion();
+  Line line{eye, look - eye, 0};
+  const float length2 = glm::dot(line.along, line.along);
+  line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
   for (Unit& u : units_) {
     // Parts, their activity, what carries them and whether the unit still
     // stands change only with the tree.
@@ -223,7 +224,7 @@ void CameraClearView::Update() {
     float nearest = 1e9f;
     // Most units stand far from the line to the runner: their reach says so
     // without placing each of their parts.
-    const bool inWay = !FarFrom(u, eye, look, since) && InTheWay(u, eye, look, nearest);
+    const bool inWay = !FarFrom(u, line, since) && InTheWay(u, eye, look, nearest);
     u.hidden = u.runner && nearest < nearRadius;
     u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
     Apply(u);

@@ -96,9 +96,14 @@ class CameraClearView : public fe::Component {
   // Brings the unit's reach up to what its nodes are now, reading those
   // that changed since the change epoch `since`.
   static void UpdateReach(Unit& u, uint64_t since);
+  // The line kept clear, from the eye.
+  struct Line {
+    glm::vec3 from, along;
+    float inverseLength2;
+  };
   // True when, by its reach alone, no part of the unit can be in the way of
-  // the line from `eye` to `look` nor within `nearRadius` of the eye.
-  bool FarFrom(Unit& u, glm::vec3 eye, glm::vec3 look, uint64_t since) const;
+  // the line nor within `nearRadius` of its start.
+  bool FarFrom(Unit& u, const Line& line, uint64_t since) const;
   uint64_t epoch_ = 0;  // the change epoch this frame's changes are counted from
   // Whether a part of the unit, as it stands now, comes within `radius` of
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.

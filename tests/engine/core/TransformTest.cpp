@@ -119,6 +119,39 @@ TEST(TransformHierarchy, WorldValuesComposeThroughParents) {
   ExpectNear(c->transform().InverseTransformPoint(c->transform().TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// World values are kept between changes: each read after a change here or
+// above (a turn, a move, a new parent) gives the new value.
+TEST(TransformHierarchy, KeptWorldValuesFollowChangesAbove) {
+  test::TestWorld tw;
+  SceneObject* top = tw.world.CreateObject("top");
+  SceneObject* mid = tw.world.CreateObject("mid", top);
+  SceneObject* leaf = tw.world.CreateObject("leaf", mid);
+  SceneObject* other = tw.world.CreateObject("other");
+  leaf->transform().setLocalPosition({0, 0, 1});
+  auto read = [&] {  // every kept value, read in an order that cleans the leaf first
+    (void)leaf->transform().rotation();
+    (void)leaf->transform().InverseTransformPoint({0, 0, 0});
+    (void)leaf->transform().position();
+  };
+  read();
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf->transform().forward(), {1, 0, 0});  // the rotation read, the matrix not yet
+  top->transform().setLocalEulerAngles({0, -90, 0});
+  ExpectNear(leaf->transform().forward(), {-1, 0, 0});
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf->transform().forward(), {1, 0, 0});
+  ExpectNear(leaf->transform().position(), {1, 0, 0});
+  read();
+  mid->transform().setLocalPosition({0, 5, 0});
+  ExpectNear(leaf->transform().InverseTransformPoint({1, 5, 0}), {0, 0, 0});
+  read();
+  other->transform().setLocalEulerAngles({0, 180, 0});
+  mid->SetParent(other, false);
+  ExpectNear(leaf->transform().forward(), {0, 0, -1});
+  ExpectNear(leaf->transform().position(), {0, 5, -1});
+  ExpectNear(leaf->transform().InverseTransformPoint({0, 5, -1}), {0, 0, 0});
+}
+
 TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
   struct Case {
     const char* what;
@@ -160,7 +193,8 @@ TEST(TransformHierarchy, ReparentKeepingWorldOrLocalPlacement) {
 }
 
 // A local change (a new position, rotation, scale or parent) stamps the
-// transform and every one above it with the epoch, and nothing beside it.
+// transform and every one above it with the epoch, and nothing beside it;
+// the reach stamp likewise, for all but turns.
 TEST(TransformChange, ALocalChangeStampsTheWayUp) {
   test::TestWorld tw;
   SceneObject* root = tw.world.CreateObject("root");
@@ -172,13 +206,14 @@ TEST(TransformChange, ALocalChangeStampsTheWayUp) {
     const char* what;
     void (*change)(SceneObject* root, SceneObject* arm, SceneObject* hand, SceneObject* other);
     bool root, arm, hand, other;
+    bool stretches = true;
   } cases[] = {
       {"nothing", [](SceneObject*, SceneObject*, SceneObject*, SceneObject*) {}, false, false, false, false},
       {"a turn",
        [](SceneObject*, SceneObject* a, SceneObject*, SceneObject*) {
          a->transform().setLocalEulerAngles({0, 90, 0});
        },
-       true, true, false, false},
+       true, true, false, false, false},
       {"a move below",
        [](SceneObject*, SceneObject*, SceneObject* h, SceneObject*) {
          h->transform().setLocalPosition({0, 1, 0});
@@ -212,6 +247,8 @@ TEST(TransformChange, ALocalChangeStampsTheWayUp) {
     EXPECT_EQ(changedSince(arm, epoch), c.arm);
     EXPECT_EQ(changedSince(hand, epoch), c.hand);
     EXPECT_EQ(changedSince(other, epoch), c.other);
+    for (const SceneObject* o : {root, arm, hand, other})
+      EXPECT_EQ(o->transform().reachStamp() >= epoch, c.stretches && changedSince(o, epoch)) << o->name();
   }
   const uint64_t later = Transform::AdvanceChangeEpoch();
   EXPECT_FALSE(changedSince(root, later)) << "a new epoch starts unchanged";

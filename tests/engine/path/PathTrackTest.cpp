@@ -104,6 +104,29 @@ TEST(PathTrack, DistancesWrapOnALoopAndClampOnAnOpenPath) {
   }
 }
 
+// A look-up starts where the last one ended: walking on in small steps,
+// back, across the seam of a loop, onto table points and far away gives
+// what a look-up from nowhere gives, to the bit.
+TEST(PathTrack, LookUpsInAnyOrderGiveTheSamePlacements) {
+  TestWorld tw;
+  PathTrack* walked = MakeTrack(tw, {{0, 0, 0}, {10, 0, 0}, {10, 2, 10}, {0, 0, 12}}, true);
+  PathTrack* fresh = MakeTrack(tw, walked->waypoints, true);
+  const float len = walked->length();
+  std::vector<float> at;
+  for (float d = 0; d < 3 * len; d += 0.07f) at.push_back(d);                  // on, round the loop twice
+  for (float d = 10; d > -5; d -= 0.3f) at.push_back(d);                       // back across the seam
+  for (int i = 0; i <= 8; ++i) at.push_back(len * static_cast<float>(i) / 8);  // jumps
+  at.push_back(len);
+  at.push_back(-len * 0.5f);
+  for (float d : at) {
+    glm::vec3 p1, t1, p2, t2;
+    walked->PlacementAt(d, p1, t1);
+    fresh->PlacementAt(len * 0.5f + 1.3f, p2, t2);  // somewhere else first
+    fresh->PlacementAt(d, p2, t2);
+    ASSERT_TRUE(p1 == p2 && t1 == t2) << "at " << d;
+  }
+}
+
 TEST(PathTrack, DegenerateWaypointListsGiveAPointNotACrash) {
   TestWorld tw;
   auto* none = MakeTrack(tw, {}, false);

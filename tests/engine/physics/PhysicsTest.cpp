@@ -158,6 +158,13 @@ TEST(PhysicsRaycast, FewOrManyCollidersMeetTheSame) {
   const std::vector<std::string> few = cast();
   for (int i = 0; i < 80; ++i) Box(tw, "Far", {1000.f + 3.f * static_cast<float>(i), 0, 1000}, {1, 1, 1});
   EXPECT_EQ(cast(), few);
+  // Moves made since the tree was last walked count there too.
+  tw.Find("Step")->transform().setLocalPosition({-4, 0.25f, -4});
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({-4, 5, -4}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Step");
+  ASSERT_TRUE(Raycast({3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ground") << "nor is it where it was";
   EXPECT_EQ(few[0], "Ground 0.000 0.000 0.000");
   EXPECT_EQ(few[4].substr(0, 4), "Road");
 }
@@ -198,6 +205,16 @@ class TriggerTest : public ::testing::Test {
   }
 };
 
+// Among many colliders (the broadphase's tree) a moving ball enters the
+// zone as it does among a few.
+TEST_F(TriggerTest, EntryAmongManyCollidersIsReportedAsAmongFew) {
+  for (int i = 0; i < 60; ++i) Box(tw, "Far", {1000.f + 3.f * static_cast<float>(i), 0, 1000}, {1, 1, 1});
+  for (float x = -5; x <= 5; x += 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"});
+  for (float x = 5; x >= 0; x -= 0.5f) MoveTo(x);
+  EXPECT_EQ(log->entered.size(), 2u);
+}
+
 TEST_F(TriggerTest, EntryIsReportedOncePerNewOverlap) {
   for (float x = -5; x <= 5; x += 0.5f) MoveTo(x);
   EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"}) << "crossing once reports once";
@@ -237,6 +254,58 @@ TEST_F(TriggerTest, HandlerMayDestroyWhatEntered) {
 }  // namespace
 
 namespace {
+
+// A moving collider far from every trigger is left where it was until it may
+// be near one: whatever carries it there (a long arm, a scaled parent, a
+// turn, a move of its own) it enters on the frame it touches, leaving and
+// coming back is a new entry, and a query in between sees it where it is.
+TEST(PhysicsTrigger, CollidersCarriedFromFarOffEnterOnTime) {
+  struct Case {
+    const char* what;
+    glm::vec3 armAt, jointScale, handAt;  // the arm carries a joint that carries the hand
+    // The arm's placement that puts the hand in the zone, and one beside it.
+    glm::vec3 inPos, inEuler, outPos, outEuler;
+  } cases[] = {
+      {"a hand on the arm", {40, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, 0, -1}, {}, {0, 0, -30}, {}},
+      {"a hand far out on a long arm", {40, 0, 0}, {1, 1, 1}, {25, 0, 0}, {-25, 0, 0}, {}, {-25, 0, 8}, {}},
+      {"a hand carried by a scaled joint", {40, 0, 0}, {10, 10, 10}, {1, 0, 0}, {-10, 0, 0}, {}, {-10, 0, -9}, {}},
+      {"a hand swung in by a turn", {0, 0, -5}, {1, 1, 1}, {0, 0, -5}, {0, 0, -5}, {0, 180, 0}, {0, 0, -5}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fe::test::TestWorld tw;
+    auto* zone = Box(tw, "Zone", {0, 0, 0}, {2, 2, 2}, fe::kIgnoreRaycastLayer, true);
+    auto* log = zone->AddComponent<fe::TriggerLog>();
+    auto* arm = tw.world.CreateObject("Arm");
+    arm->transform().setLocalPosition(c.armAt);
+    auto* joint = tw.world.CreateObject("Joint", arm);
+    joint->transform().setLocalScale(c.jointScale);
+    auto* hand = tw.world.CreateObject("Hand", joint);
+    hand->transform().setLocalPosition(c.handAt);
+    hand->AddComponent<SphereCollider>()->radius = 0.25f;
+    tw.Frames(1);
+    for (int i = 0; i < 3; ++i) {  // moving about far off
+      arm->transform().setLocalPosition(c.armAt + glm::vec3(0, 0, static_cast<float>(i)));
+      tw.Frames(1);
+    }
+    ASSERT_TRUE(log->entered.empty());
+    // Far off, a query still finds the hand where it is.
+    const auto seen = OverlapSphere(hand->transform().position(), 0.1f);
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](fe::Collider* col) { return &col->gameObject() == hand; }));
+    auto place = [&](glm::vec3 at, glm::vec3 euler) {
+      arm->transform().setLocalPosition(at);
+      arm->transform().setLocalEulerAngles(euler);
+    };
+    place(c.inPos, c.inEuler);
+    tw.Frames(1);
+    EXPECT_EQ(log->entered, std::vector<std::string>{"Hand"});
+    place(c.outPos, c.outEuler);
+    tw.Frames(2);
+    place(c.inPos, c.inEuler);
+    tw.Frames(1);
+    EXPECT_EQ(log->entered.size(), 2u) << "back in after leaving";
+  }
+}
 
 TEST(PhysicsTrigger, TurnedBoxesEnterByTheirFacesNotTheirBounds) {
   struct Case {
