@@ -20,14 +20,21 @@ float WrapDegrees(float a) {
 namespace {
 // angleAxis, whose turn by +0 is the identity (1, +0, +0, +0) to the bit:
 // limbs swing about one axis, so most turns need no sine or cosine.
+bool IsPlusZero(float radians) { return radians == 0 && !std::signbit(radians); }
 glm::quat AxisTurn(float radians, const glm::vec3& axis) {
-  if (radians == 0 && !std::signbit(radians)) return {1.f, 0.f, 0.f, 0.f};
+  if (IsPlusZero(radians)) return {1.f, 0.f, 0.f, 0.f};
   return glm::angleAxis(radians, axis);
 }
 }  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& e) {
   const glm::vec3 r = glm::radians(e);
+  // A joint's swing about x alone is one half-angle sine and cosine (the
+  // product with the identities on either side only makes its zeros +0).
+  if (IsPlusZero(r.y) && IsPlusZero(r.z)) {
+    const glm::quat q = AxisTurn(r.x, glm::vec3(1, 0, 0));
+    return {q.w, q.x + 0.f, 0.f, 0.f};
+  }
   return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
@@ -102,7 +109,13 @@ void Transform::setLocalScale(const glm::vec3& s) {
   stampChange(true);
   markDirty();
 }
-void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(EulerToQuat(e)); }
+void Transform::setLocalEulerAngles(const glm::vec3& e) {
+  // Turns about the axes are unit quaternions already: no normalising.
+  localRotation_ = EulerToQuat(e);
+  localDirty_ = true;
+  stampChange(false);
+  markDirty();
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
 const glm::mat4& Transform::localToWorld() const {

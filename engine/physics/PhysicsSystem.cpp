@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -20,7 +21,8 @@ namespace {
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-int LayerBit(int layer) { return (layer >= 0 && layer < 31) ? (1 << layer) : 1; }
+int LayerIndex(int layer) { return (layer >= 0 && layer < 31) ? layer : 0; }
+int LayerBit(int layer) { return 1 << LayerIndex(layer); }
 
 // A mesh collider's shape: Bullet's tree for overlap tests, and a grid of
 // the same triangles for rays (ground rays meet one or two of its cells).
@@ -197,6 +199,25 @@ struct PhysicsSystem::Impl {
   uint64_t narrowTests = 0;
   static constexpr size_t kFewBodies = 48;
 
+  // Counts, for each layer, the times a collider on it entered or left the
+  // world or had its bounds change: while the counts of the layers a ray
+  // sees stand, so does the box round everything it can meet.
+  std::array<uint64_t, 31> layerChanges{};
+  struct SeenBox {
+    int mask = 0;
+    uint64_t changes = 0;
+    bool valid = false, any = false;
+    btVector3 lo, hi;
+  } seenBox;
+
+  void LayerChanged(int layer) { ++layerChanges[static_cast<size_t>(LayerIndex(layer))]; }
+  uint64_t ChangesOn(int layerMask) const {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < layerChanges.size(); ++i)
+      if (layerMask & (1 << i)) sum += layerChanges[i];
+    return sum;
+  }
+
   Impl() {
     broadphase.m_deferedcollide = true;
     // A moving collider's tree node is fattened ahead in its direction of
@@ -293,6 +314,8 @@ struct PhysicsSystem::Impl {
     if (b.synced && b.inWorld && m == b.lastMatrix && c->center == b.lastCenter && layer == b.layer &&
         c->isTrigger == b.trigger && !SizeChanged(b))
       return;
+    LayerChanged(b.layer);
+    LayerChanged(layer);
     const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     bool reinsert = false;
     if (NeedsRebuild(b, scale)) {
@@ -419,6 +442,7 @@ struct PhysicsSystem::Impl {
       if (b->boundsStale && b->inWorld) {
         world.updateSingleAabb(b->object.get());
         b->boundsStale = false;
+        LayerChanged(b->layer);
       }
   }
 
@@ -435,8 +459,27 @@ struct PhysicsSystem::Impl {
 
   // Far enough to leave every collider on the layers of `layerMask` behind.
   float ReachFrom(const glm::vec3& origin, int layerMask) {
+    SeenBox& box = seenBox;
+    const uint64_t changes = ChangesOn(layerMask);
+    if (!box.valid || box.mask != layerMask || box.changes != changes) {
+      box.valid = true;
+      box.mask = layerMask;
+      box.changes = changes;
+      box.any = SeenBounds(layerMask, box.lo, box.hi);
+    }
+    if (!box.any) return 0;
+    const btVector3 &lo = box.lo, &hi = box.hi;
+    float far2 = 0;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+      far2 = std::max(far2, glm::dot(corner - origin, corner - origin));
+    }
+    return std::sqrt(far2) + 1.f;
+  }
+
+  // The box round every collider in the world on the layers of `layerMask`.
+  bool SeenBounds(int layerMask, btVector3& lo, btVector3& hi) const {
     bool any = false;
-    btVector3 lo, hi;
     for (auto& b : bodies) {
       if (!b->inWorld || !(LayerBit(b->layer) & layerMask)) continue;
       btVector3 blo, bhi;
@@ -450,13 +493,7 @@ struct PhysicsSystem::Impl {
       }
       any = true;
     }
-    if (!any) return 0;
-    float far = 0;
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-      far = std::max(far, glm::length(corner - origin));
-    }
-    return far + 1.f;
+    return any;
   }
 
   // Ids of the colliders overlapping `obj` (penetrating, not just touching).
@@ -599,6 +636,7 @@ void PhysicsSystem::Remove(Collider* c) {
   for (auto it = v.begin(); it != v.end(); ++it) {
     if ((*it)->collider != c) continue;
     if ((*it)->inWorld) impl_->world.removeCollisionObject((*it)->object.get());
+    impl_->LayerChanged((*it)->layer);
     impl_->byId.erase((*it)->id);
     v.erase(it);
     break;

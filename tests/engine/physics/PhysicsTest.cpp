@@ -103,6 +103,34 @@ TEST(PhysicsRaycast, HasNoLengthLimitAndSeesMovesMadeEarlierInTheFrame) {
   EXPECT_NEAR(hit.point.y, 4.f, 1e-3f) << "a changed size applies";
 }
 
+// An endless ray reaches as far as what it can meet lies: what arrives far
+// beyond the last ray's reach, by any way into its layers, is met by the next.
+TEST(PhysicsRaycast, EndlessReachFollowsWhatArrivesOnItsLayers) {
+  TestWorld tw;
+  Box(tw, "Ground", {0, -0.5f, 0}, {4, 1, 4});
+  auto* hidden = Box(tw, "Hidden", {0, -900, 0}, {2, 1, 2}, fe::kIgnoreRaycastLayer);
+  auto* mover = Box(tw, "Mover", {50, 0, 0}, {2, 1, 2});
+  const glm::vec3 down{0, -1, 0};
+  EXPECT_STREQ(HitName({0, 10, 0}, down), "Ground");
+  EXPECT_STREQ(HitName({20, 10, 0}, down), "none");
+  // Made after the last ray, far below it.
+  Box(tw, "New", {20, -5000, 0}, {2, 1, 2});
+  EXPECT_STREQ(HitName({20, 10, 0}, down), "New");
+  // Moved farther than anything stood before.
+  mover->transform().setLocalPosition({-40, -20000, 0});
+  EXPECT_STREQ(HitName({-40, 10, 0}, down), "Mover");
+  // Taken onto a seen layer, out of the ignored one.
+  hidden->transform().setLocalPosition({60, -90000, 0});
+  EXPECT_STREQ(HitName({60, 10, 0}, down), "none");
+  hidden->setLayer(0);
+  EXPECT_STREQ(HitName({60, 10, 0}, down), "Hidden");
+  // Grown: the far side comes nearer the ray's start than its old bounds.
+  mover->transform().setLocalScale({1, 30000, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({-40, 10, 0}, down, hit));
+  EXPECT_NEAR(hit.point.y, -20000.f + 15000.f, 1.f);
+}
+
 TEST(PhysicsRaycast, MeshColliderTakesTheRibbonItsRendererDraws) {
   TestWorld tw;
   auto* o = tw.world.CreateObject("Road");
