@@ -47,7 +47,10 @@ struct RayWalk : btBroadphaseRayCallback {
   const btCollisionObject* hitObject = nullptr;
   btVector3 normal{0, 1, 0};
 
-  RayWalk(const btVector3& f, const btVector3& t, int layerMask) : from(f), to(t), mask(layerMask) {
+  RayWalk(const btVector3& f, const btVector3& t, int layerMask) : from(f), to(t), mask(layerMask) {}
+
+  // What the broadphase's tree walk reads (a few colliders are met without it).
+  void PrepareTreeWalk() {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(1e30) : btScalar(1) / dir[i];
@@ -58,7 +61,11 @@ struct RayWalk : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (!(proxy->m_collisionFilterGroup & mask)) return true;
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+  void Consider(const btCollisionObject* obj) {
     float f = 2;
     btVector3 n;
     if (Meet(obj, f, n) && f < best) {
@@ -67,7 +74,6 @@ struct RayWalk : btBroadphaseRayCallback {
       normal = n;
       m_lambda_max = (to - from).length() * f;
     }
-    return true;
   }
 
   bool Meet(const btCollisionObject* obj, float& f, btVector3& n) const {
@@ -203,6 +209,7 @@ struct PhysicsSystem::Impl {
   // world or had its bounds change: while the counts of the layers a ray
   // sees stand, so does the box round everything it can meet.
   std::array<uint64_t, 31> layerChanges{};
+  uint64_t allChanges = 0;  // their sum
   struct SeenBox {
     int mask = 0;
     uint64_t changes = 0;
@@ -210,11 +217,15 @@ struct PhysicsSystem::Impl {
     btVector3 lo, hi;
   } seenBox;
 
-  void LayerChanged(int layer) { ++layerChanges[static_cast<size_t>(LayerIndex(layer))]; }
+  void LayerChanged(int layer) {
+    ++layerChanges[static_cast<size_t>(LayerIndex(layer))];
+    ++allChanges;
+  }
+  // The sum over the mask's layers: all of them less the few it leaves out.
   uint64_t ChangesOn(int layerMask) const {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < layerChanges.size(); ++i)
-      if (layerMask & (1 << i)) sum += layerChanges[i];
+    uint64_t sum = allChanges;
+    for (unsigned out = ~static_cast<unsigned>(layerMask) & 0x7fffffffu; out; out &= out - 1)
+      sum -= layerChanges[static_cast<size_t>(__builtin_ctz(out))];
     return sum;
   }
 
@@ -674,9 +685,10 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   // course has a road, a footprint zone and the runners' feet).
   if (impl_->Few()) {
     for (auto& b : impl_->bodies)
-      if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.process(b->object->getBroadphaseHandle());
+      if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.Consider(b->object.get());
   } else {
     impl_->UpdateTree();
+    walk.PrepareTreeWalk();
     impl_->broadphase.rayTest(from, to, walk);
   }
   if (!walk.hitObject) return false;
