@@ -564,7 +564,19 @@ struct PhysicsSystem::Impl {
     if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return BoxSphere(a, half(a), b, radius(b));
     if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return BoxSphere(b, half(b), a, radius(a));
     if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return BoxBox(a, half(a), b, half(b));
+    if (ta == TRIANGLE_MESH_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return MeshBox(a, b, half(b));
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == TRIANGLE_MESH_SHAPE_PROXYTYPE) return MeshBox(b, a, half(a));
     return -1;
+  }
+
+  // A box against a mesh's triangles, in the mesh's space (a foot crossing
+  // a stretch of soft ground).
+  static int MeshBox(const btCollisionObject& mesh, const btCollisionObject& box, const btVector3& h) {
+    const btTransform rel = mesh.getWorldTransform().inverseTimes(box.getWorldTransform());
+    const btMatrix3x3& r = rel.getBasis();
+    const glm::mat3 axes(r[0][0], r[1][0], r[2][0], r[0][1], r[1][1], r[2][1], r[0][2], r[1][2], r[2][2]);
+    const auto* shape = static_cast<const MeshShape*>(mesh.getCollisionShape());
+    return shape->grid.OverlapsBox(Glm(rel.getOrigin()), axes, Glm(h)) ? 1 : 0;
   }
 
   static int BoxSphere(const btCollisionObject& box, const btVector3& h, const btCollisionObject& sph, float r) {

@@ -17,6 +17,11 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 constexpr float kCellsPerTriangleSide = 4.f;
 constexpr size_t kMinCellBudget = 4096, kCellsPerTriangle = 32;
 
+// The cell along one axis that holds `value`, clamped into the grid.
+int CellOf(float value, float origin, float cell, int n) {
+  return std::clamp(static_cast<int>(std::floor((value - origin) / cell)), 0, n - 1);
+}
+
 }  // namespace
 
 TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
@@ -60,11 +65,8 @@ TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
   auto forCells = [&](const Triangle& t, auto&& use) {
     const glm::vec3 tlo = glm::min(t.a, glm::min(t.b, t.c)), thi = glm::max(t.a, glm::max(t.b, t.c));
     const float p = std::max(thi.x - tlo.x, std::max(thi.y - tlo.y, thi.z - tlo.z)) * 1e-3f + pad + cell_ * 1e-4f;
-    auto cellOf = [&](float v, float origin, int n) {
-      return std::clamp(static_cast<int>(std::floor((v - origin) / cell_)), 0, n - 1);
-    };
-    const int x0 = cellOf(tlo.x - p, lo_.x, nx_), x1 = cellOf(thi.x + p, lo_.x, nx_);
-    const int z0 = cellOf(tlo.z - p, lo_.z, nz_), z1 = cellOf(thi.z + p, lo_.z, nz_);
+    const int x0 = CellOf(tlo.x - p, lo_.x, cell_, nx_), x1 = CellOf(thi.x + p, lo_.x, cell_, nx_);
+    const int z0 = CellOf(tlo.z - p, lo_.z, cell_, nz_), z1 = CellOf(thi.z + p, lo_.z, cell_, nz_);
     const glm::vec2 corner[3] = {{t.a.x, t.a.z}, {t.b.x, t.b.z}, {t.c.x, t.c.z}};
     const float half = cell_ * 0.5f + p;
     for (int z = z0; z <= z1; ++z)
@@ -147,6 +149,52 @@ bool TriangleGrid::Raycast(const glm::vec3& from, const glm::vec3& to, float& fr
     }
   }
   return hit;
+}
+
+bool TriangleGrid::Penetrates(const Triangle& t, const glm::vec3& centre, const glm::mat3& axes,
+                              const glm::vec3& half) {
+  // The corners in the box's frame.
+  const glm::mat3 into = glm::transpose(axes);
+  const glm::vec3 v[3] = {into * (t.a - centre), into * (t.b - centre), into * (t.c - centre)};
+  // Apart along an axis where the corners' spread clears the box's.
+  auto apart = [&](const glm::vec3& axis) {
+    const float p0 = glm::dot(axis, v[0]), p1 = glm::dot(axis, v[1]), p2 = glm::dot(axis, v[2]);
+    const float r = half.x * std::abs(axis.x) + half.y * std::abs(axis.y) + half.z * std::abs(axis.z);
+    return std::min({p0, p1, p2}) >= r || std::max({p0, p1, p2}) <= -r;
+  };
+  for (int k = 0; k < 3; ++k) {
+    glm::vec3 axis(0);
+    axis[k] = 1;
+    if (apart(axis)) return false;
+  }
+  if (apart(glm::cross(v[1] - v[0], v[2] - v[0]))) return false;
+  const glm::vec3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+  for (const glm::vec3& e : edges)
+    for (int k = 0; k < 3; ++k) {
+      glm::vec3 side(0);
+      side[k] = 1;
+      const glm::vec3 axis = glm::cross(e, side);
+      // An edge along a box axis adds nothing the box's faces did not.
+      if (glm::dot(axis, axis) <= 1e-12f * glm::dot(e, e)) continue;
+      if (apart(axis)) return false;
+    }
+  return true;
+}
+
+bool TriangleGrid::OverlapsBox(const glm::vec3& centre, const glm::mat3& axes, const glm::vec3& half) const {
+  if (tris_.empty() || !Finite(centre) || !Finite(half)) return false;
+  const glm::vec3 reach = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+  const glm::vec3 lo = centre - reach, hi = centre + reach;
+  if (hi.x < lo_.x || lo.x > hi_.x || hi.y < lo_.y || lo.y > hi_.y || hi.z < lo_.z || lo.z > hi_.z) return false;
+  const int x0 = CellOf(lo.x, lo_.x, cell_, nx_), x1 = CellOf(hi.x, lo_.x, cell_, nx_);
+  const int z0 = CellOf(lo.z, lo_.z, cell_, nz_), z1 = CellOf(hi.z, lo_.z, cell_, nz_);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const size_t cell = static_cast<size_t>(z) * nx_ + x;
+      for (uint32_t e = first_[cell]; e < first_[cell + 1]; ++e)
+        if (Penetrates(tris_[entries_[e]], centre, axes, half)) return true;
+    }
+  return false;
 }
 
 }  // namespace fe

@@ -32,6 +32,11 @@ class TriangleGrid {
   // (unit length, on the side `from` is on) when there is one.
   bool Raycast(const glm::vec3& from, const glm::vec3& to, float& fraction, glm::vec3& normal) const;
 
+  // Whether a box penetrates a triangle (a touch is not enough): centre,
+  // axes (unit columns) and half extents in the soup's space. Separating
+  // axes, over the triangles listed in the cells under the box.
+  bool OverlapsBox(const glm::vec3& centre, const glm::mat3& axes, const glm::vec3& half) const;
+
  private:
   struct Triangle {
     glm::vec3 a, b, c;
@@ -40,6 +45,8 @@ class TriangleGrid {
   };
   // Tests one triangle; narrows `fraction` on a nearer crossing.
   static bool Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction, glm::vec3& normal);
+  // The triangle against a box at the origin along the axes.
+  static bool Penetrates(const Triangle& t, const glm::vec3& centre, const glm::mat3& axes, const glm::vec3& half);
 
   std::vector<Triangle> tris_;
   glm::vec3 lo_{0}, hi_{0};  // bounds of every corner, a little wide

@@ -50,6 +50,27 @@ class BulletMesh {
     const btVector3 n = cb.m_hitNormalWorld;
     return {true, cb.m_closestHitFraction, {n.x(), n.y(), n.z()}};
   }
+  // Whether Bullet finds the box penetrating the mesh.
+  bool Penetrates(const glm::vec3& centre, const glm::quat& turn, const glm::vec3& half) {
+    btBoxShape box(Bt(half));
+    btCollisionObject o;
+    o.setCollisionShape(&box);
+    o.setWorldTransform(btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), Bt(centre)));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    struct Cb : btCollisionWorld::ContactResultCallback {
+      bool any = false;
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                               const btCollisionObjectWrapper*, int, int) override {
+        any = any || cp.getDistance() < 0;
+        return 0;
+      }
+    } cb;
+    world.contactPairTest(&o, &object_, cb);
+    return cb.any;
+  }
 
  private:
   btTriangleMesh mesh_;
@@ -204,6 +225,74 @@ TEST(TriangleGrid, AgreesWithBulletOnACourseRoad) {
     }
   }
   EXPECT_GT(hits, 5000) << "most rays meet the road";
+}
+
+// Boxes against a mesh agree with Bullet's contact test wherever a
+// centimetre more or less of box gives the same answer (Bullet rounds a
+// box's corners by its margin): feet on a course road, turned and tipped,
+// and bigger boxes across its edges and seams.
+TEST(TriangleGrid, BoxesPenetrateAsBulletFinds) {
+  std::vector<glm::vec3> points, vertices;
+  std::vector<int> indices;
+  for (int i = 0; i < 200; ++i) {
+    const float a = static_cast<float>(i) / 200.f * 6.2831853f;
+    points.push_back({60 * std::cos(a), 3 * std::sin(3 * a), 40 * std::sin(a)});
+  }
+  fe::RibbonTriangles(points, 7, true, vertices, indices);
+  Soup road;
+  for (int i : indices) road.push_back(vertices[i]);
+  const TriangleGrid grid(road);
+  BulletMesh bullet(road);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0, 1), spread(-5, 5), tilt(-0.6f, 0.6f);
+  int compared = 0, inside = 0, failures = 0;
+  for (int n = 0; n < 4000 && failures < 5; ++n) {
+    const glm::vec3 on = points[static_cast<size_t>(unit(rng) * 199)];
+    const bool foot = n % 3 != 0;
+    const glm::vec3 half =
+        foot ? glm::vec3(0.055f, 0.035f, 0.13f) : glm::vec3(0.2f + unit(rng), 0.1f + unit(rng), 0.2f + unit(rng) * 2);
+    const glm::vec3 centre = on + glm::vec3(spread(rng), (unit(rng) - 0.5f) * (foot ? 0.2f : 2.f), spread(rng));
+    const glm::quat turn = glm::quat(glm::vec3(tilt(rng), unit(rng) * 6.2831853f, tilt(rng)));
+    const glm::mat3 axes = glm::mat3_cast(turn);
+    const bool smaller = grid.OverlapsBox(centre, axes, half - glm::vec3(0.01f));
+    const bool bigger = grid.OverlapsBox(centre, axes, half + glm::vec3(0.01f));
+    EXPECT_TRUE(bigger || !smaller) << "a bigger box reaches whatever a smaller one does";
+    if (smaller != bigger) continue;
+    ++compared;
+    inside += smaller;
+    const bool ours = grid.OverlapsBox(centre, axes, half);
+    EXPECT_EQ(ours, smaller);
+    if (ours != bullet.Penetrates(centre, turn, half)) {
+      ++failures;
+      ADD_FAILURE() << "box at " << centre.x << "," << centre.y << "," << centre.z << " half " << half.x << ","
+                    << half.y << "," << half.z << ": ours " << ours;
+    }
+  }
+  EXPECT_GT(compared, 3000);
+  EXPECT_GT(inside, 500) << "many boxes cross the road";
+  EXPECT_GT(compared - inside, 500) << "many miss it";
+}
+
+TEST(TriangleGrid, ABoxTouchingAFaceOrEdgeDoesNotPenetrate) {
+  Soup flat;
+  Quad(flat, {0, 0, 0}, {0, 0, 4}, {4, 0, 4}, {4, 0, 0});
+  const TriangleGrid grid(flat);
+  const glm::mat3 level(1.f);
+  const glm::mat3 turned = glm::mat3_cast(glm::angleAxis(0.7853982f, glm::vec3(0, 0, 1)));  // an edge down
+  struct Case {
+    glm::vec3 centre;
+    glm::mat3 axes;
+    bool penetrates;
+  } cases[] = {
+      {{2, 0.4f, 2}, level, true},         {{2, 0.5f, 2}, level, false},    // resting on the face
+      {{2, -0.4f, 2}, level, true},        {{2, -0.6f, 2}, level, false},   // from below
+      {{4.4f, 0, 2}, level, true},         {{4.6f, 0, 2}, level, false},    // past the quad's edge
+      {{2, 0.7f, 2}, turned, true},        {{2, 0.72f, 2}, turned, false},  // an edge of a turned box
+      {{-0.3f, 0.2f, -0.3f}, level, true},                                  // over a corner
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(grid.OverlapsBox(c.centre, c.axes, glm::vec3(0.5f)), c.penetrates)
+        << c.centre.x << "," << c.centre.y << "," << c.centre.z;
 }
 
 // Through the physics system: a turned, scaled and moved mesh collider
