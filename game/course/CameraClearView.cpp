@@ -213,21 +213,89 @@ void CameraClearView::Update() {
   Line line{eye, look - eye, 0};
   const float length2 = glm::dot(line.along, line.along);
   line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
-  for (Unit& u : units_) {
-    // Parts, their activity, what carries them and whether the unit still
-    // stands change only with the tree.
-    if (!u.read || u.seen != tree) {
-      if (u.object && u.grows) Refresh(u);
-      ReadLayout(u);
+  if (!GridHolds(tree, since)) {
+    for (Unit& u : units_) Visit(u, tree, line, eye, look, step, since);
+    FileUnits(tree, since);
+    return;
+  }
+  for (int i : busy_) {
+    Unit& u = units_[static_cast<size_t>(i)];
+    Visit(u, tree, line, eye, look, step, since);
+    // A fade that ends, or scenery come to rest, is filed again.
+    if (Filable(u) && u.top->transform().changeStamp() < since) gridReady_ = false;
+  }
+  // Filed units far from the cells round the line are clear of it by
+  // their reach; those near it are visited.
+  const float margin = gridReach_ + radius * 1.7321f + 1e-3f + 1e-4f * gridReach_;
+  const glm::vec3 lo = glm::min(eye, look) - margin, hi = glm::max(eye, look) + margin;
+  const int x0 = static_cast<int>(std::floor(lo.x / kCell)), x1 = static_cast<int>(std::floor(hi.x / kCell));
+  const int z0 = static_cast<int>(std::floor(lo.z / kCell)), z1 = static_cast<int>(std::floor(hi.z / kCell));
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      const auto cell = grid_.find(CellKey(x, z));
+      if (cell == grid_.end()) continue;
+      for (int i : cell->second) {
+        Unit& u = units_[static_cast<size_t>(i)];
+        Visit(u, tree, line, eye, look, step, since);
+        if (!Filable(u)) gridReady_ = false;  // fading: visited every frame from the next
+      }
     }
-    if (!u.active) continue;
-    float nearest = 1e9f;
-    // Most units stand far from the line to the runner: their reach says so
-    // without placing each of their parts.
-    const bool inWay = !FarFrom(u, line, since) && InTheWay(u, eye, look, nearest);
-    u.hidden = u.runner && nearest < nearRadius;
-    u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
-    Apply(u);
+}
+
+void CameraClearView::Visit(Unit& u, unsigned long tree, const Line& line, glm::vec3 eye, glm::vec3 look, float step,
+                            uint64_t since) {
+  // Parts, their activity, what carries them and whether the unit still
+  // stands change only with the tree.
+  if (!u.read || u.seen != tree) {
+    if (u.object && u.grows) Refresh(u);
+    ReadLayout(u);
+  }
+  if (!u.active) return;
+  float nearest = 1e9f;
+  // Most units stand far from the line to the runner: their reach says so
+  // without placing each of their parts.
+  const bool inWay = !FarFrom(u, line, since) && InTheWay(u, eye, look, nearest);
+  u.hidden = u.runner && nearest < nearRadius;
+  u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
+  Apply(u);
+}
+
+bool CameraClearView::Filable(const Unit& u) {
+  // Placed, shown as the scene drew it, standing still with its tree, and
+  // not too wide for a few cells.
+  return !u.runner && !u.grows && u.read && u.placed && u.top && u.fade <= 0 && !u.hidden && !u.touched &&
+         u.worldReach <= kMostGridReach;
+}
+
+bool CameraClearView::GridHolds(unsigned long tree, uint64_t since) const {
+  if (!gridReady_ || gridTree_ != tree) return false;
+  for (const fe::SceneObject* top : gridTops_)
+    if (top->transform().changeStamp() >= since) return false;
+  return true;
+}
+
+void CameraClearView::FileUnits(unsigned long tree, uint64_t since) {
+  for (auto& cell : grid_) cell.second.clear();  // the cells keep their room
+  busy_.clear();
+  gridTops_.clear();
+  gridReach_ = 0;
+  gridTree_ = tree;
+  gridReady_ = true;
+  for (size_t i = 0; i < units_.size(); ++i) {
+    const Unit& u = units_[i];
+    // Inactive units wait for the tree to change; so does the grid.
+    if (u.read && !u.active) continue;
+    // Scenery that moved this frame is likely to move in the next: it stays
+    // out (a grid under a moving top would be filed again every frame).
+    if (!Filable(u) || u.top->transform().changeStamp() >= since) {
+      busy_.push_back(static_cast<int>(i));
+      continue;
+    }
+    const int x = static_cast<int>(std::floor(u.origin.x / kCell)),
+              z = static_cast<int>(std::floor(u.origin.z / kCell));
+    grid_[CellKey(x, z)].push_back(static_cast<int>(i));
+    gridReach_ = std::max(gridReach_, u.worldReach);
+    if (std::find(gridTops_.begin(), gridTops_.end(), u.top) == gridTops_.end()) gridTops_.push_back(u.top);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -88,6 +90,23 @@ class CameraClearView : public fe::Component {
   };
   std::vector<Unit> units_;
 
+  // Still scenery, faded by nothing, filed by where it stands on a grid of
+  // cells over x-z: a frame visits only the cells near the line to the
+  // runner, and the rest (most of a forest) costs nothing. The grid holds
+  // while the tree stands and nothing under the grid's tops changes.
+  static constexpr float kCell = 16;
+  static constexpr float kMostGridReach = 48;  // a wider unit stays in `busy_`
+  std::unordered_map<int64_t, std::vector<int>> grid_;
+  std::vector<int> busy_;  // every unit not in the grid, visited each frame
+  std::vector<const fe::SceneObject*> gridTops_;
+  float gridReach_ = 0;  // the farthest any filed unit reaches
+  bool gridReady_ = false;
+  unsigned long gridTree_ = 0;
+  static int64_t CellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  static bool Filable(const Unit& u);
+  void FileUnits(unsigned long tree, uint64_t since);
+  bool GridHolds(unsigned long tree, uint64_t since) const;
+
   void Collect(fe::SceneObject* object, bool runner, bool grows);
   static void Refresh(Unit& u);
   // Reads which parts are active and the objects that carry them, when the
@@ -109,4 +128,7 @@ class CameraClearView : public fe::Component {
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
   bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;
   void Apply(Unit& u) const;
+  // One unit's frame: its layout when the tree changed, whether it is in
+  // the way, its fade.
+  void Visit(Unit& u, unsigned long tree, const Line& line, glm::vec3 eye, glm::vec3 look, float step, uint64_t since);
 };

@@ -103,3 +103,60 @@ TEST_F(CameraClearViewTest, APartReachingTheLineFromAFarOriginFadesItsUnit) {
     EXPECT_FLOAT_EQ(view->FadeOf(tw.Find("Scenery/Tree")), 1);
   }
 }
+
+// A camera following its runner down an avenue of still trees, some on the
+// line to it (at and beside the borders of the cells still scenery is filed
+// in): each tree fades while the line crosses it and only then.
+TEST(CameraClearViewWalk, StillTreesFadeExactlyWhileTheLineCrossesThem) {
+  fe::test::TestWorld tw;
+  const float onLine[] = {15.9f, 16.f, 16.1f, 47.5f, 64.f, 100.f, 131.9f};
+  std::string trees;
+  auto tree = [&](float x, float z) {
+    trees += std::string(trees.empty() ? "" : ",") + R"({"name":"T)" + std::to_string(static_cast<int>(x * 10)) + "_" +
+             std::to_string(static_cast<int>(z * 10)) + R"(","position":[)" + std::to_string(x) + ",0," +
+             std::to_string(z) + R"(],"children":[{"name":"Trunk","position":[0,1,0],"components":[
+               {"type":"MeshRenderer","mesh":"cylinder","size":[0.4,2,0.4]}]}]})";
+  };
+  for (float z : onLine) tree(0.2f, z);
+  for (int i = 0; i < 40; ++i) tree(i % 2 ? 9.f : -9.f, 4.f * static_cast<float>(i));  // clear of the line
+  // Standing a cell aside, with a bough out over the line.
+  trees += R"(,{"name":"Wide","position":[17,0,80],"children":[{"name":"Bough","position":[-17,1,0],"components":[
+    {"type":"MeshRenderer","mesh":"box","size":[1,1,1]}]}]})";
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[
+      {"name":"Cam","tag":"MainCamera","position":[0,1.1,-8],"components":[{"type":"Camera"}]},
+      {"name":"Runner"},
+      {"name":"Scenery","children":[)" +
+                          trees + R"(]},
+      {"name":"View","components":[{"type":"CameraClearView","target":"Runner","containers":["Scenery"],
+        "fadeSpeed":4}]}]})"));
+  tw.Frames(1);
+  auto* view = tw.Find("View")->GetComponent<CameraClearView>();
+  auto* cam = tw.Find("Cam");
+  auto* runner = tw.Find("Runner");
+  int crossed = 0;
+  for (float at = 0; at <= 150; at += 0.5f) {
+    runner->transform().setPosition({0, 0, at});
+    cam->transform().setPosition({0, 1.1f, at - 8});
+    tw.Seconds(0.3);
+    for (float z : onLine) {
+      const float fade = view->FadeOf(tw.Find("Scenery/T2_" + std::to_string(static_cast<int>(z * 10))));
+      if (z > at - 7 && z < at - 1.5f) {
+        EXPECT_FLOAT_EQ(fade, 1) << "the tree at " << z << " with the runner at " << at;
+        ++crossed;
+      } else if (z > at + 1 || z < at - 9) {
+        EXPECT_EQ(fade, 0) << "the tree at " << z << " with the runner at " << at;
+      }
+    }
+    const float wide = view->FadeOf(tw.Find("Scenery/Wide"));
+    if (at > 82 && at < 86) {
+      EXPECT_FLOAT_EQ(wide, 1) << "the bough over the line, with the runner at " << at;
+    }
+    if (at < 78 || at > 90) {
+      EXPECT_EQ(wide, 0) << "with the runner at " << at;
+    }
+    for (int i = 0; i < 40; i += 7)
+      EXPECT_EQ(view->FadeOf(tw.Find("Scenery/T" + std::to_string(i % 2 ? 90 : -90) + "_" + std::to_string(40 * i))),
+                0);
+  }
+  EXPECT_GT(crossed, 50);
+}
