@@ -221,6 +221,39 @@ struct PhysicsSystem::Impl {
     ++layerChanges[static_cast<size_t>(LayerIndex(layer))];
     ++allChanges;
   }
+  // The colliders a query on a layer mask syncs and may meet: those on its
+  // layers (as last synced, or as their objects stand when the tree has
+  // changed since) and those never synced. Kept while the tree, the
+  // colliders and every layer's count stand.
+  uint64_t bodiesVersion = 0;  // counts colliders added and removed
+  struct MaskView {
+    int mask = 0;
+    unsigned long tree = 0;
+    uint64_t changes = 0, bodies = 0;
+    bool valid = false;
+    std::vector<Body*> seen;
+  } maskView;
+
+  const std::vector<Body*>& SeenBy(int layerMask) {
+    MaskView& v = maskView;
+    const unsigned long tree = SceneObject::treeVersion();
+    if (v.valid && v.mask == layerMask && v.tree == tree && v.changes == allChanges && v.bodies == bodiesVersion)
+      return v.seen;
+    v.valid = true;
+    v.mask = layerMask;
+    v.tree = tree;
+    v.changes = allChanges;
+    v.bodies = bodiesVersion;
+    v.seen.clear();
+    for (auto& b : bodies) {
+      // Layers change only with the tree: while it stands, the layer a
+      // body's object had when the body was last synced is the one it has.
+      const int now = b->layerTree == tree ? b->seenLayer : b->collider->gameObject().layer();
+      if (!b->synced || (LayerBit(b->layer) & layerMask) || (LayerBit(now) & layerMask)) v.seen.push_back(b.get());
+    }
+    return v.seen;
+  }
+
   // The sum over the mask's layers: all of them less the few it leaves out.
   uint64_t ChangesOn(int layerMask) const {
     uint64_t sum = allChanges;
@@ -652,6 +685,7 @@ void PhysicsSystem::Add(Collider* c) {
   impl_->byId[b->id] = b.get();
   c->system_ = this;
   impl_->bodies.push_back(std::move(b));
+  ++impl_->bodiesVersion;
 }
 
 void PhysicsSystem::Remove(Collider* c) {
@@ -660,6 +694,7 @@ void PhysicsSystem::Remove(Collider* c) {
     if ((*it)->collider != c) continue;
     if ((*it)->inWorld) impl_->world.removeCollisionObject((*it)->object.get());
     impl_->LayerChanged((*it)->layer);
+    ++impl_->bodiesVersion;
     impl_->byId.erase((*it)->id);
     v.erase(it);
     break;
@@ -668,18 +703,14 @@ void PhysicsSystem::Remove(Collider* c) {
 }
 
 void PhysicsSystem::Sync(int layerMask) {
-  // Layers change only with the tree: while it stands, the layer a body's
-  // object had when the body was last synced is the one it has.
-  const unsigned long tree = SceneObject::treeVersion();
-  for (auto& b : impl_->bodies) {
-    // A body the query cannot see may wait; a body that moved onto a seen
-    // layer is synced.
-    if (layerMask != -1 && b->synced && !(LayerBit(b->layer) & layerMask)) {
-      const int now = b->layerTree == tree ? b->seenLayer : b->collider->gameObject().layer();
-      if (!(LayerBit(now) & layerMask)) continue;
-    }
-    impl_->SyncBody(*b);
+  if (layerMask == -1) {
+    for (auto& b : impl_->bodies) impl_->SyncBody(*b);
+    return;
   }
+  // A body the query cannot see may wait; a body that moved onto a seen
+  // layer is synced. (Syncing may change the counts; the view is taken
+  // again only by the next query.)
+  for (Impl::Body* b : impl_->SeenBy(layerMask)) impl_->SyncBody(*b);
 }
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -696,7 +727,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   // A few colliders are quicker met one by one than through the tree (a
   // course has a road, a footprint zone and the runners' feet).
   if (impl_->Few()) {
-    for (auto& b : impl_->bodies)
+    for (Impl::Body* b : impl_->SeenBy(layerMask))
       if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.Consider(b->object.get());
   } else {
     impl_->UpdateTree();

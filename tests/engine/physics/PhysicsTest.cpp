@@ -114,8 +114,13 @@ TEST(PhysicsRaycast, EndlessReachFollowsWhatArrivesOnItsLayers) {
   EXPECT_STREQ(HitName({0, 10, 0}, down), "Ground");
   EXPECT_STREQ(HitName({20, 10, 0}, down), "none");
   // Made after the last ray, far below it.
-  Box(tw, "New", {20, -5000, 0}, {2, 1, 2});
+  auto* made = Box(tw, "New", {20, -5000, 0}, {2, 1, 2});
   EXPECT_STREQ(HitName({20, 10, 0}, down), "New");
+  // Gone, and another made in its place between two rays.
+  tw.world.DestroyNow(made);
+  EXPECT_STREQ(HitName({20, 10, 0}, down), "none");
+  Box(tw, "Newer", {20, -6000, 0}, {2, 1, 2});
+  EXPECT_STREQ(HitName({20, 10, 0}, down), "Newer");
   // Moved farther than anything stood before.
   mover->transform().setLocalPosition({-40, -20000, 0});
   EXPECT_STREQ(HitName({-40, 10, 0}, down), "Mover");
