@@ -129,7 +129,7 @@ int ChildProcess::Wait(int ms) {
       pid_ = -1;
       return -1;
     }
-    usleep(10000);
+    usleep(1000);
   }
   pid_ = -1;
   for (int i = 0; i < 20; ++i) pump(0);
