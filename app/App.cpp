@@ -69,6 +69,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (!o.headless) {
     fe::WindowOptions wo;
     wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
+    wo.contentDir = fe::ResolveContentDir(o.contentDir);
     window = fe::CreateWindow(wo);
   }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");

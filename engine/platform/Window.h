@@ -16,6 +16,10 @@ struct WindowOptions {
   bool offscreenWithoutDisplay = false;
   // Collect RenderStats (GL pipeline statistics queries): for benchmarks.
   bool frameStats = false;
+  // The content folder whose texts the UI font must show: when given, their
+  // characters are gathered and the font built on another thread while the
+  // window and GL start. Empty: the font is built at the first frame.
+  std::string contentDir;
 };
 
 // What one frame asked of GL: draw calls made (the scene's, the UI's) and,

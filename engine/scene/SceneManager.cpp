@@ -8,6 +8,8 @@
 
 namespace fe {
 
+std::string ResolveContentDir(const std::string& dir) { return dir.empty() ? FITGAME_CONTENT_DIR : dir; }
+
 SceneManager::SceneManager(World& world, std::string contentDir) : world_(world), loader_(std::move(contentDir)) {}
 
 SceneManager::~SceneManager() {

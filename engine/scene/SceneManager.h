@@ -14,6 +14,9 @@ namespace fe {
 
 class World;
 
+// The content folder `dir` names, or the build's own when it is empty.
+std::string ResolveContentDir(const std::string& dir);
+
 // A background load. The file is read and parsed, and its object tree built,
 // off the main thread; activation (the creation and first-frame steps) runs
 // on it, so the frames keep their pace while a big scene loads. Progress

@@ -20,6 +20,7 @@
 #include "engine/render/backend/GlRenderer.h"
 #include "engine/render/backend/ImGuiLayer.h"
 #include "engine/render/backend/PipelineStats.h"
+#include "engine/render/backend/UiFont.h"
 #include "engine/ui/Gui.h"
 
 namespace fe {
@@ -54,11 +55,11 @@ class SdlWindow : public Window {
     SDL_Quit();
   }
 
-  bool init(std::string* error) {
+  bool init(std::unique_ptr<UiFontJob> fontJob, std::string* error) {
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(kGlslVersion, error)) return false;
     ui_ = std::make_unique<ImGuiLayer>();
-    if (!ui_->Init(win_, ctx_, kGlslVersion)) {
+    if (!ui_->Init(win_, ctx_, kGlslVersion, fontJob.get())) {
       *error = "ImGui did not start";
       return false;
     }
@@ -273,6 +274,9 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  // The UI font's work needs no window: it runs while SDL, X and GL start.
+  std::unique_ptr<UiFontJob> fontJob;
+  if (!opts.contentDir.empty()) fontJob = std::make_unique<UiFontJob>(opts.contentDir);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::Linef("window: SDL could not start video ({}); running headless", SDL_GetError());
     return nullptr;
@@ -300,7 +304,7 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
   SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
   auto win = std::make_unique<SdlWindow>(w, ctx, opts);
   std::string error;
-  if (!win->init(&error)) {
+  if (!win->init(std::move(fontJob), &error)) {
     log::Linef("window: drawing could not start ({}); running headless", error);
     return nullptr;
   }
