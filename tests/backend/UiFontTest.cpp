@@ -36,8 +36,9 @@ TEST(UiFont, TheJobHoldsTheContentsAndTheGamesCharactersAndBuildsThemIntoTheAtla
   GlyphSet game;
   AddGameGlyphs(game);
   for (uint32_t cp : game) EXPECT_TRUE(r.glyphs.count(cp)) << cp;
-  for (uint32_t cp : {0x8DD1u, 0x6B65u, 0x673Au}) EXPECT_TRUE(r.glyphs.count(cp)) << cp;  // 跑步机
-  EXPECT_FALSE(r.glyphs.count(0x4E22u)) << "a file that is not JSON adds nothing";        // 丢
+  EXPECT_EQ(r.content, (GlyphSet{0x8DD1u, 0x6B65u, 0x673Au}));  // 跑步机
+  for (uint32_t cp : r.content) EXPECT_TRUE(r.glyphs.count(cp)) << cp;
+  EXPECT_FALSE(r.glyphs.count(0x4E22u)) << "a file that is not JSON adds nothing";  // 丢
 
   if (!FindFont(CjkFontCandidates())) {
     EXPECT_FALSE(r.atlas);

@@ -80,6 +80,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& gl
   if (fontJob) {
     glyphs_ = std::move(prepared.glyphs);
     contentRead_ = prepared.contentDir;
+    contentAhead_ = std::move(prepared.content);
   } else {
     AddGameGlyphs(glyphs_);
   }
@@ -124,6 +125,8 @@ void ImGuiLayer::Prepare(const World& world) {
   if (contentRead_ != contentDir) {
     contentRead_ = contentDir;
     AddContentGlyphs(contentDir, now);
+  } else {
+    now.merge(contentAhead_);  // checked for glyphs the font lacks, below
   }
   AddSceneGlyphs(const_cast<World&>(world).activeScene(), now);
   if (auto* gui = const_cast<World&>(world).system<GuiSystem>())

@@ -55,6 +55,7 @@ class ImGuiLayer {
   UiFontData fontData_;
   GlyphRanges ranges_;
   std::string contentRead_;  // the content folder whose characters glyphs_ holds
+  GlyphSet contentAhead_;    // a font job's content characters, for the first Prepare
   GlyphSet glyphs_, built_;
   GlyphSet missingReported_;
 };

@@ -68,13 +68,21 @@ UiFontJob::UiFontJob(std::string contentDir) {
   result_.contentDir = std::move(contentDir);
   worker_ = std::thread([this] {
     Result& r = result_;
+    AddContentGlyphs(r.contentDir, r.content);
     AddGameGlyphs(r.glyphs);
-    AddContentGlyphs(r.contentDir, r.glyphs);
+    r.glyphs.insert(r.content.begin(), r.content.end());
     r.data = LoadUiFontData();
     if (r.data.empty()) return;
     r.atlas.reset(IM_NEW(ImFontAtlas)());
     r.font = AddUiFont(*r.atlas, r.data, r.glyphs, r.ranges);
-    if (!r.font) r.atlas.reset();
+    if (!r.font) {
+      r.atlas.reset();
+      return;
+    }
+    // The pixels the GL backend uploads, made here too.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    r.atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
   });
 }
 

@@ -62,8 +62,9 @@ class UiFontJob {
   UiFontJob& operator=(const UiFontJob&) = delete;
 
   struct Result {
-    std::string contentDir;  // whose files' characters `glyphs` holds
-    GlyphSet glyphs;
+    std::string contentDir;  // whose files' characters `content` holds
+    GlyphSet content;        // those characters
+    GlyphSet glyphs;         // the game's own and `content`: the atlas's
     UiFontData data;
     AtlasPtr atlas;          // built with `font`, or null when no font loaded
     ImFont* font = nullptr;  // inside `atlas`
