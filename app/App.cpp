@@ -70,11 +70,10 @@ int RunApp(const std::vector<std::string>& args) {
   if (!o.headless) {
     // Opening a window takes long: the first scene and the UI font are made
     // on other threads meanwhile.
-    const std::string contentDir = fe::ResolveContentDir(o.contentDir);
-    startScene = GameSession::PrepareStartScene(contentDir, o.scene);
     fe::WindowOptions wo;
     wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
-    wo.contentDir = contentDir;
+    wo.contentDir = fe::ResolveContentDir(o.contentDir);
+    wo.whileOpening = [&] { startScene = GameSession::PrepareStartScene(wo.contentDir, o.scene); };
     window = fe::CreateWindow(wo);
   }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");

@@ -274,13 +274,17 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
-  // The UI font's work needs no window: it runs while SDL, X and GL start.
-  std::unique_ptr<UiFontJob> fontJob;
-  if (!opts.contentDir.empty()) fontJob = std::make_unique<UiFontJob>(opts.contentDir);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::Linef("window: SDL could not start video ({}); running headless", SDL_GetError());
     return nullptr;
   }
+  // Starting video may fork (a D-Bus session launch without a session bus):
+  // threads start only after it, so no child is forked while one of them
+  // holds a lock. The UI font's work and the caller's run while X and GL
+  // start.
+  std::unique_ptr<UiFontJob> fontJob;
+  if (!opts.contentDir.empty()) fontJob = std::make_unique<UiFontJob>(opts.contentDir);
+  if (opts.whileOpening) opts.whileOpening();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -302,7 +306,9 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
   }
   SDL_GL_MakeCurrent(w, ctx);
   SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
-  auto win = std::make_unique<SdlWindow>(w, ctx, opts);
+  WindowOptions kept = opts;
+  kept.whileOpening = nullptr;  // done; what it refers to need not outlive the window
+  auto win = std::make_unique<SdlWindow>(w, ctx, kept);
   std::string error;
   if (!win->init(std::move(fontJob), &error)) {
     log::Linef("window: drawing could not start ({}); running headless", error);
