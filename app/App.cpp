@@ -66,9 +66,14 @@ int RunApp(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<fe::Window> window;
+  std::unique_ptr<fe::PreparedScene> startScene;
   if (!o.headless) {
+    // Opening a window takes long: the first scene and the UI font are made
+    // on other threads meanwhile.
     fe::WindowOptions wo;
     wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
+    wo.contentDir = fe::ResolveContentDir(o.contentDir);
+    wo.whileOpening = [&] { startScene = GameSession::PrepareStartScene(wo.contentDir, o.scene); };
     window = fe::CreateWindow(wo);
   }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");
@@ -83,6 +88,7 @@ int RunApp(const std::vector<std::string>& args) {
   so.contentDir = o.contentDir;
   so.platform = o.platform == "android" ? fe::Platform::Android : fe::Platform::Desktop;
   GameSession session(so);
+  session.Adopt(std::move(startScene));
   TestUI::debugUi = o.debugUi;
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
   session.output().AddSink(LineOutput::Stdout());

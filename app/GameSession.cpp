@@ -83,6 +83,14 @@ bool GameSession::LoadStartScene(const std::string& spec) {
   return scenes.LoadSceneNow(spec);
 }
 
+std::unique_ptr<fe::PreparedScene> GameSession::PrepareStartScene(const std::string& contentDir,
+                                                                  const std::string& spec) {
+  if (AllDigits(spec)) return nullptr;
+  return std::make_unique<fe::PreparedScene>(contentDir, spec.empty() ? "Home" : spec);
+}
+
+void GameSession::Adopt(std::unique_ptr<fe::PreparedScene> prepared) { world_.scenes().Adopt(std::move(prepared)); }
+
 void GameSession::DeliverPending() {
   world_.DeliverMessages();
   CheckEnd();

@@ -11,6 +11,10 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"
 
+namespace fe {
+class PreparedScene;
+}
+
 namespace fitgame {
 
 class Recorder;
@@ -58,6 +62,11 @@ class GameSession {
   // "" starts build index 1 (0 when the build list has one scene); digits
   // are a build index; anything else a scene name or a .json file.
   bool LoadStartScene(const std::string& spec);
+  // The scene LoadStartScene(spec) will load, built on another thread ahead
+  // of the session (while the window opens); Adopt it once the session
+  // stands. An empty spec guesses Home, where the app starts; null for a build index.
+  static std::unique_ptr<fe::PreparedScene> PrepareStartScene(const std::string& contentDir, const std::string& spec);
+  void Adopt(std::unique_ptr<fe::PreparedScene> prepared);
 
   // Runs the message phase on its own now, between frames (a headless
   // protocol line takes effect before the next line), then notices a quit.

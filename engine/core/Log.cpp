@@ -18,9 +18,16 @@ Sinks& sinks() {
   static Sinks s;
   return s;
 }
+thread_local std::vector<std::string>* t_capture = nullptr;
 }  // namespace
 
+void CaptureThisThread(std::vector<std::string>* into) { t_capture = into; }
+
 void Line(std::string_view text) {
+  if (t_capture) {
+    t_capture->emplace_back(text);
+    return;
+  }
   auto& s = sinks();
   std::vector<Sink> copy;
   {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fe::log {
 
@@ -20,6 +21,11 @@ void Linef(fmt::format_string<Args...> f, Args&&... args) {
 
 int AddSink(Sink sink);
 void RemoveSink(int id);
+
+// While set, the calling thread's lines go into `into` instead of the sinks
+// (null ends it): for work done ahead on another thread, whose lines are
+// logged later, at the moment its result is taken.
+void CaptureThisThread(std::vector<std::string>* into);
 
 }  // namespace fe::log
 

@@ -44,7 +44,7 @@ World::World(WorldOptions opts) : opts_(std::move(opts)) {
   tweens_ = std::make_unique<TweenManager>();
   messages_ = std::make_unique<MessageQueue>();
   host_ = std::make_shared<NullHostBridge>();
-  scenes_ = std::make_unique<SceneManager>(*this, opts_.contentDir.empty() ? FITGAME_CONTENT_DIR : opts_.contentDir);
+  scenes_ = std::make_unique<SceneManager>(*this, ResolveContentDir(opts_.contentDir));
   activeScene_ = std::make_unique<Scene>("Untitled");
   activeScene_->active_ = true;
   for (auto& f : factories())

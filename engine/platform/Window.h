@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,13 @@ struct WindowOptions {
   bool offscreenWithoutDisplay = false;
   // Collect RenderStats (GL pipeline statistics queries): for benchmarks.
   bool frameStats = false;
+  // The content folder whose texts the UI font must show: when given, their
+  // characters are gathered and the font built on another thread while the
+  // window and GL start. Empty: the font is built at the first frame.
+  std::string contentDir;
+  // Called once the video system has started, before the window and its GL
+  // context are made (the slow part): the caller's own threads start here.
+  std::function<void()> whileOpening;
 };
 
 // What one frame asked of GL: draw calls made (the scene's, the UI's) and,

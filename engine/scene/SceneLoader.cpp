@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -311,7 +312,14 @@ std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& fi
   return scene;
 }
 
+namespace {
+std::atomic<long> g_filesParsed{0};
+}  // namespace
+
+long SceneLoader::filesParsed() { return g_filesParsed.load(); }
+
 json SceneLoader::ParseFile(const std::string& path) {
+  ++g_filesParsed;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path, "", "cannot open the file");
   std::stringstream ss;

@@ -48,6 +48,9 @@ class SceneLoader {
   // left unset instead of refusing the scene (the content check lists all).
   std::unique_ptr<Scene> LoadFileListingBrokenLinks(const std::string& path, std::vector<SceneError>& broken) const;
   static nlohmann::json ParseFile(const std::string& path);
+  // Files ParseFile has read in this process, every thread's: a load reads
+  // its scene and each prefab file once, however often it is placed.
+  static long filesParsed();
 
   const std::string& contentDir() const { return contentDir_; }
 

@@ -8,6 +8,8 @@
 
 namespace fe {
 
+std::string ResolveContentDir(const std::string& dir) { return dir.empty() ? FITGAME_CONTENT_DIR : dir; }
+
 SceneManager::SceneManager(World& world, std::string contentDir) : world_(world), loader_(std::move(contentDir)) {}
 
 SceneManager::~SceneManager() {
@@ -43,26 +45,62 @@ int SceneManager::IndexOf(const std::string& name) {
   return -1;
 }
 
-std::string SceneManager::FileOf(const std::string& name) const {
+std::string SceneManager::FileIn(const std::string& contentDir, const std::string& name) {
   if (name.size() > 5 && name.ends_with(".json")) return name;
-  return contentDir() + "/scenes/" + name + ".json";
+  return contentDir + "/scenes/" + name + ".json";
 }
+
+std::string SceneManager::FileOf(const std::string& name) const { return FileIn(contentDir(), name); }
 
 std::string SceneManager::activeSceneName() const { return world_.activeScene().name(); }
 
-std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
+namespace {
+
+// The scene in `file`, not active yet; null (and the reason logged) when the
+// file is refused.
+std::unique_ptr<Scene> BuildFile(const SceneLoader& loader, const std::string& file) {
   try {
-    auto s = loader_.LoadFile(FileOf(name));
-    s->setBuildIndex(index);
-    return s;
+    return loader.LoadFile(file);
   } catch (const SceneError& e) {
     log::Line(std::string("scene refused: ") + e.what());
-    return nullptr;
   } catch (const std::exception& e) {
     // A component's constructor or a field setter that threw.
-    log::Line("scene refused: " + FileOf(name) + ": " + e.what());
-    return nullptr;
+    log::Line("scene refused: " + file + ": " + e.what());
   }
+  return nullptr;
+}
+
+}  // namespace
+
+PreparedScene::PreparedScene(const std::string& contentDir, const std::string& nameOrFile)
+    : file_(SceneManager::FileIn(contentDir, nameOrFile)) {
+  // As a background load does: reading, parsing and building touch no
+  // engine state.
+  worker_ = std::thread([this, loader = SceneLoader(contentDir)] {
+    log::CaptureThisThread(&log_);
+    scene_ = BuildFile(loader, file_);
+    log::CaptureThisThread(nullptr);
+  });
+}
+
+PreparedScene::~PreparedScene() { Wait(); }
+
+void PreparedScene::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
+  const std::string file = FileOf(name);
+  std::unique_ptr<Scene> s;
+  if (auto p = std::move(prepared_); p && p->file_ == file) {
+    p->Wait();
+    for (auto& line : p->log_) log::Line(line);
+    s = std::move(p->scene_);
+  } else {
+    s = BuildFile(loader_, file);
+  }
+  if (s) s->setBuildIndex(index);
+  return s;
 }
 
 bool SceneManager::activate(std::unique_ptr<Scene> s) {

@@ -14,6 +14,9 @@ namespace fe {
 
 class World;
 
+// The content folder `dir` names, or the build's own when it is empty.
+std::string ResolveContentDir(const std::string& dir);
+
 // A background load. The file is read and parsed, and its object tree built,
 // off the main thread; activation (the creation and first-frame steps) runs
 // on it, so the frames keep their pace while a big scene loads. Progress
@@ -51,6 +54,28 @@ class AsyncOperation {
   std::thread worker;
 };
 
+// A scene built ahead on another thread, before the world that shows it
+// exists: the app's first scene, built while the window opens. The first
+// build of a scene after a SceneManager adopts it takes it when it is the same
+// file (and drops it otherwise); what the build logged is logged then, as if
+// the scene had been built at that moment.
+class PreparedScene {
+ public:
+  PreparedScene(const std::string& contentDir, const std::string& nameOrFile);
+  ~PreparedScene();
+  PreparedScene(const PreparedScene&) = delete;
+  PreparedScene& operator=(const PreparedScene&) = delete;
+  // Until the build is done (the build that takes it waits by itself).
+  void Wait();
+
+ private:
+  friend class SceneManager;
+  std::string file_;
+  std::unique_ptr<Scene> scene_;  // null when it was refused (log_ says why)
+  std::vector<std::string> log_;
+  std::thread worker_;
+};
+
 class SceneManager {
  public:
   SceneManager(World& world, std::string contentDir);
@@ -62,6 +87,9 @@ class SceneManager {
   int sceneCountInBuild() { return static_cast<int>(buildList().size()); }
   int IndexOf(const std::string& name);
   std::string FileOf(const std::string& name) const;
+  // A scene file's path: `nameOrFile` itself when it ends in .json, else the
+  // scene of that name in the content folder.
+  static std::string FileIn(const std::string& contentDir, const std::string& nameOrFile);
 
   std::string activeSceneName() const;
 
@@ -76,6 +104,8 @@ class SceneManager {
   bool LoadSceneNow(int buildIndex);
 
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // The next build of a scene takes `prepared` if it is the same file.
+  void Adopt(std::unique_ptr<PreparedScene> prepared) { prepared_ = std::move(prepared); }
 
   // Frame loop hooks.
   void AdvanceAsync();
@@ -104,6 +134,7 @@ class SceneManager {
   bool buildRead_ = false;
   std::optional<std::pair<std::string, int>> pending_;
   std::vector<std::shared_ptr<AsyncOperation>> async_;
+  std::unique_ptr<PreparedScene> prepared_;
 };
 
 }  // namespace fe

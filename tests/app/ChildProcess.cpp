@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace apptest {
 
@@ -23,7 +24,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
       setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
     }
     std::vector<char*> argv;
-    std::string exe = FITGAME_EXE;
+    const char* other = std::getenv("FITGAME_CHILD_EXE");
+    std::string exe = other && *other ? other : FITGAME_EXE;
     argv.push_back(exe.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
@@ -129,7 +131,7 @@ int ChildProcess::Wait(int ms) {
       pid_ = -1;
       return -1;
     }
-    usleep(10000);
+    usleep(1000);
   }
   pid_ = -1;
   for (int i = 0; i < 20; ++i) pump(0);

@@ -7,7 +7,8 @@
 
 namespace apptest {
 
-// The fitgame executable run as a child with pipes on its standard streams.
+// The fitgame executable run as a child with pipes on its standard streams
+// (the build's, or the one FITGAME_CHILD_EXE names: to compare two builds).
 // Every wait is bounded; a child still running at the end is killed.
 class ChildProcess {
  public:

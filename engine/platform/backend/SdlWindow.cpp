@@ -20,6 +20,7 @@
 #include "engine/render/backend/GlRenderer.h"
 #include "engine/render/backend/ImGuiLayer.h"
 #include "engine/render/backend/PipelineStats.h"
+#include "engine/render/backend/UiFont.h"
 #include "engine/ui/Gui.h"
 
 namespace fe {
@@ -54,11 +55,11 @@ class SdlWindow : public Window {
     SDL_Quit();
   }
 
-  bool init(std::string* error) {
+  bool init(std::unique_ptr<UiFontJob> fontJob, std::string* error) {
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(kGlslVersion, error)) return false;
     ui_ = std::make_unique<ImGuiLayer>();
-    if (!ui_->Init(win_, ctx_, kGlslVersion)) {
+    if (!ui_->Init(win_, ctx_, kGlslVersion, fontJob.get())) {
       *error = "ImGui did not start";
       return false;
     }
@@ -277,6 +278,13 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
     log::Linef("window: SDL could not start video ({}); running headless", SDL_GetError());
     return nullptr;
   }
+  // Starting video may fork (a D-Bus session launch without a session bus):
+  // threads start only after it, so no child is forked while one of them
+  // holds a lock. The UI font's work and the caller's run while X and GL
+  // start.
+  std::unique_ptr<UiFontJob> fontJob;
+  if (!opts.contentDir.empty()) fontJob = std::make_unique<UiFontJob>(opts.contentDir);
+  if (opts.whileOpening) opts.whileOpening();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -298,9 +306,11 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
   }
   SDL_GL_MakeCurrent(w, ctx);
   SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
-  auto win = std::make_unique<SdlWindow>(w, ctx, opts);
+  WindowOptions kept = opts;
+  kept.whileOpening = nullptr;  // done; what it refers to need not outlive the window
+  auto win = std::make_unique<SdlWindow>(w, ctx, kept);
   std::string error;
-  if (!win->init(&error)) {
+  if (!win->init(std::move(fontJob), &error)) {
     log::Linef("window: drawing could not start ({}); running headless", error);
     return nullptr;
   }

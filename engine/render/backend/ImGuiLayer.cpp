@@ -17,9 +17,6 @@
 namespace fe {
 namespace {
 
-// Glyphs are rasterised once at this size and scaled for other sizes.
-constexpr float kFontPixels = 36;
-
 ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 int horizontal(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -50,65 +47,73 @@ ImGuiLayer::~ImGuiLayer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+  atlas_.reset();
 }
 
-bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& glslVersion) {
+bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& glslVersion, UiFontJob* fontJob) {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  // The job's thread is done before the context exists (ImGui's allocator
+  // counts into the current context).
+  UiFontJob::Result prepared;
+  if (fontJob) prepared = fontJob->Take();
+  atlas_ = prepared.atlas ? std::move(prepared.atlas) : AtlasPtr(IM_NEW(ImFontAtlas)());
+  ImGui::CreateContext(atlas_.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   // The atlas font is large for the game's labels; ImGui's own windows (the
   // inspector) read better smaller.
-  io.FontGlobalScale = 17.f / kFontPixels;
+  io.FontGlobalScale = 17.f / kUiFontPixels;
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 6;
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(glslVersion.c_str())) {
     log::Line("window: the ImGui backends did not start");
     ImGui::DestroyContext();
+    atlas_.reset();
     return false;
   }
   initialised_ = true;
-  if (auto f = FindFont(CjkFontCandidates())) {
-    fontPath_ = f->path;
-    fontFace_ = f->face;
-  } else {
+  fontData_ = fontJob ? std::move(prepared.data) : LoadUiFontData();
+  if (fontData_.empty())
     log::Line(
         "ui: no CJK font found (run scripts/setup to install fonts-wqy-zenhei); using the default font, "
         "Chinese text will not show");
+  if (fontJob) {
+    glyphs_ = std::move(prepared.glyphs);
+    contentRead_ = prepared.contentDir;
+    contentAhead_ = std::move(prepared.content);
+  } else {
+    AddGameGlyphs(glyphs_);
   }
-  AddGameGlyphs(glyphs_);
-  buildFont();
+  if (prepared.font) {
+    font_ = prepared.font;
+    ranges_ = std::move(prepared.ranges);
+    useFont();
+  } else {
+    buildFont();
+  }
   return true;
 }
 
 void ImGuiLayer::buildFont() {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
-  font_ = nullptr;
-  if (!fontPath_.empty()) {
-    ImFontGlyphRangesBuilder b;
-    b.AddRanges(io.Fonts->GetGlyphRangesDefault());
-    for (uint32_t cp : glyphs_)
-      if (cp <= 0xFFFF) b.AddChar(static_cast<ImWchar>(cp));
-    static ImVector<ImWchar> ranges;  // must outlive the atlas build
-    ranges.clear();
-    b.BuildRanges(&ranges);
-    ImFontConfig cfg;
-    cfg.FontNo = fontFace_;
-    cfg.OversampleH = 1;  // the atlas stays small; text is drawn near its size
-    font_ = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), kFontPixels, &cfg, ranges.Data);
-    if (!font_) {
-      log::Linef("ui: the font {} did not load; using the default font", fontPath_);
-      fontPath_.clear();
-    }
+  font_ = AddUiFont(*io.Fonts, fontData_, glyphs_, ranges_);
+  if (!font_ && !fontData_.empty()) {
+    log::Linef("ui: the font {} did not load; using the default font", fontData_.file().path);
+    fontData_ = {};
+    io.Fonts->Clear();
   }
   if (!font_) {
     ImFontConfig cfg;
     cfg.SizePixels = 13;
     font_ = io.Fonts->AddFontDefault(&cfg);
+    io.Fonts->Build();
   }
-  io.Fonts->Build();
-  io.FontDefault = font_;
+  useFont();
+}
+
+void ImGuiLayer::useFont() {
+  ImGui::GetIO().FontDefault = font_;
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
   built_ = glyphs_;
@@ -116,17 +121,20 @@ void ImGuiLayer::buildFont() {
 
 void ImGuiLayer::Prepare(const World& world) {
   GlyphSet now;
-  if (!contentRead_) {
-    contentRead_ = true;
-    AddContentGlyphs(const_cast<World&>(world).scenes().contentDir(), now);
+  const std::string& contentDir = const_cast<World&>(world).scenes().contentDir();
+  if (contentRead_ != contentDir) {
+    contentRead_ = contentDir;
+    AddContentGlyphs(contentDir, now);
+  } else {
+    now.merge(contentAhead_);  // checked for glyphs the font lacks, below
   }
   AddSceneGlyphs(const_cast<World&>(world).activeScene(), now);
   if (auto* gui = const_cast<World&>(world).system<GuiSystem>())
     for (auto& e : gui->lastPass()) AddGlyphs(e.text, now);
   bool grew = false;
   for (uint32_t cp : now) grew |= glyphs_.insert(cp).second;
-  if (grew && !fontPath_.empty()) buildFont();
-  if (!fontPath_.empty()) {
+  if (grew && !fontData_.empty()) buildFont();
+  if (!fontData_.empty()) {
     for (uint32_t cp : now)
       if (cp <= 0xFFFF && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp)) && missingReported_.insert(cp).second)
         log::Linef("ui: the font has no glyph for U+{:04X}", cp);

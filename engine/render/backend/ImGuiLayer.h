@@ -4,6 +4,7 @@
 
 #include "engine/render/GlyphSet.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/backend/UiFont.h"
 #include "engine/ui/Gui.h"
 
 struct SDL_Window;
@@ -25,7 +26,9 @@ class ImGuiLayer {
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-  bool Init(SDL_Window* window, void* glContext, const std::string& glslVersion);
+  // With a font job (started before the window), its atlas and characters
+  // serve as the first font; without one the font is built here.
+  bool Init(SDL_Window* window, void* glContext, const std::string& glslVersion, UiFontJob* fontJob = nullptr);
   // Adds the scene's characters to the font; rebuilds it when new ones came.
   void Prepare(const World& world);
   void BeginFrame();
@@ -42,14 +45,17 @@ class ImGuiLayer {
 
  private:
   void buildFont();
+  void useFont();  // font_ becomes the default and goes to the GPU
   void text(const std::vector<Text::Run>& runs, glm::vec4 rect, float px, TextAnchor align, bool bold);
 
   bool initialised_ = false;
   int drawCalls_ = 0;
   ImFont* font_ = nullptr;
-  std::string fontPath_;
-  int fontFace_ = 0;
-  bool contentRead_ = false;
+  AtlasPtr atlas_;  // the context's fonts, ours so a job can build them first
+  UiFontData fontData_;
+  GlyphRanges ranges_;
+  std::string contentRead_;  // the content folder whose characters glyphs_ holds
+  GlyphSet contentAhead_;    // a font job's content characters, for the first Prepare
   GlyphSet glyphs_, built_;
   GlyphSet missingReported_;
 };

@@ -51,11 +51,16 @@ TEST(GlyphSetTest, ContentFilesGiveTheirStringsAndBadFilesAreSkipped) {
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "a.json") << R"({"name":"场","objects":[{"name":"x","text":["景"]}]})";
   std::ofstream(dir / "scenes" / "bad.json") << "{ not json 坏";
+  std::ofstream(dir / "scenes" / "cut.json") << R"({"name":"断")";
+  std::ofstream(dir / "scenes" / "badutf8.json") << "{\"name\":\"\xE6\x96 错\"}";
+  std::ofstream(dir / "scenes" / "lone.json") << R"({"name":"\uD83D 孤"})";
+  // Escapes are the characters they stand for; an escaped backslash is not one.
+  std::ofstream(dir / "prefabs.json") << R"({"\u6D4B":["\\u4E00 \uD83D\uDE00", "\"引\""]})";
   std::ofstream(dir / "notes.txt") << "忽略";
-  GlyphSet s;
+  GlyphSet s{0x573A};  // what the set held already stays
   AddContentGlyphs(dir.string(), s);
   std::filesystem::remove_all(dir);
-  EXPECT_EQ(s, (GlyphSet{0x573A, 0x666F}));
+  EXPECT_EQ(s, (GlyphSet{0x573A, 0x666F, 0x6D4B, 0x1F600, 0x5F15}));
 }
 
 TEST(GlyphSetTest, FirstExistingFontWins) {

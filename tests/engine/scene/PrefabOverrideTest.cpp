@@ -184,3 +184,33 @@ TEST(SceneFiles, ANulByteAndWhatFollowsItAreRefused) {
 
 }  // namespace
 }  // namespace fe
+
+namespace fe {
+namespace {
+
+// A prefab placed many times, inside another placed many times, is read
+// once a load (the courses' seven robot runners: see CourseContent).
+TEST(PrefabFiles, EachIsReadOnceALoadHoweverOftenAndDeepItIsPlaced) {
+  const auto dir = std::filesystem::temp_directory_path() / "fitgame-prefab-reads";
+  std::filesystem::create_directories(dir / "prefabs");
+  std::ofstream(dir / "prefabs" / "Leaf.json") << R"({"name":"Leaf"})";
+  json mid = {{"name", "Mid"}};
+  for (int k = 0; k < 7; ++k) mid["children"].push_back({{"prefab", "Leaf"}, {"name", "L" + std::to_string(k)}});
+  std::ofstream(dir / "prefabs" / "Mid.json") << mid.dump();
+  json doc = {{"name", "S"}};
+  for (int k = 0; k < 3; ++k) doc["objects"].push_back({{"prefab", "Mid"}, {"name", "M" + std::to_string(k)}});
+  doc["objects"].push_back({{"prefab", "Leaf"}, {"name", "Alone"}});
+  std::ofstream(dir / "s.json") << doc.dump();
+
+  const SceneLoader loader(dir.string());
+  for (int load = 0; load < 2; ++load) {  // and again for the next load
+    const long before = SceneLoader::filesParsed();
+    auto scene = loader.LoadFile((dir / "s.json").string());
+    ASSERT_NE(scene->FindPath("M2/L6"), nullptr);
+    EXPECT_EQ(SceneLoader::filesParsed() - before, 3) << "the scene, Mid and Leaf";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fe

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/scene/SceneLoader.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 
@@ -114,6 +115,46 @@ TEST_F(SceneManagerTest, BadIndexIsLoggedAndTheSceneStays) {
 
 // A wrong file is refused with its file, object path and reason, and the
 // game goes on in the scene it had.
+// A scene built ahead on another thread (the app's first, while the window
+// opens) is what the next build of its file takes; what that build logged
+// comes out then. A build of another file drops it, with its lines.
+TEST_F(SceneManagerTest, APreparedSceneIsTakenByTheNextBuildOfItsFile) {
+  const std::string dir = FITGAME_TEST_FIXTURES "/scenes";
+  auto prepare = [&](const std::string& name) {
+    auto p = std::make_unique<PreparedScene>(dir, name);
+    p->Wait();
+    return p;
+  };
+  long before = SceneLoader::filesParsed();
+  auto beta = prepare("Beta");
+  const long parsedAhead = SceneLoader::filesParsed() - before;
+  EXPECT_GT(parsedAhead, 0);
+  scenes().Adopt(std::move(beta));
+  ASSERT_TRUE(scenes().LoadSceneNow("Beta"));
+  EXPECT_EQ(SceneLoader::filesParsed() - before, parsedAhead) << "built once, ahead";
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+  EXPECT_EQ(tw.world.activeScene().buildIndex(), 2);
+
+  tw.logs.clear();
+  auto bad = prepare("BadJson");
+  EXPECT_TRUE(tw.logs.empty()) << tw.logs.front();
+  scenes().Adopt(std::move(bad));
+  EXPECT_FALSE(scenes().LoadSceneNow(3));
+  ASSERT_EQ(tw.logs.size(), 1u);
+  EXPECT_NE(tw.logs[0].find("scene refused: " + dir + "/scenes/BadJson.json"), std::string::npos) << tw.logs[0];
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+
+  tw.logs.clear();
+  scenes().Adopt(prepare("BadJson"));
+  before = SceneLoader::filesParsed();
+  ASSERT_TRUE(scenes().LoadSceneNow("Alpha"));
+  EXPECT_GT(SceneLoader::filesParsed(), before) << "Alpha built here";
+  EXPECT_FALSE(tw.Logged("refused")) << "the dropped build's line is not logged";
+  before = SceneLoader::filesParsed();
+  EXPECT_FALSE(scenes().LoadSceneNow("BadJson"));
+  EXPECT_GT(SceneLoader::filesParsed(), before) << "dropped, not kept for later: built anew";
+}
+
 TEST_F(SceneManagerTest, WrongSceneFilesAreRefused) {
   struct Case {
     int index;

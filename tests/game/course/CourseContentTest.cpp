@@ -174,6 +174,29 @@ TEST_P(CourseContent, LandmarksAreShapedNotPlainBlocks) {
   }
 }
 
+// The prefab names a file places, and those its prefabs place, deep.
+void PrefabsPlaced(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_object() && j.contains("prefab") && j["prefab"].is_string() &&
+      out.insert(j["prefab"].get<std::string>()).second)
+    PrefabsPlaced(fe::SceneLoader::ParseFile(std::string(FITGAME_CONTENT_DIR) + "/prefabs/" +
+                                             j["prefab"].get<std::string>() + ".json"),
+                  out);
+  if (j.is_structured())
+    for (auto& v : j) PrefabsPlaced(v, out);
+}
+
+// The seven robot runners (and the pieces every one of them places) are
+// read from their files once a load, not once an instance.
+TEST_P(CourseContent, EachPrefabFileIsReadOnceALoad) {
+  const std::string file = std::string(FITGAME_CONTENT_DIR) + "/scenes/" + GetParam() + ".json";
+  std::set<std::string> placed;
+  PrefabsPlaced(fe::SceneLoader::ParseFile(file), placed);
+  ASSERT_TRUE(placed.count("RobotRunner"));
+  const long before = fe::SceneLoader::filesParsed();
+  ASSERT_NE(fe::SceneLoader(FITGAME_CONTENT_DIR).LoadFile(file), nullptr);
+  EXPECT_EQ(fe::SceneLoader::filesParsed() - before, static_cast<long>(1 + placed.size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Courses, CourseContent,
                          ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun",
                                            "S6_SnowForest"));
