@@ -245,6 +245,7 @@ bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
   return false;
 }
 constexpr long kEvictAfterFrames = 600;
+constexpr size_t kTrianglesPerFlush = 3000;
 
 // True when every corner's normal is its triangle's own (generated shapes,
 // quads built of their own corners), so lighting once per corner is flat.
@@ -389,7 +390,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   return &meshes_.emplace(item.mesh.key, m).first->second;
 }
 
-void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
+void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   ++frame_;
   last_.items.clear();
   last_ = frame;
@@ -451,11 +452,6 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
       b.ranges = {{0, b.mesh->count}};
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
-               GL_STREAM_DRAW);
-  drawBatches();
-
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       freeMesh(it->second);
@@ -464,6 +460,13 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
       ++it;
     }
   }
+}
+
+void GlRenderer::Submit() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+  drawBatches();
 }
 
 void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& model) {
@@ -521,6 +524,7 @@ void GlRenderer::drawBatches() {
 
   constexpr GLsizei stride = kInstanceFloats * sizeof(float);
   bool skyDrawn = false;
+  size_t pendingTriangles = 0;
   auto drawSky = [&] {
     skyDrawn = true;
     if (skyFrom >= 1) return;  // all ground colour: the clear shows it
@@ -586,8 +590,17 @@ void GlRenderer::drawBatches() {
                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
                               static_cast<GLsizei>(b.count));
     drawCalls_ += static_cast<int>(b.ranges.size());
+    // llvmpipe bins the triangles of a frame on this thread and rasterises
+    // them on its own once flushed: handing them over in parts keeps both at
+    // work.
+    for (const Range& r : b.ranges) pendingTriangles += static_cast<size_t>(r.count / 3) * b.count;
+    if (pendingTriangles >= kTrianglesPerFlush) {
+      glFlush();
+      pendingTriangles = 0;
+    }
   }
   if (!skyDrawn) drawSky();
+  glFlush();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
