@@ -10,6 +10,7 @@
 #include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
+#include "engine/render/backend/GlProgram.h"
 
 namespace fe {
 namespace {
@@ -140,47 +141,6 @@ void main() {
 }
 )";
 
-// Keeps a failed shader's or program's log in `error`, deletes it, gives 0.
-GLuint failed(GLuint id, void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint),
-              std::string* error) {
-  char buf[2048] = {};
-  getLog(id, sizeof buf, nullptr, buf);
-  if (error) *error = buf;
-  destroy(id);
-  return 0;
-}
-
-GLuint compile(GLenum type, const std::string& src, std::string* error) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  return ok ? s : failed(s, glGetShaderInfoLog, glDeleteShader, error);
-}
-
-GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error,
-            const std::string& shared = "") {
-  // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
-  const std::string head = version + "\nprecision highp float;\n" + shared;
-  GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
-  if (!f) {
-    if (v) glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  return ok ? p : failed(p, glGetProgramInfoLog, glDeleteProgram, error);
-}
-
 void uniform3(GLuint p, const char* n, const Color& c, float k = 1) {
   glUniform3f(glGetUniformLocation(p, n), c.r * k, c.g * k, c.b * k);
 }
@@ -301,12 +261,12 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   for (int face = 0; face < 2; ++face)
     for (int tex = 0; tex < 2; ++tex) {
       const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") + (tex ? "#define TEXTURED\n" : "");
-      programs_[face][tex] = link(version, kMeshVs, kMeshFs, error, defines + kLighting);
+      programs_[face][tex] = LinkProgram(version, kMeshVs, kMeshFs, error, defines + kLighting);
       if (!programs_[face][tex]) return false;
       glUseProgram(programs_[face][tex]);
       glUniform1i(glGetUniformLocation(programs_[face][tex], "uTex"), 0);  // meshes' textures go on unit 0
     }
-  skyProgram_ = link(version, kSkyVs, kSkyFs, error);
+  skyProgram_ = LinkProgram(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);

@@ -1,13 +1,14 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/render/GlyphSet.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/backend/ImGuiDraw.h"
 #include "engine/ui/Gui.h"
 
 struct SDL_Window;
-struct ImFont;
 
 namespace fe {
 
@@ -36,15 +37,16 @@ class ImGuiLayer {
   // Renders the last frame's draw data again (screenshots).
   void Redraw();
   bool wantsMouse() const;
-  // GL draw calls the OpenGL3 backend made for the last EndFrame: one per
-  // draw command whose clip rectangle is not empty.
+  // GL draw calls made for the last EndFrame.
   int drawCalls() const { return drawCalls_; }
 
  private:
   void buildFont();
+  int render(ImDrawData* d);
   void text(const std::vector<Text::Run>& runs, glm::vec4 rect, float px, TextAnchor align, bool bold);
 
   bool initialised_ = false;
+  std::unique_ptr<ImGuiDraw> draw_;
   int drawCalls_ = 0;
   ImFont* font_ = nullptr;
   std::string fontPath_;
