@@ -288,6 +288,9 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   }
   std::string error;
   MeshData data = BuildMesh(*item.renderer, &error);
+  // Lit once per corner rather than from the slope at every pixel: the same
+  // flat faces for less work where the pixels are many.
+  if (!hasFaceNormals(data)) data = mesh::FaceCorners(data);
   if (!error.empty() && std::find(reported_.begin(), reported_.end(), item.mesh.key) == reported_.end()) {
     reported_.push_back(item.mesh.key);
     log::From(*item.renderer, error);
