@@ -128,12 +128,7 @@ void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes
 // headless endless benches run them.
 void BM_RenderFrameUnderWay(benchmark::State& state, const char* scene, float kmh) {
   bench::EndlessWorld w(scene);
-  if (!w.loaded) {
-    state.SkipWithError((std::string(scene) + " did not load").c_str());
-    return;
-  }
-  w.Reading(kmh);
-  w.world.RunSeconds(3);  // past the start: under way
+  if (!w.UnderWay(state, scene, kmh)) return;
   TimeFrames(
       state, w.world, [&] { w.Frame(kmh); }, scene);
 }
