@@ -148,9 +148,15 @@ int ImGuiDraw::Render(const ImDrawData* d) {
           else
             glDisable(GL_BLEND);
         }
-        glDrawElementsBaseVertex(
-            GL_TRIANGLES, static_cast<GLsizei>(run.count), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-            reinterpret_cast<void*>((c.IdxOffset + run.first) * sizeof(ImDrawIdx)), static_cast<GLint>(c.VtxOffset));
+        const auto count = static_cast<GLsizei>(run.count);
+        const GLenum type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+        void* at = reinterpret_cast<void*>((c.IdxOffset + run.first) * sizeof(ImDrawIdx));
+        // A vertex offset comes only with lists too long for 16-bit indices,
+        // where the context has base vertices (GL 3.2; GLES 3.0 has not).
+        if (c.VtxOffset == 0)
+          glDrawElements(GL_TRIANGLES, count, type, at);
+        else
+          glDrawElementsBaseVertex(GL_TRIANGLES, count, type, at, static_cast<GLint>(c.VtxOffset));
         ++calls;
       }
     }
