@@ -188,22 +188,6 @@ std::vector<Chunk> cutIntoChunks(const MeshData& m, std::vector<uint32_t>& indic
   return out;
 }
 
-// True when the box lies wholly outside one side of the view.
-bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
-  int outside[6] = {0, 0, 0, 0, 0, 0};
-  for (int k = 0; k < 8; ++k) {
-    const glm::vec4 c = mvp * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1);
-    outside[0] += c.x < -c.w;
-    outside[1] += c.x > c.w;
-    outside[2] += c.y < -c.w;
-    outside[3] += c.y > c.w;
-    outside[4] += c.z < -c.w;
-    outside[5] += c.z > c.w;
-  }
-  for (int n : outside)
-    if (n == 8) return true;
-  return false;
-}
 constexpr long kEvictAfterFrames = 600;
 constexpr size_t kTrianglesPerFlush = 3000;
 
@@ -388,6 +372,14 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
     }
   const std::vector<int> layers = FlatLayers(pieces);
   auto layerOf = [&](size_t i) { return flat(i) ? layers[pieceOf[i]] : -1; };
+  // What lies wholly out of view costs vertex work for nothing.
+  const glm::mat4 vp = frame.proj * frame.view;
+  order.erase(std::remove_if(order.begin(), order.end(),
+                             [&](size_t i) {
+                               const GpuMesh* m = meshFor(frame.items[i]);
+                               return m && BoxOutsideView(vp * frame.items[i].model, m->lo, m->hi);
+                             }),
+              order.end());
   instances_.clear();
   instances_.reserve(order.size() * kInstanceFloats);
   batches_.clear();
@@ -406,7 +398,6 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
           {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, layerOf(order[k])});
     }
   }
-  const glm::mat4 vp = frame.proj * frame.view;
   for (Batch& b : batches_) {
     if (!b.mesh) continue;
     if (b.count == 1 && !b.mesh->chunks.empty()) {
@@ -436,7 +427,7 @@ void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& mode
   const glm::mat4 mvp = vp * model;
   b.ranges.clear();
   for (const Chunk& c : b.mesh->chunks) {
-    if (outsideView(mvp, c.lo, c.hi)) continue;
+    if (BoxOutsideView(mvp, c.lo, c.hi)) continue;
     if (!b.ranges.empty() && b.ranges.back().first + b.ranges.back().count == c.first)
       b.ranges.back().count += c.count;  // neighbours in the buffer: one draw
     else
