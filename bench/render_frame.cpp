@@ -1,10 +1,12 @@
 // Whole frames in the real window at 1280x720 with vsync off, mid-race on
-// every course (the endless and boat courses under way), and the stadium with 500 lit boxes carried in front of the
-// player's camera. Reports the mean, median and p95 frame over 600 frames, the GL
-// draw calls made (scene and UI), the triangles submitted and fragments
-// shaded as the driver counts them (UI included), and the CPUs the process
-// may run on. Goals (two cores, llvmpipe): every course p95 <= 16.7 ms, the
-// stadium with the boxes >= 120 fps median. Run it as
+// every course (the endless and boat courses under way), and the stadium
+// with 500 lit boxes carried in front of the player's camera. Reports the
+// mean, median and p95 frame over 600 frames, the GL draw calls made (scene
+// and UI), the triangles submitted and fragments shaded as the driver counts
+// them (UI included; llvmpipe counts every fragment rasterised, those the
+// depth test then rejects too), and the CPUs the process may run on. Goals
+// (two cores, llvmpipe): every course p95 <= 16.7 ms, the stadium with the
+// boxes >= 120 fps median. Run it as
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 2,3 bench_render_frame
 // With BENCH_SCREENSHOT_DIR set, the last timed frame of each is kept there.
 #include <benchmark/benchmark.h>
