@@ -37,6 +37,18 @@ class EndlessWorld {
 
   void Post(const char* op, const std::string& text) { world.messages().Post("", op, text); }
 
+  // Past the start at `kmh`: a reading, then three seconds. False (and the
+  // bench skipped, saying why) when the scene did not load.
+  bool UnderWay(benchmark::State& state, const std::string& scene, float kmh) {
+    if (!loaded) {
+      state.SkipWithError((scene + " did not load").c_str());
+      return false;
+    }
+    Reading(kmh);
+    world.RunSeconds(3);
+    return true;
+  }
+
   // The nine fields a host sends, once a second of game time.
   void Reading(float kmh) {
     const int s = second_++;

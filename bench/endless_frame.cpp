@@ -13,12 +13,7 @@ namespace {
 
 void RunUnderWay(benchmark::State& state, const char* scene, float kmh) {
   bench::EndlessWorld w(scene);
-  if (!w.loaded) {
-    state.SkipWithError((std::string(scene) + " did not load").c_str());
-    return;
-  }
-  w.Reading(kmh);
-  w.world.RunSeconds(3);  // past the start: under way
+  if (!w.UnderWay(state, scene, kmh)) return;
   const fe::SceneObject* mover = RoadPointMove::instance ? &RoadPointMove::instance->gameObject() : nullptr;
   const glm::vec3 start = mover ? mover->transform().position() : glm::vec3(0);
   for (auto _ : state) w.Frame(kmh);

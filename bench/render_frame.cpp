@@ -1,11 +1,14 @@
 // Whole frames in the real window at 1280x720 with vsync off, mid-race on
-// every course, and the stadium with 500 lit boxes carried in front of the
-// player's camera. Reports the mean, median and p95 frame over 600 frames, the GL
-// draw calls made (scene and UI), the triangles submitted and fragments
-// shaded as the driver counts them (UI included), and the CPUs the process
-// may run on. Goals (two cores, llvmpipe): every course p95 <= 16.7 ms, the
-// stadium with the boxes >= 120 fps median. Run it as
+// every course (the endless and boat courses under way), and the stadium
+// with 500 lit boxes carried in front of the player's camera. Reports the
+// mean, median and p95 frame over 600 frames, the GL draw calls made (scene
+// and UI), the triangles submitted and fragments shaded as the driver counts
+// them (UI included; llvmpipe counts every fragment rasterised, those the
+// depth test then rejects too), and the CPUs the process may run on. Goals
+// (two cores, llvmpipe): every course p95 <= 16.7 ms, the stadium with the
+// boxes >= 120 fps median. Run it as
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 2,3 bench_render_frame
+// With BENCH_SCREENSHOT_DIR set, the last timed frame of each is kept there.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -14,9 +17,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchWindow.h"
+#include "bench/EndlessBench.h"
 #include "bench/MidRace.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,16 +66,16 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes) {
-  fe::World world;
-  bench::MidRace race(world);
-  if (!race.Begin(scene, state)) return;
-  if (boxes) AddBoxesAhead(world, boxes);
+// Times the bench's frames of `world` in the real window, `step` moving the
+// game on by one frame each, and reports the figures; `shot` names the PNG
+// kept of the last frame when BENCH_SCREENSHOT_DIR is set.
+template <class Step>
+void TimeFrames(benchmark::State& state, fe::World& world, Step step, const std::string& shot) {
   auto window = OpenBenchWindow(state, true);
   if (!window) return;
   auto frame = [&] {
     window->PollEvents(world);
-    race.Frame(state);
+    step();
     window->Render(world);
   };
   for (int i = 0; i < 30; ++i) frame();  // meshes uploaded, font built
@@ -89,11 +94,11 @@ void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes
     triangles += s.triangles;
     fragments += s.fragments;
   }
-  race.Verify(state);
   const auto n = static_cast<double>(ms.size());
   // CPU time of every thread (the rasteriser's too) per frame: the work a
   // frame takes, less sensitive than wall time to other load on the machine.
   state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpu0) / n;
+  if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR")) window->Screenshot(std::string(dir) + "/" + shot + ".png");
   // The mean is the throughput: without vsync the main thread may run
   // frames ahead of the rasteriser and then wait for it in one long frame.
   double total = 0;
@@ -110,16 +115,43 @@ void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes
   state.SetLabel(window->rendererInfo() + " 1280x720, " + Pinning());
 }
 
+void BM_RenderFrameMidRace(benchmark::State& state, const char* scene, int boxes) {
+  fe::World world;
+  bench::MidRace race(world);
+  if (!race.Begin(scene, state)) return;
+  if (boxes) AddBoxesAhead(world, boxes);
+  TimeFrames(
+      state, world, [&] { race.Frame(state); },
+      std::string(scene) + (boxes ? "+" + std::to_string(boxes) + "boxes" : ""));
+  race.Verify(state);
+}
+
+// The endless and boat courses under way at their bench speed, as the
+// headless endless benches run them.
+void BM_RenderFrameUnderWay(benchmark::State& state, const char* scene, float kmh) {
+  bench::EndlessWorld w(scene);
+  if (!w.UnderWay(state, scene, kmh)) return;
+  TimeFrames(
+      state, w.world, [&] { w.Frame(kmh); }, scene);
+}
+
 [[maybe_unused]] const bool registered = [] {
-  auto add = [](const std::string& name, const char* scene, int boxes) {
-    benchmark::RegisterBenchmark(("BM_RenderFrameMidRace/" + name).c_str(), BM_RenderFrameMidRace, scene, boxes)
-        ->Iterations(600)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+  auto timed = [](benchmark::internal::Benchmark* b) {
+    b->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  auto add = [&](const std::string& name, const char* scene, int boxes) {
+    timed(benchmark::RegisterBenchmark(("BM_RenderFrameMidRace/" + name).c_str(), BM_RenderFrameMidRace, scene, boxes));
   };
   add("S1_OlympicStadium+500boxes", "S1_OlympicStadium", 500);
   for (const char* scene : bench::kRaceCourses) add(scene, scene, 0);
   add(bench::kFreePark, bench::kFreePark, 0);
+  add("S10_PowerUpPark", "S10_PowerUpPark", 0);
+  // As bench/endless_frame.cpp runs them.
+  const std::pair<const char*, float> underWay[] = {
+      {"S7_BoatOld", 12}, {"S8_KayakRiver", 12}, {"S9_EndlessRoad", 12}, {"S11_EndlessTrail", 10}};
+  for (const auto& [scene, kmh] : underWay)
+    timed(benchmark::RegisterBenchmark((std::string("BM_RenderFrameUnderWay/") + scene).c_str(), BM_RenderFrameUnderWay,
+                                       scene, kmh));
   return true;
 }();
 

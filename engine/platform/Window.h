@@ -45,7 +45,8 @@ class Window {
   virtual ~Window() = default;
   // Pumps window and input events into the world (keys, axes, pointer, quit).
   virtual void PollEvents(World& world) = 0;
-  // Draws the world's active scene and UI, then presents the frame, honouring
+  // Draws the world's active scene and UI. The frame is left rasterising and
+  // presented by the next Render, once that one's CPU work is done, honouring
   // the application's target frame rate.
   virtual void Render(World& world) = 0;
   // PNG of the last rendered frame.

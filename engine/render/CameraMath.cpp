@@ -29,4 +29,20 @@ bool WorldToScreen(const glm::mat4& viewProj, glm::vec3 world, glm::vec2 screen,
   return true;
 }
 
+bool BoxOutsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec4 c = mvp * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1);
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int n : outside)
+    if (n == 8) return true;
+  return false;
+}
+
 }  // namespace fe

@@ -19,4 +19,8 @@ inline constexpr bool kFrontFaceClockwise = true;
 bool WorldToScreen(const glm::mat4& viewProj, glm::vec3 world, glm::vec2 screen, glm::vec2& out,
                    float* depth = nullptr);
 
+// True when the box from `lo` to `hi`, taken to clip space by `mvp`, lies
+// wholly outside one side of the view: no part of it can show.
+bool BoxOutsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi);
+
 }  // namespace fe

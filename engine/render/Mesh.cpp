@@ -165,8 +165,8 @@ MeshData Ribbon(const std::vector<glm::vec3>& input, float width, bool loop) {
 }
 
 MeshData Custom(const std::vector<glm::vec3>& v, const std::vector<int>& idx, std::string* error) {
-  // Corners stay shared as given (big data meshes would triple otherwise);
-  // the drawing shades each face flat from the screen-space slope anyway.
+  // Corners stay shared as given (the collider reads them so); the drawing
+  // gives each face its own corners (FaceCorners) to light it flat.
   MeshData m;
   m.positions = v;
   m.normals.assign(v.size(), glm::vec3(0));
@@ -190,6 +190,24 @@ MeshData Custom(const std::vector<glm::vec3>& v, const std::vector<int>& idx, st
     *error = fmt::format("{} of {} triangles refer to missing vertices or are incomplete and were left out", dropped,
                          (idx.size() + 2) / 3);
   return m;
+}
+
+MeshData FaceCorners(const MeshData& m) {
+  MeshData out;
+  const bool textured = !m.uvs.empty();
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const uint32_t c[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+    const glm::vec3 n = glm::cross(m.positions[c[1]] - m.positions[c[0]], m.positions[c[2]] - m.positions[c[0]]);
+    const float len = glm::length(n);
+    if (len < 1e-12f) continue;
+    for (uint32_t i : c) {
+      out.indices.push_back(static_cast<uint32_t>(out.positions.size()));
+      out.positions.push_back(m.positions[i]);
+      out.normals.push_back(n / len);
+      if (textured) out.uvs.push_back(m.uvs[i]);
+    }
+  }
+  return out;
 }
 
 bool IsKnownShape(const std::string& name) {

@@ -37,6 +37,11 @@ MeshData Ribbon(const std::vector<glm::vec3>& points, float width, bool loop);
 // reported in `error`.
 MeshData Custom(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices, std::string* error);
 
+// The same picture with every triangle on its own three corners, which
+// carry its face normal (so it can be lit once per corner); the UVs go with
+// their corners, triangles without area are dropped.
+MeshData FaceCorners(const MeshData& m);
+
 bool IsKnownShape(const std::string& name);
 }  // namespace mesh
 

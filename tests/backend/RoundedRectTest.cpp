@@ -8,27 +8,13 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "backend/ImGuiFrame.h"
 #include "engine/render/backend/RoundedRect.h"
 
 namespace fe {
 namespace {
 
-struct ImGuiFrame {
-  ImGuiFrame() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(1280, 720);
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    ImGui::NewFrame();
-  }
-  ~ImGuiFrame() {
-    ImGui::EndFrame();
-    ImGui::DestroyContext();
-  }
-};
+using test::ImGuiFrame;
 
 struct PanelCase {
   const char* name;

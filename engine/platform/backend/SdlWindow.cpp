@@ -137,10 +137,11 @@ class SdlWindow : public Window {
     const glm::vec2 screen(static_cast<float>(w), static_cast<float>(h));
     Scene& scene = world.activeScene();
     ApplyScreenSize(scene, screen);
+    // The frame's CPU work first, while the rasteriser may still be on the
+    // last frame; that one is shown only then, and this one is submitted
+    // and left rasterising while the caller runs the next step.
     const FrameSetup frame = BuildFrame(scene, screen);
-    if (stats_) stats_->Begin();
-    renderer_->Draw(frame, {w, h});
-
+    renderer_->Prepare(frame, {w, h});
     ui_->Prepare(world);
     ui_->BeginFrame();
     UiFrame ui = BuildUi(scene, screen, frame, pointer.state());
@@ -148,19 +149,23 @@ class SdlWindow : public Window {
     pointer.SetFrame(std::move(ui));
     if (auto* gui = GuiSystem::Of(world)) ui_->DrawGui(gui->lastPass(), -1);
     if (inspector_) ui_->DrawInspector(world, &inspector_);
+    present(world.app().targetFrameRate);
+
+    if (stats_) stats_->Begin();
+    renderer_->Submit();
     ui_->EndFrame();
     if (stats_) stats_->End();
+    glFlush();
+    submitted_ = true;
     audio_->Update(world);
-
-    SDL_GL_SwapWindow(win_);
-    pace(world.app().targetFrameRate);
   }
 
   bool Screenshot(const std::string& path) override {
     SDL_GL_MakeCurrent(win_, ctx_);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win_, &w, &h);
-    // The shown buffer is gone after the swap: draw the same frame again.
+    // The last frame may have been shown already, and the shown buffer is
+    // gone after the swap: draw the same frame again.
     renderer_->Redraw();
     ui_->Redraw();
     glFinish();
@@ -220,6 +225,14 @@ class SdlWindow : public Window {
     }
   }
 
+  // Shows the frame submitted by the last Render, if any.
+  void present(int targetFrameRate) {
+    if (!submitted_) return;
+    submitted_ = false;
+    SDL_GL_SwapWindow(win_);
+    pace(targetFrameRate);
+  }
+
   void pace(int targetFrameRate) {
     using clock = std::chrono::steady_clock;
     auto now = clock::now();
@@ -245,7 +258,7 @@ class SdlWindow : public Window {
   std::unique_ptr<PointerInput> pointer_;
   const World* pointerWorld_ = nullptr;
   std::string info_;
-  bool close_ = false, inspector_ = false;
+  bool close_ = false, inspector_ = false, submitted_ = false;
   float lastAxis_ = 0;
   SDL_FingerID finger_ = -1;
   int appliedFrameRate_ = INT_MIN, appliedSleep_ = INT_MIN;

@@ -10,6 +10,7 @@
 #include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
+#include "engine/render/backend/GlProgram.h"
 
 namespace fe {
 namespace {
@@ -140,47 +141,6 @@ void main() {
 }
 )";
 
-// Keeps a failed shader's or program's log in `error`, deletes it, gives 0.
-GLuint failed(GLuint id, void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint),
-              std::string* error) {
-  char buf[2048] = {};
-  getLog(id, sizeof buf, nullptr, buf);
-  if (error) *error = buf;
-  destroy(id);
-  return 0;
-}
-
-GLuint compile(GLenum type, const std::string& src, std::string* error) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  return ok ? s : failed(s, glGetShaderInfoLog, glDeleteShader, error);
-}
-
-GLuint link(const std::string& version, const char* vs, const char* fs, std::string* error,
-            const std::string& shared = "") {
-  // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
-  const std::string head = version + "\nprecision highp float;\n" + shared;
-  GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
-  if (!f) {
-    if (v) glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  return ok ? p : failed(p, glGetProgramInfoLog, glDeleteProgram, error);
-}
-
 void uniform3(GLuint p, const char* n, const Color& c, float k = 1) {
   glUniform3f(glGetUniformLocation(p, n), c.r * k, c.g * k, c.b * k);
 }
@@ -228,23 +188,8 @@ std::vector<Chunk> cutIntoChunks(const MeshData& m, std::vector<uint32_t>& indic
   return out;
 }
 
-// True when the box lies wholly outside one side of the view.
-bool outsideView(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi) {
-  int outside[6] = {0, 0, 0, 0, 0, 0};
-  for (int k = 0; k < 8; ++k) {
-    const glm::vec4 c = mvp * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1);
-    outside[0] += c.x < -c.w;
-    outside[1] += c.x > c.w;
-    outside[2] += c.y < -c.w;
-    outside[3] += c.y > c.w;
-    outside[4] += c.z < -c.w;
-    outside[5] += c.z > c.w;
-  }
-  for (int n : outside)
-    if (n == 8) return true;
-  return false;
-}
 constexpr long kEvictAfterFrames = 600;
+constexpr size_t kTrianglesPerFlush = 3000;
 
 // True when every corner's normal is its triangle's own (generated shapes,
 // quads built of their own corners), so lighting once per corner is flat.
@@ -300,12 +245,12 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   for (int face = 0; face < 2; ++face)
     for (int tex = 0; tex < 2; ++tex) {
       const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") + (tex ? "#define TEXTURED\n" : "");
-      programs_[face][tex] = link(version, kMeshVs, kMeshFs, error, defines + kLighting);
+      programs_[face][tex] = LinkProgram(version, kMeshVs, kMeshFs, error, defines + kLighting);
       if (!programs_[face][tex]) return false;
       glUseProgram(programs_[face][tex]);
       glUniform1i(glGetUniformLocation(programs_[face][tex], "uTex"), 0);  // meshes' textures go on unit 0
     }
-  skyProgram_ = link(version, kSkyVs, kSkyFs, error);
+  skyProgram_ = LinkProgram(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
@@ -327,6 +272,9 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   }
   std::string error;
   MeshData data = BuildMesh(*item.renderer, &error);
+  // Lit once per corner rather than from the slope at every pixel: the same
+  // flat faces for less work where the pixels are many.
+  if (!hasFaceNormals(data)) data = mesh::FaceCorners(data);
   if (!error.empty() && std::find(reported_.begin(), reported_.end(), item.mesh.key) == reported_.end()) {
     reported_.push_back(item.mesh.key);
     log::From(*item.renderer, error);
@@ -389,7 +337,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   return &meshes_.emplace(item.mesh.key, m).first->second;
 }
 
-void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
+void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   ++frame_;
   last_.items.clear();
   last_ = frame;
@@ -424,6 +372,14 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
     }
   const std::vector<int> layers = FlatLayers(pieces);
   auto layerOf = [&](size_t i) { return flat(i) ? layers[pieceOf[i]] : -1; };
+  // What lies wholly out of view costs vertex work for nothing.
+  const glm::mat4 vp = frame.proj * frame.view;
+  order.erase(std::remove_if(order.begin(), order.end(),
+                             [&](size_t i) {
+                               const GpuMesh* m = meshFor(frame.items[i]);
+                               return m && BoxOutsideView(vp * frame.items[i].model, m->lo, m->hi);
+                             }),
+              order.end());
   instances_.clear();
   instances_.reserve(order.size() * kInstanceFloats);
   batches_.clear();
@@ -442,7 +398,6 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
           {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, layerOf(order[k])});
     }
   }
-  const glm::mat4 vp = frame.proj * frame.view;
   for (Batch& b : batches_) {
     if (!b.mesh) continue;
     if (b.count == 1 && !b.mesh->chunks.empty()) {
@@ -451,11 +406,6 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
       b.ranges = {{0, b.mesh->count}};
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
-               GL_STREAM_DRAW);
-  drawBatches();
-
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       freeMesh(it->second);
@@ -466,11 +416,18 @@ void GlRenderer::Draw(const FrameSetup& frame, glm::ivec2 viewport) {
   }
 }
 
+void GlRenderer::Submit() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+  drawBatches();
+}
+
 void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& model) {
   const glm::mat4 mvp = vp * model;
   b.ranges.clear();
   for (const Chunk& c : b.mesh->chunks) {
-    if (outsideView(mvp, c.lo, c.hi)) continue;
+    if (BoxOutsideView(mvp, c.lo, c.hi)) continue;
     if (!b.ranges.empty() && b.ranges.back().first + b.ranges.back().count == c.first)
       b.ranges.back().count += c.count;  // neighbours in the buffer: one draw
     else
@@ -521,6 +478,7 @@ void GlRenderer::drawBatches() {
 
   constexpr GLsizei stride = kInstanceFloats * sizeof(float);
   bool skyDrawn = false;
+  size_t pendingTriangles = 0;
   auto drawSky = [&] {
     skyDrawn = true;
     if (skyFrom >= 1) return;  // all ground colour: the clear shows it
@@ -586,8 +544,17 @@ void GlRenderer::drawBatches() {
                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
                               static_cast<GLsizei>(b.count));
     drawCalls_ += static_cast<int>(b.ranges.size());
+    // llvmpipe bins the triangles of a frame on this thread and rasterises
+    // them on its own once flushed: handing them over in parts keeps both at
+    // work.
+    for (const Range& r : b.ranges) pendingTriangles += static_cast<size_t>(r.count / 3) * b.count;
+    if (pendingTriangles >= kTrianglesPerFlush) {
+      glFlush();
+      pendingTriangles = 0;
+    }
   }
   if (!skyDrawn) drawSky();
+  glFlush();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);

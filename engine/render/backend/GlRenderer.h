@@ -22,7 +22,15 @@ class GlRenderer {
   // `versionLine` is "#version 330 core" on the desktop, "#version 300 es"
   // for GLES 3.0; the shader bodies are the same.
   bool Init(const std::string& versionLine, std::string* error);
-  void Draw(const FrameSetup& frame, glm::ivec2 viewport);
+  // A frame in two steps: Prepare sorts and batches it (CPU work, and the
+  // upload of meshes seen for the first time), Submit makes the draw calls.
+  // Prepare may run while the last frame is still being rasterised.
+  void Prepare(const FrameSetup& frame, glm::ivec2 viewport);
+  void Submit();
+  void Draw(const FrameSetup& frame, glm::ivec2 viewport) {
+    Prepare(frame, viewport);
+    Submit();
+  }
   // Draws the last frame again (a screenshot after the frame was shown).
   void Redraw();
   // GL draw calls the last Draw or Redraw made.

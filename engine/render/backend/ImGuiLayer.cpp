@@ -44,6 +44,7 @@ std::vector<Line> splitLines(const std::vector<Text::Run>& runs) {
 
 ImGuiLayer::~ImGuiLayer() {
   if (!initialised_) return;
+  draw_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -72,6 +73,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& gl
     return false;
   }
   initialised_ = true;
+  draw_ = std::make_unique<ImGuiDraw>(glslVersion);
   fontData_ = fontJob ? std::move(prepared.data) : LoadUiFontData();
   if (fontData_.empty())
     log::Line(
@@ -149,17 +151,19 @@ void ImGuiLayer::BeginFrame() {
 
 void ImGuiLayer::EndFrame() {
   ImGui::Render();
-  ImDrawData* d = ImGui::GetDrawData();
-  ImGui_ImplOpenGL3_RenderDrawData(d);
-  // The backend skips what it would clip away entirely (and user callbacks).
-  drawCalls_ = 0;
-  for (int i = 0; d && i < d->CmdListsCount; ++i)
-    for (const ImDrawCmd& c : d->CmdLists[i]->CmdBuffer)
-      if (!c.UserCallback && c.ClipRect.z > c.ClipRect.x && c.ClipRect.w > c.ClipRect.y) ++drawCalls_;
+  drawCalls_ = render(ImGui::GetDrawData());
 }
 
-void ImGuiLayer::Redraw() {
-  if (ImDrawData* d = ImGui::GetDrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
+void ImGuiLayer::Redraw() { render(ImGui::GetDrawData()); }
+
+int ImGuiLayer::render(ImDrawData* d) {
+  const int calls = draw_->Render(d);
+  if (calls >= 0) return calls;
+  // Our programs did not build: the backend draws it all, blended.
+  ImGui_ImplOpenGL3_RenderDrawData(d);
+  int commands = 0;
+  for (int i = 0; d && i < d->CmdListsCount; ++i) commands += d->CmdLists[i]->CmdBuffer.Size;
+  return commands;
 }
 
 bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }

@@ -1,14 +1,15 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/render/GlyphSet.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/backend/ImGuiDraw.h"
 #include "engine/render/backend/UiFont.h"
 #include "engine/ui/Gui.h"
 
 struct SDL_Window;
-struct ImFont;
 
 namespace fe {
 
@@ -39,16 +40,17 @@ class ImGuiLayer {
   // Renders the last frame's draw data again (screenshots).
   void Redraw();
   bool wantsMouse() const;
-  // GL draw calls the OpenGL3 backend made for the last EndFrame: one per
-  // draw command whose clip rectangle is not empty.
+  // GL draw calls made for the last EndFrame.
   int drawCalls() const { return drawCalls_; }
 
  private:
   void buildFont();
   void useFont();  // font_ becomes the default and goes to the GPU
+  int render(ImDrawData* d);
   void text(const std::vector<Text::Run>& runs, glm::vec4 rect, float px, TextAnchor align, bool bold);
 
   bool initialised_ = false;
+  std::unique_ptr<ImGuiDraw> draw_;
   int drawCalls_ = 0;
   ImFont* font_ = nullptr;
   AtlasPtr atlas_;  // the context's fonts, ours so a job can build them first

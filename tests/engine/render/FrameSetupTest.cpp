@@ -83,6 +83,29 @@ TEST_F(FrameSetupTest, ProjectionKeepsOurHandedness) {
   EXPECT_LT(farP.z / farP.w, 1);
 }
 
+// The camera at z = -10 looking along +z (default far clip): a box is left
+// out only when all of it lies beyond one side of the view.
+TEST_F(FrameSetupTest, BoxesWhollyOutOfViewAreTold) {
+  const FrameSetup f = frame();
+  const glm::mat4 vp = f.proj * f.view;
+  struct Case {
+    const char* name;
+    glm::vec3 lo, hi;
+    bool outside;
+  };
+  const Case cases[] = {
+      {"ahead", {-1, -1, -1}, {1, 1, 1}, false},
+      {"behind the camera", {-1, -1, -14}, {1, 1, -12}, true},
+      {"far to the right", {200, -1, -1}, {202, 1, 1}, true},
+      {"far above", {-1, 200, -1}, {1, 202, 1}, true},
+      {"across the near plane", {-1, -1, -12}, {1, 1, -8}, false},
+      {"round the camera", {-50, -50, -50}, {50, 50, 50}, false},
+      {"partly in from the left", {-40, -1, -1}, {0, 1, 1}, false},
+      {"beyond the far clip", {-1, -1, 5000}, {1, 1, 5010}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoxOutsideView(vp, c.lo, c.hi), c.outside) << c.name;
+}
+
 TEST_F(FrameSetupTest, SizeScalesTheModel) {
   const FrameSetup f = frame();
   const glm::mat4& m = f.items.back().model;

@@ -97,6 +97,34 @@ TEST(CustomMeshTest, BadTrianglesAreDroppedAndReported) {
   EXPECT_NE(error.find("3 of 4"), std::string::npos) << error;
 }
 
+// A bent quad on shared corners (a roof ridge), textured, and a triangle
+// without area: each face gets its own corners with its own normal.
+TEST(FaceCornersTest, EveryFaceOnItsOwnCornersWithItsNormal) {
+  MeshData m;
+  m.positions = {{0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {1, 1, 1}, {2, 0, 0}, {2, 0, 1}};
+  m.normals.assign(m.positions.size(), glm::vec3(0, 1, 0));  // shared: averaged, not the faces'
+  m.uvs = {{0, 0}, {0.5f, 0}, {0, 1}, {0.5f, 1}, {1, 0}, {1, 1}};
+  m.indices = {0, 2, 1, 1, 2, 3, 1, 3, 4, 4, 3, 5, 0, 0, 2};
+  const MeshData f = mesh::FaceCorners(m);
+  ASSERT_EQ(f.indices.size(), 12u) << "the triangle without area is dropped";
+  ASSERT_EQ(f.positions.size(), 12u);
+  ASSERT_EQ(f.uvs.size(), 12u);
+  expectConsistentWinding(f);
+  for (size_t t = 0; t < f.indices.size(); t += 3) {
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t from = m.indices[t + k], to = f.indices[t + k];
+      EXPECT_EQ(f.positions[to], m.positions[from]) << "triangle " << t / 3;
+      EXPECT_EQ(f.uvs[to], m.uvs[from]) << "triangle " << t / 3;
+      EXPECT_EQ(f.normals[to], f.normals[f.indices[t]]) << "one normal per face";
+    }
+  }
+  EXPECT_GT(glm::dot(f.normals[f.indices[0]], glm::normalize(glm::vec3(-1, 1, 0))), 0.9999f)
+      << "the left slope faces up and left";
+  EXPECT_GT(glm::dot(f.normals[f.indices[6]], glm::normalize(glm::vec3(1, 1, 0))), 0.9999f)
+      << "the right slope up and right";
+  EXPECT_TRUE(mesh::FaceCorners(mesh::Box()).uvs.empty()) << "no UVs made up";
+}
+
 TEST(MeshRequestTest, KeysTellMeshesApart) {
   MeshRenderer a, b;
   a.mesh = b.mesh = "ribbon";
