@@ -206,25 +206,20 @@ struct PhysicsSystem::Impl {
   static constexpr size_t kFewBodies = 48;
 
   // Counts, for each layer, the times a collider on it entered or left the
-  // world or had its bounds change: while the counts of the layers a ray
-  // sees stand, so does the box round everything it can meet.
+  // world or had its bounds change.
   std::array<uint64_t, 31> layerChanges{};
   uint64_t allChanges = 0;  // their sum
-  struct SeenBox {
-    int mask = 0;
-    uint64_t changes = 0;
-    bool valid = false, any = false;
-    btVector3 lo, hi;
-  } seenBox;
 
   void LayerChanged(int layer) {
     ++layerChanges[static_cast<size_t>(LayerIndex(layer))];
     ++allChanges;
   }
-  // The colliders a query on a layer mask syncs and may meet: those on its
-  // layers (as last synced, or as their objects stand when the tree has
-  // changed since) and those never synced. Kept while the tree, the
-  // colliders and every layer's count stand.
+  // What a query on a layer mask sees: the colliders it syncs and may meet
+  // (those on its layers, as last synced or as their objects stand when the
+  // tree has changed since, and those never synced) and, once asked for, the
+  // box round those in the world. Kept while the tree, the colliders and the
+  // counts of the mask's layers stand, so the runners' feet moving on a layer
+  // a ground ray leaves out change nothing it sees.
   uint64_t bodiesVersion = 0;  // counts colliders added and removed
   struct MaskView {
     int mask = 0;
@@ -232,18 +227,21 @@ struct PhysicsSystem::Impl {
     uint64_t changes = 0, bodies = 0;
     bool valid = false;
     std::vector<Body*> seen;
+    bool boxKnown = false, any = false;
+    btVector3 lo, hi;
   } maskView;
 
-  const std::vector<Body*>& SeenBy(int layerMask) {
+  MaskView& ViewOf(int layerMask) {
     MaskView& v = maskView;
     const unsigned long tree = SceneObject::treeVersion();
-    if (v.valid && v.mask == layerMask && v.tree == tree && v.changes == allChanges && v.bodies == bodiesVersion)
-      return v.seen;
+    const uint64_t changes = ChangesOn(layerMask);
+    if (v.valid && v.mask == layerMask && v.tree == tree && v.changes == changes && v.bodies == bodiesVersion) return v;
     v.valid = true;
     v.mask = layerMask;
     v.tree = tree;
-    v.changes = allChanges;
+    v.changes = changes;
     v.bodies = bodiesVersion;
+    v.boxKnown = false;
     v.seen.clear();
     for (auto& b : bodies) {
       // Layers change only with the tree: while it stands, the layer a
@@ -251,7 +249,7 @@ struct PhysicsSystem::Impl {
       const int now = b->layerTree == tree ? b->seenLayer : b->collider->gameObject().layer();
       if (!b->synced || (LayerBit(b->layer) & layerMask) || (LayerBit(now) & layerMask)) v.seen.push_back(b.get());
     }
-    return v.seen;
+    return v;
   }
 
   // The sum over the mask's layers: all of them less the few it leaves out.
@@ -503,16 +501,13 @@ struct PhysicsSystem::Impl {
 
   // Far enough to leave every collider on the layers of `layerMask` behind.
   float ReachFrom(const glm::vec3& origin, int layerMask) {
-    SeenBox& box = seenBox;
-    const uint64_t changes = ChangesOn(layerMask);
-    if (!box.valid || box.mask != layerMask || box.changes != changes) {
-      box.valid = true;
-      box.mask = layerMask;
-      box.changes = changes;
-      box.any = SeenBounds(layerMask, box.lo, box.hi);
+    MaskView& v = ViewOf(layerMask);
+    if (!v.boxKnown) {
+      v.boxKnown = true;
+      v.any = SeenBounds(v, v.lo, v.hi);
     }
-    if (!box.any) return 0;
-    const btVector3 &lo = box.lo, &hi = box.hi;
+    if (!v.any) return 0;
+    const btVector3 &lo = v.lo, &hi = v.hi;
     float far2 = 0;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
@@ -521,11 +516,11 @@ struct PhysicsSystem::Impl {
     return std::sqrt(far2) + 1.f;
   }
 
-  // The box round every collider in the world on the layers of `layerMask`.
-  bool SeenBounds(int layerMask, btVector3& lo, btVector3& hi) const {
+  // The box round every collider of the view in the world on its layers.
+  static bool SeenBounds(const MaskView& v, btVector3& lo, btVector3& hi) {
     bool any = false;
-    for (auto& b : bodies) {
-      if (!b->inWorld || !(LayerBit(b->layer) & layerMask)) continue;
+    for (const Body* b : v.seen) {
+      if (!b->inWorld || !(LayerBit(b->layer) & v.mask)) continue;
       btVector3 blo, bhi;
       BoundsOf(*b, blo, bhi);
       if (!any) {
@@ -710,7 +705,7 @@ void PhysicsSystem::Sync(int layerMask) {
   // A body the query cannot see may wait; a body that moved onto a seen
   // layer is synced. (Syncing may change the counts; the view is taken
   // again only by the next query.)
-  for (Impl::Body* b : impl_->SeenBy(layerMask)) impl_->SyncBody(*b);
+  for (Impl::Body* b : impl_->ViewOf(layerMask).seen) impl_->SyncBody(*b);
 }
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -727,7 +722,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   // A few colliders are quicker met one by one than through the tree (a
   // course has a road, a footprint zone and the runners' feet).
   if (impl_->Few()) {
-    for (Impl::Body* b : impl_->SeenBy(layerMask))
+    for (Impl::Body* b : impl_->ViewOf(layerMask).seen)
       if (b->inWorld && (LayerBit(b->layer) & layerMask)) walk.Consider(b->object.get());
   } else {
     impl_->UpdateTree();
