@@ -22,8 +22,13 @@ void TrackEmbankment::Awake() {
   const bool closed = road->Closed();
   const size_t n = pts.size();
   if (n < 2) return;
-  const float half = roadMesh->width / 2 + shoulder;
-  // Four corners a cross-section: left foot, left top, right top, right foot.
+  const float roadHalf = roadMesh->width / 2, half = roadHalf + shoulder;
+  // The top's middle lies wholly under the road: only a strip reaching
+  // kUnderRoad in under each edge is kept, so no gap opens at the edge (on a
+  // road narrower than that the two strips meet in the middle).
+  const float inner = std::max(0.f, roadHalf - kUnderRoad);
+  // Six corners a cross-section: left foot, left top, left under the road,
+  // right under the road, right top, right foot.
   std::vector<glm::vec3> v;
   glm::vec3 side(1, 0, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -35,17 +40,16 @@ void TrackEmbankment::Awake() {
     const float top = pts[i].y - below, drop = std::max(0.f, top - base);
     const glm::vec3 mid(pts[i].x, top, pts[i].z);
     const glm::vec3 out = side * (half + drop * slope);
-    v.push_back(glm::vec3(mid.x - out.x, base, mid.z - out.z));
-    v.push_back(mid - side * half);
-    v.push_back(mid + side * half);
-    v.push_back(glm::vec3(mid.x + out.x, base, mid.z + out.z));
+    v.insert(v.end(), {glm::vec3(mid.x - out.x, base, mid.z - out.z), mid - side * half, mid - side * inner,
+                       mid + side * inner, mid + side * half, glm::vec3(mid.x + out.x, base, mid.z + out.z)});
   }
   std::vector<int> idx;
   auto quad = [&](int a, int b, int c, int d) { idx.insert(idx.end(), {a, b, c, a, c, d}); };
   const size_t sections = closed ? n : n - 1;
   for (size_t i = 0; i < sections; ++i) {
-    const int a = static_cast<int>(4 * i), b = static_cast<int>(4 * ((i + 1) % n));
-    for (int k = 0; k < 3; ++k) quad(a + k, b + k, b + k + 1, a + k + 1);
+    const int a = static_cast<int>(kCorners * i), b = static_cast<int>(kCorners * ((i + 1) % n));
+    for (int k = 0; k < kCorners - 1; ++k)
+      if (k != kCorners / 2 - 1) quad(a + k, b + k, b + k + 1, a + k + 1);
   }
   mr->mesh = "custom";
   mr->vertices = std::move(v);

@@ -88,19 +88,29 @@ TEST(TrackRoad, AStretchOfALinkedTrackAndTheBankUnderIt) {
 
   const auto* bank = tw.Find("Bank")->GetComponent<fe::MeshRenderer>();
   const auto& road = tw.Find("Track")->GetComponent<fe::MeshRenderer>()->points;
-  ASSERT_EQ(bank->vertices.size(), 4 * road.size()) << "four corners under every point of the road";
+  constexpr int kCorners = TrackEmbankment::kCorners;
+  ASSERT_EQ(bank->vertices.size(), kCorners * road.size()) << "six corners under every point of the road";
   for (size_t i = 0; i < road.size(); i += 7) {
-    const glm::vec3 *v = &bank->vertices[4 * i], top = road[i] - glm::vec3(0, 0.03f, 0);
-    EXPECT_FLOAT_EQ(v[1].y, top.y);
-    EXPECT_NEAR(glm::distance(glm::vec2(v[1].x, v[1].z), glm::vec2(top.x, top.z)), 3 + 0.6f, 1e-3f) << "its shoulder";
-    for (int foot : {0, 3}) {
+    const glm::vec3 *v = &bank->vertices[kCorners * i], top = road[i] - glm::vec3(0, 0.03f, 0);
+    auto across = [&](int k) { return glm::distance(glm::vec2(v[k].x, v[k].z), glm::vec2(top.x, top.z)); };
+    for (int k : {1, 2, 3, 4}) EXPECT_FLOAT_EQ(v[k].y, top.y) << k;
+    EXPECT_NEAR(across(1), 3 + 0.6f, 1e-3f) << "its shoulder";
+    EXPECT_NEAR(across(2), 3 - TrackEmbankment::kUnderRoad, 1e-3f) << "its top reaches in under the road's edge";
+    for (int foot : {0, 5}) {
       EXPECT_FLOAT_EQ(v[foot].y, -1);
       // Two metres out for every metre down, beyond the shoulder.
-      EXPECT_NEAR(glm::distance(glm::vec2(v[foot].x, v[foot].z), glm::vec2(top.x, top.z)), 3.6f + 2 * (top.y + 1),
-                  1e-2f);
+      EXPECT_NEAR(across(foot), 3.6f + 2 * (top.y + 1), 1e-2f);
     }
   }
-  EXPECT_EQ(bank->indices.size(), road.size() * 3 * 6) << "a closed ring of three faces";
+  // A closed ring of four faces: the sides and the two strips of the top; the
+  // middle, hidden under the road, has no face (no triangle joins the corners
+  // under the road's two sides).
+  ASSERT_EQ(bank->indices.size(), road.size() * 4 * 6);
+  for (size_t t = 0; t < bank->indices.size(); t += 3) {
+    int sides = 0;
+    for (size_t c = 0; c < 3; ++c) sides |= 1 << (bank->indices[t + c] % kCorners);
+    EXPECT_FALSE((sides & 0b000100) && (sides & 0b001000)) << "triangle " << t / 3 << " spans the road's middle";
+  }
 }
 
 }  // namespace

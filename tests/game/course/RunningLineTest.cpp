@@ -160,8 +160,8 @@ TEST_P(RunningLine, NoSceneryNearTheRunningLine) {
 }
 
 // The road's top lies above every ground and water surface under it, and
-// something drawn carries it: no stretch sinks into the ground or hangs in
-// the air.
+// something drawn carries its edges: no stretch sinks into the ground or
+// hangs in the air.
 TEST_P(RunningLine, TheRoadLiesOnTheGroundNotUnderIt) {
   const DrawnSurfaces around = Surroundings();
   std::map<std::string, Span> covered;  // ground over the road: by how much
@@ -187,7 +187,9 @@ TEST_P(RunningLine, TheRoadLiesOnTheGroundNotUnderIt) {
         under = std::max(under, h.top);
       }
     }
-    if (over || std::abs(u) > kAcross / 2) return;
+    // Carried at its edges: a bank holds a road up by the strips of its top
+    // under them (what lies under the middle is hidden by the road itself).
+    if (over || std::abs(u) < halfWidth - kAcross * 1.5f) return;
     // A collider close under the road (a stadium's ground) carries it as well.
     const float r = kMaxGap / 2;
     for (fe::Collider* c : fe::Physics::OverlapSphere(glm::vec3(q.x, top - r - 0.01f, q.z), r))
