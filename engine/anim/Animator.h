@@ -17,6 +17,12 @@ class Animator : public Component {
   void SetBool(std::string_view name, bool v) { Set(bools_, name, v); }
   bool GetBool(std::string_view name) const;
   bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+  // Where a parameter's value lives, for readers that come every frame and
+  // would rather not look its name up each time: parameters are never
+  // removed, so it stays valid as long as the animator. Null while nothing
+  // has been set under the name.
+  const float* FloatSlot(std::string_view name) const { return Slot(floats_, name); }
+  const bool* BoolSlot(std::string_view name) const { return Slot(bools_, name); }
 
   float speed = 1;  // playback rate of the drivers
 
@@ -27,6 +33,11 @@ class Animator : public Component {
       it->second = v;
     else
       m.emplace(name, v);
+  }
+  template <class T>
+  static const T* Slot(const std::map<std::string, T, std::less<>>& m, std::string_view name) {
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : &it->second;
   }
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, bool, std::less<>> bools_;

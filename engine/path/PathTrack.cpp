@@ -145,6 +145,7 @@ float PathTrack::length() const {
 float PathTrack::Normalize(float d) const {
   EnsureBuilt();
   if (!std::isfinite(d) || length_ <= 0) return 0;
+  if (d >= 0 && d < length_) return d;  // on the track already (a cart asks every frame)
   if (!looped) return std::clamp(d, 0.f, length_);
   float w = std::fmod(d, length_);
   if (w < 0) w += length_;
@@ -201,11 +202,14 @@ glm::vec3 PathTrack::TangentAt(float distance) const {
 
 void PathTrack::PlacementAt(float distance, glm::vec3& point, glm::vec3& tangent) const {
   EnsureBuilt();
-  glm::vec3 p = table_[0].p, t = table_[0].t;
+  glm::vec3 p, t;
   if (table_.size() >= 2) {
     const Span sp = SpanAt(distance);
     p = sp.a->p + (sp.b->p - sp.a->p) * sp.u;
     t = SafeNormalize(sp.a->t + (sp.b->t - sp.a->t) * sp.u, sp.a->t);
+  } else {  // a track of one point (the table's start is far from a cart's step: read it only here)
+    p = table_[0].p;
+    t = table_[0].t;
   }
   const glm::mat4& m = transform().localToWorld();
   point = glm::vec3(m * glm::vec4(p, 1.f));

@@ -181,7 +181,14 @@ struct PhysicsSystem::Impl {
     // What carries the collider: its own transform and those above it up to
     // (not including) the anchor, an ancestor close enough that the way down
     // stays short (read again when the tree changes).
-    std::vector<const Transform*> chain;
+    // Each link keeps the length of its offset and its largest scale as last
+    // read: a joint turns far more often than it moves.
+    struct Link {
+      const Transform* transform = nullptr;
+      glm::vec3 position{0}, scale{1};
+      float length = 0, stretch = 1;
+    };
+    std::vector<Link> chain;
     const Transform* anchor = nullptr;
     unsigned long chainTree = 0;
     bool chainRead = false;
@@ -415,7 +422,7 @@ struct PhysicsSystem::Impl {
     b.chainTree = tree;
     b.chain.clear();
     const Transform* t = &b.collider->transform();
-    b.chain.push_back(t);
+    b.chain.push_back({t});
     float way = glm::length(t->localPosition());
     b.anchor = nullptr;
     for (t = t->parent(); t; t = t->parent()) {
@@ -425,7 +432,7 @@ struct PhysicsSystem::Impl {
         b.anchor = t;
         break;
       }
-      b.chain.push_back(t);
+      b.chain.push_back({t});
       way += step;
     }
   }
@@ -452,9 +459,17 @@ struct PhysicsSystem::Impl {
         return false;
     }
     ReadChain(b);
-    for (const Transform* t : b.chain) {
-      const glm::vec3 s = glm::abs(t->localScale());
-      reach = glm::length(t->localPosition()) + std::max({s.x, s.y, s.z}) * reach;
+    for (Body::Link& l : b.chain) {
+      if (const glm::vec3& p = l.transform->localPosition(); p != l.position) {
+        l.position = p;
+        l.length = glm::length(p);
+      }
+      if (const glm::vec3& s = l.transform->localScale(); s != l.scale) {
+        l.scale = s;
+        const glm::vec3 a = glm::abs(s);
+        l.stretch = std::max({a.x, a.y, a.z});
+      }
+      reach = l.length + l.stretch * reach;
     }
     glm::vec3 origin(0);
     if (b.anchor) {

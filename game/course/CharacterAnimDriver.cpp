@@ -31,6 +31,8 @@ void CharacterAnimDriver::Start() { Bind(); }
 void CharacterAnimDriver::Bind() {
   fe::SceneObject& o = gameObject();
   anim_ = o.GetComponent<fe::Animator>();
+  speed_ = nullptr;
+  win_ = nullptr;
   auto* model = o.GetComponent<CharacterModel>();
   rider_ = model && model->style == "rider";
   body_ = o.Find("Body");
@@ -38,12 +40,12 @@ void CharacterAnimDriver::Bind() {
   const char* sides[] = {"L", "R"};
   for (int i = 0; i < 2; ++i) {
     const std::string s = sides[i];
-    shoulder_[i] = o.Find("Body/Torso/Shoulder" + s);
-    elbow_[i] = o.Find("Body/Torso/Shoulder" + s + "/Elbow" + s);
-    hip_[i] = o.Find("Body/Hip" + s);
-    knee_[i] = o.Find("Body/Hip" + s + "/Knee" + s);
+    shoulder_[i] = {o.Find("Body/Torso/Shoulder" + s)};
+    elbow_[i] = {o.Find("Body/Torso/Shoulder" + s + "/Elbow" + s)};
+    hip_[i] = {o.Find("Body/Hip" + s)};
+    knee_[i] = {o.Find("Body/Hip" + s + "/Knee" + s)};
   }
-  crank_ = o.Find("Bike/Crank");
+  crank_ = {o.Find("Bike/Crank")};
   if (body_) restHeight_ = body_->transform().localPosition().y;
   if (torso_) restLean_ = torso_->transform().localEulerAngles().x;
 }
@@ -51,8 +53,10 @@ void CharacterAnimDriver::Bind() {
 void CharacterAnimDriver::Update() {
   if (!anim_) return;
   const float dt = fe::Time::deltaTime() * std::max(anim_->speed, 0.f);
-  const float v = std::max(anim_->GetFloat("Speed"), 0.f) / 1.5f;
-  if (anim_->GetBool("Win")) {
+  if (!speed_) speed_ = anim_->FloatSlot("Speed");
+  if (!win_) win_ = anim_->BoolSlot("Win");
+  const float v = std::max(speed_ ? *speed_ : 0.f, 0.f) / 1.5f;
+  if (win_ && *win_) {
     Celebrate(dt);
   } else {
     winTime_ = 0;
@@ -77,14 +81,14 @@ void CharacterAnimDriver::Run(float v, float dt) {
   pose_.hipL = -swing * s;
   pose_.hipR = swing * s;
   // The knee folds as the leg comes through behind the body.
-  const float fold = 15.f + 75.f * run;
-  pose_.kneeL = 8.f + fold * std::max(0.f, std::cos(phase_ + 0.6f));
-  pose_.kneeR = 8.f + fold * std::max(0.f, -std::cos(phase_ + 0.6f));
+  const float fold = 15.f + 75.f * run, through = std::cos(phase_ + 0.6f);
+  pose_.kneeL = 8.f + fold * std::max(0.f, through);
+  pose_.kneeR = 8.f + fold * std::max(0.f, -through);
   const float arm = 18.f + 22.f * run;
   pose_.shoulderL = arm * s;
   pose_.shoulderR = -arm * s;
   pose_.elbowL = pose_.elbowR = -(25.f + 60.f * run);
-  pose_.lift = (0.015f + 0.04f * run) * std::abs(std::sin(phase_));
+  pose_.lift = (0.015f + 0.04f * run) * std::abs(s);
 }
 
 void CharacterAnimDriver::Ride(float v, float dt) {
@@ -120,26 +124,35 @@ void CharacterAnimDriver::Celebrate(float dt) {
   }
 }
 
+void CharacterAnimDriver::Joint::Turn(const glm::vec3& degrees) {
+  if (!object) return;
+  fe::Transform& t = object->transform();
+  // A joint held still (the elbows at a steady pace, a standing runner)
+  // keeps its tree clean, unless something else turned it meanwhile.
+  if (set && degrees == angles && t.localRotation() == turned) return;
+  t.setLocalEulerAngles(degrees);
+  angles = degrees;
+  turned = t.localRotation();
+  set = true;
+}
+
 void CharacterAnimDriver::Apply() {
-  auto pitch = [](const fe::Ref<fe::SceneObject>& j, float deg) {
-    if (j) j->transform().setLocalEulerAngles({deg, 0, 0});
-  };
-  pitch(hip_[0], pose_.hipL);
-  pitch(hip_[1], pose_.hipR);
-  pitch(knee_[0], pose_.kneeL);
-  pitch(knee_[1], pose_.kneeR);
+  hip_[0].Turn({pose_.hipL, 0, 0});
+  hip_[1].Turn({pose_.hipR, 0, 0});
+  knee_[0].Turn({pose_.kneeL, 0, 0});
+  knee_[1].Turn({pose_.kneeR, 0, 0});
   // Shoulders also spread a little sideways when raised.
   const float spread = std::clamp(-std::min(pose_.shoulderL, 0.f) / 165.f, 0.f, 1.f) * 12.f;
-  if (shoulder_[0]) shoulder_[0]->transform().setLocalEulerAngles({pose_.shoulderL, 0, -spread - 4.f});
-  if (shoulder_[1]) shoulder_[1]->transform().setLocalEulerAngles({pose_.shoulderR, 0, spread + 4.f});
-  pitch(elbow_[0], pose_.elbowL);
-  pitch(elbow_[1], pose_.elbowR);
+  shoulder_[0].Turn({pose_.shoulderL, 0, -spread - 4.f});
+  shoulder_[1].Turn({pose_.shoulderR, 0, spread + 4.f});
+  elbow_[0].Turn({pose_.elbowL, 0, 0});
+  elbow_[1].Turn({pose_.elbowR, 0, 0});
   if (body_) {
     glm::vec3 p = body_->transform().localPosition();
     p.y = restHeight_ + pose_.lift;
-    body_->transform().setLocalPosition(p);
+    if (p != body_->transform().localPosition()) body_->transform().setLocalPosition(p);
   }
-  if (crank_) crank_->transform().setLocalEulerAngles({glm::degrees(phase_), 0, 90});
+  crank_.Turn({glm::degrees(phase_), 0, 90});
 }
 
 FE_REGISTER(CharacterAnimDriver) {}

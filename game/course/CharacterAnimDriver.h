@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -32,8 +33,20 @@ class CharacterAnimDriver : public fe::Component {
   void Celebrate(float dt);
   void Apply();
 
+  // A joint and the turn last given to it.
+  struct Joint {
+    fe::Ref<fe::SceneObject> object;
+    glm::vec3 angles{0};
+    glm::quat turned{1, 0, 0, 0};
+    bool set = false;
+    void Turn(const glm::vec3& degrees);
+  };
+
   fe::Ref<fe::Animator> anim_;
-  fe::Ref<fe::SceneObject> body_, torso_, shoulder_[2], elbow_[2], hip_[2], knee_[2], crank_;
+  const float* speed_ = nullptr;  // the animator's "Speed" and "Win", once set
+  const bool* win_ = nullptr;
+  fe::Ref<fe::SceneObject> body_, torso_;
+  Joint shoulder_[2], elbow_[2], hip_[2], knee_[2], crank_;
   bool rider_ = false;
   float restHeight_ = 0, restLean_ = 0;
   float phase_ = 0, winTime_ = 0;

@@ -25,5 +25,23 @@ TEST(Animator, NamedFloatAndBoolParameters) {
   EXPECT_EQ(a->GetFloat("speed"), 0.f) << "names are case-sensitive";
 }
 
+TEST(Animator, ASlotFollowsItsParameterAsOthersAreAdded) {
+  Animator a;
+  EXPECT_EQ(a.FloatSlot("Speed"), nullptr) << "nothing set yet";
+  EXPECT_EQ(a.BoolSlot("Win"), nullptr);
+  a.SetFloat("Speed", 1.f);
+  const float* speed = a.FloatSlot("Speed");
+  ASSERT_NE(speed, nullptr);
+  // Names sorting either side of it, enough to rebalance the map.
+  for (const char* n : {"A", "Z", "Slope", "Sp", "Speed2", "B", "Y", "Pace"}) a.SetFloat(n, 9.f);
+  a.SetFloat("Speed", 3.5f);
+  EXPECT_EQ(a.FloatSlot("Speed"), speed);
+  EXPECT_EQ(*speed, 3.5f);
+  a.SetBool("Win", true);
+  ASSERT_NE(a.BoolSlot("Win"), nullptr);
+  EXPECT_TRUE(*a.BoolSlot("Win"));
+  EXPECT_EQ(a.BoolSlot("Speed"), nullptr) << "floats and bools are apart";
+}
+
 }  // namespace
 }  // namespace fe

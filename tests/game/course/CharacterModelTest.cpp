@@ -97,6 +97,27 @@ TEST_F(CharacterModelTest, LegsAndArmsSwingInStepWithSpeed) {
   EXPECT_EQ(driver->cycles(), c) << "a negative speed stands still";
 }
 
+TEST_F(CharacterModelTest, AJointTurnedByAnythingElseIsPosedAgain) {
+  Load("runner");
+  anim->SetFloat("Speed", 4.2f);
+  tw.Frames(5);
+  // At a steady pace the elbows hold one bend, frame after frame.
+  fe::Transform& elbow = model->Find("Body/Torso/ShoulderL/ElbowL")->transform();
+  const glm::quat held = elbow.localRotation();
+  tw.Frames(1);
+  ASSERT_EQ(elbow.localRotation(), held);
+  elbow.setLocalEulerAngles({40, 10, 0});
+  tw.Frames(1);
+  EXPECT_EQ(elbow.localRotation(), held) << "the driver owns the joint's turn";
+  fe::Transform& body = model->Find("Body")->transform();
+  anim->SetFloat("Speed", 0);
+  tw.Frames(2);
+  const glm::vec3 rest = body.localPosition();
+  body.setLocalPosition(rest + glm::vec3(0, 0.3f, 0));
+  tw.Frames(1);
+  EXPECT_EQ(body.localPosition(), rest) << "nor does a standing runner keep a lift it was given";
+}
+
 TEST_F(CharacterModelTest, WinRaisesTheArms) {
   Load("runner");
   anim->SetFloat("Speed", 4.f);
