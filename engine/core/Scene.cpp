@@ -28,7 +28,7 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   obj->setSceneRecursive(this);
   obj->transform().parentChanged();
   roots_.push_back(std::move(obj));
-  SceneObject::treeVersion_++;
+  SceneObject::treeChanged(roots_.back().get());
 }
 
 SceneObject* Scene::FindPath(std::string_view path) const {

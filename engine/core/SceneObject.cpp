@@ -9,6 +9,20 @@ namespace fe {
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(this) {}
 SceneObject::~SceneObject() = default;
 
+void SceneObject::treeChanged(SceneObject* at) {
+  const unsigned long v = ++treeVersion_;
+  if (!at) return;
+  at->selfVersion_ = v;
+  for (SceneObject* o = at; o; o = o->parent_) o->subtreeVersion_ = v;
+}
+
+bool SceneObject::changedSince(unsigned long version) const {
+  if (subtreeVersion_ > version) return true;
+  for (const SceneObject* o = parent_; o; o = o->parent_)
+    if (o->selfVersion_ > version) return true;
+  return false;
+}
+
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_ || o->destroyed_ || o->dying_) return false;
@@ -23,7 +37,7 @@ void SceneObject::SetActive(bool active) {
   if (isDestroying() || activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
-  ++treeVersion_;
+  treeChanged(this);
   const bool nowActive = activeInHierarchy();
   if (wasActive == nowActive || !inLiveScene(this)) return;
   if (nowActive)
@@ -55,7 +69,7 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
     if (it->get() == this) {
       auto owned = std::move(*it);
       list->erase(it);
-      ++treeVersion_;
+      treeChanged(this);  // itself and the parent it leaves
       parent_ = nullptr;
       return owned;
     }
@@ -83,7 +97,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     owned->parent_ = newParent;
     owned->setSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(owned));
-    ++treeVersion_;
+    treeChanged(this);
   } else if (scene) {
     scene->AddRoot(std::move(owned));
   }
@@ -102,7 +116,7 @@ void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   child->setSceneRecursive(scene_);
   child->transform().parentChanged();
   children_.push_back(std::move(child));
-  ++treeVersion_;
+  treeChanged(children_.back().get());
 }
 
 SceneObject* SceneObject::FindChild(std::string_view n) const {
@@ -127,7 +141,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& typ
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  ++treeVersion_;
+  treeChanged(this);
   if (inLiveScene(this)) World::Get().goLive(raw);
   return raw;
 }
@@ -155,7 +169,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
   if (enabled_ == e || destroyed_) return;
   enabled_ = e;
-  ++SceneObject::treeVersion_;
+  SceneObject::treeChanged(object_);
   if (!object_ || !inLiveScene(object_)) return;
   if (e)
     World::Get().goLive(this);

@@ -26,17 +26,17 @@ class SceneObject : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string n) {
     name_ = std::move(n);
-    ++treeVersion_;
+    treeChanged(this);
   }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) {
     tag_ = std::move(t);
-    ++treeVersion_;
+    treeChanged(this);
   }
   int layer() const { return layer_; }
   void setLayer(int l) {
     layer_ = l;
-    ++treeVersion_;
+    treeChanged(this);
   }
 
   Transform& transform() { return transform_; }
@@ -84,6 +84,12 @@ class SceneObject : public Object {
   // destroyed: lookups by name, tag or component may cache their answer
   // while it stays.
   static unsigned long treeVersion() { return treeVersion_.load(std::memory_order_relaxed); }
+  // Whether anything that `treeVersion` counts changed, after `version`, for
+  // this object: in its own subtree, or on the object or an ancestor itself
+  // (activity, parent, name, tag, layer, components, destruction). Changes
+  // elsewhere in the scene (a spark made, a footprint laid) do not count, so
+  // what reads a subtree need not read it again for them.
+  bool changedSince(unsigned long version) const;
   // Destroyed, or inside a destruction whose OnDisable/OnDestroy steps are
   // running: it no longer activates, takes new children or moves.
   bool isDestroying() const { return destroyed_ || dying_; }
@@ -110,9 +116,16 @@ class SceneObject : public Object {
   void setSceneRecursive(Scene* s);
   void markDestroyed() {
     destroyed_ = true;
-    ++treeVersion_;
+    treeChanged(this);
     releaseLife();
   }
+  // Counts a change of the tree at `at` (its own state or its children):
+  // the version goes up and `at` and its ancestors take it. Null: no object
+  // in particular (the count alone).
+  static void treeChanged(SceneObject* at);
+  // The tree's version when this object itself last changed, and when
+  // anything in its subtree did.
+  unsigned long selfVersion_ = 0, subtreeVersion_ = 0;
   // Atomic: a scene loading in the background builds its objects off the
   // main thread.
   inline static std::atomic<unsigned long> treeVersion_ = 0;

@@ -141,12 +141,12 @@ void World::goDead(Component* c) {
 void World::finishComponent(Component* c) {
   if (c->destroyed_ || c->dying_) return;
   c->dying_ = true;
-  ++SceneObject::treeVersion_;
+  SceneObject::treeChanged(c->object_);
   goDead(c);
   // OnDestroy pairs with Awake: what never woke never had anything to undo.
   if (c->awoken_) GuardStep(c, "OnDestroy", [c] { c->OnDestroy(); });
   c->markDestroyed();
-  ++SceneObject::treeVersion_;
+  SceneObject::treeChanged(c->object_);
 }
 
 void World::runActivation(SceneObject* root) {
@@ -191,7 +191,7 @@ void World::runDestroyHooks(const std::vector<SceneObject*>& roots) {
   for (auto* r : roots) collectAll(r, objs);
   // Dying first: nothing in the tree may wake or move while its steps run.
   for (auto* o : objs) o->dying_ = true;
-  ++SceneObject::treeVersion_;
+  for (auto* r : roots) SceneObject::treeChanged(r);  // the whole subtree, through its root
   const std::vector<Component*> comps = componentsOf(objs);
   // Every OnDisable of the tree before any OnDestroy.
   for (auto* c : comps) goDead(c);
@@ -211,7 +211,7 @@ void World::sweep(SceneObject* root) {
     }
     c->markDestroyed();
   }
-  ++SceneObject::treeVersion_;
+  SceneObject::treeChanged(root);
   if (!root->destroyed_) root->markDestroyed();
   for (auto& ch : root->children_) sweep(ch.get());
 }

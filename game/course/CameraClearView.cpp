@@ -245,10 +245,14 @@ void CameraClearView::Update() {
 void CameraClearView::Visit(Unit& u, unsigned long tree, const Line& line, glm::vec3 eye, glm::vec3 look, float step,
                             uint64_t since) {
   // Parts, their activity, what carries them and whether the unit still
-  // stands change only with the tree.
+  // stands change only with the tree, and only with the unit's part of it.
   if (!u.read || u.seen != tree) {
-    if (u.object && u.grows) Refresh(u);
-    ReadLayout(u);
+    if (u.read && u.object && !u.object->changedSince(u.seen))
+      u.seen = tree;
+    else {
+      if (u.object && u.grows) Refresh(u);
+      ReadLayout(u);
+    }
   }
   if (!u.active) return;
   float nearest = 1e9f;
@@ -267,8 +271,15 @@ bool CameraClearView::Filable(const Unit& u) {
          u.worldReach <= kMostGridReach;
 }
 
-bool CameraClearView::GridHolds(unsigned long tree, uint64_t since) const {
-  if (!gridReady_ || gridTree_ != tree) return false;
+bool CameraClearView::GridHolds(unsigned long tree, uint64_t since) {
+  if (!gridReady_) return false;
+  // Filed units are children of the containers: the grid holds while their
+  // part of the tree does.
+  if (gridTree_ != tree) {
+    for (auto& c : containers)
+      if (!c || c->changedSince(gridTree_)) return false;
+    gridTree_ = tree;
+  }
   for (const fe::SceneObject* top : gridTops_)
     if (top->transform().changeStamp() >= since) return false;
   return true;

@@ -22,8 +22,8 @@
 // in `units` (the finish line) and every other runner of the scene. A unit
 // is in the way when the box of one of its generated shapes (box, sphere and
 // the like, sized by their renderers: what scenery, runners and the arch are
-// made of) is. Renderers' sizes are read when the scene's tree changes (parts
-// are made with their sizes).
+// made of) is. Renderers' sizes are read when the unit's part of the scene's
+// tree changes (parts are made with their sizes).
 class CameraClearView : public fe::Component {
  public:
   fe::Ref<fe::SceneObject> target;  // the player's runner
@@ -105,7 +105,7 @@ class CameraClearView : public fe::Component {
   static int64_t CellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
   static bool Filable(const Unit& u);
   void FileUnits(unsigned long tree, uint64_t since);
-  bool GridHolds(unsigned long tree, uint64_t since) const;
+  bool GridHolds(unsigned long tree, uint64_t since);
 
   void Collect(fe::SceneObject* object, bool runner, bool grows);
   static void Refresh(Unit& u);

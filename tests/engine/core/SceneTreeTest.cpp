@@ -10,6 +10,7 @@ namespace fe {
 namespace {
 
 using test::Probe;
+using test::TestWorld;
 
 // Root/Panel (inactive)/Label, Root/Other; a template whose probes link
 // inside and outside their own tree.
@@ -56,6 +57,42 @@ TEST_F(SceneTreeTest, FindByNameSeesActiveObjectsOnlyWhilePathsSeeAll) {
   root->Find("Panel")->SetActive(true);
   EXPECT_NE(scene().FindActive("Label"), nullptr);
   EXPECT_EQ(root->Find("Panel/Label")->path(), "Root/Panel/Label");
+}
+
+// What a subtree's reader must see again (its own part of the tree, or an
+// ancestor's own state) and what it may pass over (changes elsewhere).
+TEST_F(SceneTreeTest, ASubtreeChangesWithItselfAndItsAncestorsOnly) {
+  struct Case {
+    const char* what;
+    void (*change)(TestWorld&);
+    bool seen;  // by Root/Panel
+  } cases[] = {
+      {"a child added below", [](TestWorld& t) { t.world.CreateObject("Note", t.Find("Root/Panel/Label")); }, true},
+      {"a component added below", [](TestWorld& t) { t.Find("Root/Panel/Label")->AddComponent<Probe>(); }, true},
+      {"a child activated below", [](TestWorld& t) { t.Find("Root/Panel/Label")->SetActive(false); }, true},
+      {"a child destroyed below", [](TestWorld& t) { t.world.DestroyNow(t.Find("Root/Panel/Label")); }, true},
+      {"a child moved out", [](TestWorld& t) { t.Find("Root/Panel/Label")->SetParent(t.Find("Outside")); }, true},
+      {"itself renamed", [](TestWorld& t) { t.Find("Root/Panel")->setName("Board"); }, true},
+      {"an ancestor deactivated", [](TestWorld& t) { t.Find("Root")->SetActive(false); }, true},
+      {"an ancestor moved", [](TestWorld& t) { t.Find("Root")->SetParent(t.Find("Holder")); }, true},
+      {"a component added to an ancestor", [](TestWorld& t) { t.Find("Root")->AddComponent<Probe>(); }, true},
+      {"a sibling's child added", [](TestWorld& t) { t.world.CreateObject("Note", t.Find("Root/Other")); }, false},
+      {"a sibling destroyed", [](TestWorld& t) { t.world.DestroyNow(t.Find("Root/Other")); }, false},
+      {"a root made elsewhere", [](TestWorld& t) { t.world.CreateObject("Spark"); }, false},
+      {"a component enabled elsewhere",
+       [](TestWorld& t) { t.Find("Outside")->GetComponent<Probe>()->setEnabled(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const unsigned long before = SceneObject::treeVersion();
+    const SceneObject* panel = tw.Find("Root/Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->changedSince(before));
+    c.change(tw);
+    EXPECT_GT(SceneObject::treeVersion(), before) << "the scene-wide count moves for every change";
+    EXPECT_EQ(panel->changedSince(before), c.seen);
+  }
 }
 
 TEST_F(SceneTreeTest, RefsReadAbsentOnceTheTargetIsDestroyed) {

@@ -87,10 +87,20 @@ TEST_F(CameraClearViewTest, APartReachingTheLineFromAFarOriginFadesItsUnit) {
          crown.setLocalPosition({-2, 1, -0.4f});
          crown.setLocalScale({14, 1, 14});
        }},
-      {"a part grown across it (sizes are read with the tree)",
+      {"a part grown across it (sizes are read with the unit's tree)",
        [](TestWorld& t) {
          t.Find("Scenery/Tree/Crown")->GetComponent<fe::MeshRenderer>()->size = {42, 2, 12};
-         t.world.CreateObject("Footprint");
+         t.world.CreateObject("Bird", t.Find("Scenery/Tree"));
+       }},
+      {"a part shown again",
+       [](TestWorld& t) {
+         fe::SceneObject* crown = t.Find("Scenery/Tree/Crown");
+         crown->SetActive(false);
+         crown->transform().setLocalPosition({-20, 1, -4});
+         t.Frames(2);
+         t.world.CreateObject("Footprint");  // elsewhere in the scene
+         t.Frames(1);
+         crown->SetActive(true);
        }},
   };
   for (const Case& c : cases) {
