@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -135,7 +136,9 @@ const glm::mat4& Transform::localToWorld() const {
 glm::mat4 Transform::worldToLocal() const {
   const glm::mat4& m = localToWorld();
   if (!inverseKnown_) {
-    inverse_ = glm::inverse(m);
+    // Placements are affine (no projection): the 3 x 3 part's inverse and the
+    // translation taken back through it.
+    inverse_ = glm::affineInverse(m);
     inverseKnown_ = true;
   }
   return inverse_;

@@ -11,6 +11,7 @@
 
 namespace {
 constexpr float kTau = glm::two_pi<float>();
+const float kCos06 = std::cos(0.6f), kSin06 = std::sin(0.6f);
 
 // Knee angle (degrees, bending back) and hip angle that put a foot at
 // (forward, down) from the hip with the model's thigh and shin.
@@ -76,12 +77,13 @@ void CharacterAnimDriver::Run(float v, float dt) {
   phase_ = std::fmod(phase_ + dt * kTau * v / stride, kTau * 1000.f);
   const float run = std::clamp((v - 1.6f) / 1.2f, 0.f, 1.f);  // 0 walking, 1 running
   const float swing = 22.f + 20.f * run;
-  const float s = std::sin(phase_);
+  const float s = std::sin(phase_), c = std::cos(phase_);
   // Left leg forward when s > 0 (a negative pitch swings forward).
   pose_.hipL = -swing * s;
   pose_.hipR = swing * s;
-  // The knee folds as the leg comes through behind the body.
-  const float fold = 15.f + 75.f * run, through = std::cos(phase_ + 0.6f);
+  // The knee folds as the leg comes through behind the body, 0.6 rad after
+  // the hip: cos(phase + 0.6).
+  const float fold = 15.f + 75.f * run, through = c * kCos06 - s * kSin06;
   pose_.kneeL = 8.f + fold * std::max(0.f, through);
   pose_.kneeR = 8.f + fold * std::max(0.f, -through);
   const float arm = 18.f + 22.f * run;
