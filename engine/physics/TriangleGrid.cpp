@@ -31,7 +31,9 @@ TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
     const glm::vec3 n = glm::cross(b - a, c - a);
     if (n == glm::vec3(0)) continue;  // no plane: no ray crosses it
-    tris_.push_back({a, b, c, n, glm::dot(n, a)});
+    const float n2 = glm::dot(n, n);
+    if (!std::isfinite(n2) || n2 == 0) continue;  // too large or too small to weigh points in
+    tris_.push_back({a, b, c, n, glm::dot(n, a), glm::cross(c - a, n) / n2, glm::cross(n, b - a) / n2});
   }
   if (tris_.empty()) return;
 
@@ -94,21 +96,18 @@ TriangleGrid::TriangleGrid(const std::vector<glm::vec3>& corners) {
   for (uint32_t i = 0; i < tris_.size(); ++i) forCells(tris_[i], [&](size_t cell) { entries_[fill[cell]++] = i; });
 }
 
-bool TriangleGrid::Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction,
-                         glm::vec3& normal) {
+bool TriangleGrid::Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction) {
   const float da = glm::dot(t.n, from) - t.d, db = glm::dot(t.n, to) - t.d;
   if (da * db >= 0) return false;  // one side, or starting or ending on the plane
   const float f = da / (da - db);
   if (!(f < fraction)) return false;
-  const glm::vec3 p = from * (1 - f) + to * f;
-  // Each edge seen from p turns the way the normal does (or nearly).
-  const float slack = -1e-4f * glm::dot(t.n, t.n);
-  if (glm::dot(glm::cross(t.a - p, t.b - p), t.n) < slack) return false;
-  if (glm::dot(glm::cross(t.b - p, t.c - p), t.n) < slack) return false;
-  if (glm::dot(glm::cross(t.c - p, t.a - p), t.n) < slack) return false;
+  const glm::vec3 p = from * (1 - f) + to * f - t.a;
+  // Inside, or outside an edge by under 1/10,000 of the height across it:
+  // no corner's weight below -1e-4.
+  constexpr float kSlack = -1e-4f;
+  const float wb = glm::dot(p, t.toB), wc = glm::dot(p, t.toC);
+  if (wb < kSlack || wc < kSlack || 1 - wb - wc < kSlack) return false;
   fraction = f;
-  const glm::vec3 u = glm::normalize(t.n);
-  normal = da > 0 ? u : -u;
   return true;
 }
 
@@ -131,11 +130,11 @@ bool TriangleGrid::Raycast(const glm::vec3& from, const glm::vec3& to, float& fr
     return (origin + static_cast<float>(cell + (step > 0 ? 1 : 0)) * cell_ - o) / dir;
   };
   float nextX = boundary(x, stepX, lo_.x, from.x, d.x), nextZ = boundary(z, stepZ, lo_.z, from.z, d.z);
-  bool hit = false;
+  const Triangle* met = nullptr;
   for (;;) {
     const size_t cell = static_cast<size_t>(z) * nx_ + x;
     for (uint32_t e = first_[cell], end = first_[cell + 1]; e < end; ++e)
-      hit |= Cross(tris_[entries_[e]], from, to, fraction, normal);
+      if (const Triangle& t = tris_[entries_[e]]; Cross(t, from, to, fraction)) met = &t;
     const float leave = std::min(nextX, nextZ);
     if (leave >= t1 || fraction <= leave) break;
     if (nextX < nextZ) {
@@ -148,7 +147,10 @@ bool TriangleGrid::Raycast(const glm::vec3& from, const glm::vec3& to, float& fr
       nextZ = boundary(z, stepZ, lo_.z, from.z, d.z);
     }
   }
-  return hit;
+  if (!met) return false;
+  const glm::vec3 u = glm::normalize(met->n);
+  normal = glm::dot(met->n, from) - met->d > 0 ? u : -u;
+  return true;
 }
 
 bool TriangleGrid::Penetrates(const Triangle& t, const glm::vec3& centre, const glm::mat3& axes,

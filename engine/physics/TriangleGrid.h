@@ -42,9 +42,12 @@ class TriangleGrid {
     glm::vec3 a, b, c;
     glm::vec3 n;  // (b - a) x (c - a), not normalised
     float d;      // n . a
+    // For a point p of the plane, (p - a) . toB and (p - a) . toC are its
+    // weights on b and on c (a's is what is left of 1).
+    glm::vec3 toB, toC;
   };
   // Tests one triangle; narrows `fraction` on a nearer crossing.
-  static bool Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction, glm::vec3& normal);
+  static bool Cross(const Triangle& t, const glm::vec3& from, const glm::vec3& to, float& fraction);
   // The triangle against a box at the origin along the axes.
   static bool Penetrates(const Triangle& t, const glm::vec3& centre, const glm::mat3& axes, const glm::vec3& half);
 
