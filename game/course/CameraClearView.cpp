@@ -224,18 +224,22 @@ void CameraClearView::Update() {
     // A fade that ends, or scenery come to rest, is filed again.
     if (Filable(u) && u.top->transform().changeStamp() < since) gridReady_ = false;
   }
-  // Filed units far from the cells round the line are clear of it by
-  // their reach; those near it are visited.
-  const float margin = gridReach_ + radius * 1.7321f + 1e-3f + 1e-4f * gridReach_;
+  // A filed unit is in every cell its reach (with the slack of `FarFrom`)
+  // spans: one in no cell the line spans, grown by the view's width, is
+  // clear of it by its reach. Those that are are visited, once.
+  const float margin = radius * 1.7321f;
   const glm::vec3 lo = glm::min(eye, look) - margin, hi = glm::max(eye, look) + margin;
   const int x0 = static_cast<int>(std::floor(lo.x / kCell)), x1 = static_cast<int>(std::floor(hi.x / kCell));
   const int z0 = static_cast<int>(std::floor(lo.z / kCell)), z1 = static_cast<int>(std::floor(hi.z / kCell));
+  ++visit_;
   for (int x = x0; x <= x1; ++x)
     for (int z = z0; z <= z1; ++z) {
       const auto cell = grid_.find(CellKey(x, z));
       if (cell == grid_.end()) continue;
       for (int i : cell->second) {
         Unit& u = units_[static_cast<size_t>(i)];
+        if (u.visit == visit_) continue;
+        u.visit = visit_;
         Visit(u, tree, line, eye, look, step, since);
         if (!Filable(u)) gridReady_ = false;  // fading: visited every frame from the next
       }
@@ -289,7 +293,6 @@ void CameraClearView::FileUnits(unsigned long tree, uint64_t since) {
   for (auto& cell : grid_) cell.second.clear();  // the cells keep their room
   busy_.clear();
   gridTops_.clear();
-  gridReach_ = 0;
   gridTree_ = tree;
   gridReady_ = true;
   for (size_t i = 0; i < units_.size(); ++i) {
@@ -302,10 +305,13 @@ void CameraClearView::FileUnits(unsigned long tree, uint64_t since) {
       busy_.push_back(static_cast<int>(i));
       continue;
     }
-    const int x = static_cast<int>(std::floor(u.origin.x / kCell)),
-              z = static_cast<int>(std::floor(u.origin.z / kCell));
-    grid_[CellKey(x, z)].push_back(static_cast<int>(i));
-    gridReach_ = std::max(gridReach_, u.worldReach);
+    const float reach = u.worldReach + 1e-3f + 1e-4f * u.worldReach;
+    const int x0 = static_cast<int>(std::floor((u.origin.x - reach) / kCell)),
+              x1 = static_cast<int>(std::floor((u.origin.x + reach) / kCell));
+    const int z0 = static_cast<int>(std::floor((u.origin.z - reach) / kCell)),
+              z1 = static_cast<int>(std::floor((u.origin.z + reach) / kCell));
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) grid_[CellKey(x, z)].push_back(static_cast<int>(i));
     if (std::find(gridTops_.begin(), gridTops_.end(), u.top) == gridTops_.end()) gridTops_.push_back(u.top);
   }
 }

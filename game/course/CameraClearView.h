@@ -71,6 +71,7 @@ class CameraClearView : public fe::Component {
     bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
     bool hidden = false;
     bool touched = false;  // drawn otherwise than the scene drew it
+    unsigned long visit = 0;  // the walk over the grid that last visited it
     float fade = 0;
     // What the tree was when the parts' activity and nodes were read.
     unsigned long seen = 0;
@@ -90,16 +91,17 @@ class CameraClearView : public fe::Component {
   };
   std::vector<Unit> units_;
 
-  // Still scenery, faded by nothing, filed by where it stands on a grid of
-  // cells over x-z: a frame visits only the cells near the line to the
-  // runner, and the rest (most of a forest) costs nothing. The grid holds
-  // while the tree stands and nothing under the grid's tops changes.
+  // Still scenery, faded by nothing, filed by where it reaches on a grid of
+  // cells over x-z: a frame visits only the units in the cells the line to
+  // the runner crosses, and the rest (most of a forest) costs nothing. The
+  // grid holds while the containers' part of the tree stands and nothing
+  // under the grid's tops moves.
   static constexpr float kCell = 16;
   static constexpr float kMostGridReach = 48;  // a wider unit stays in `busy_`
   std::unordered_map<int64_t, std::vector<int>> grid_;
   std::vector<int> busy_;  // every unit not in the grid, visited each frame
   std::vector<const fe::SceneObject*> gridTops_;
-  float gridReach_ = 0;  // the farthest any filed unit reaches
+  unsigned long visit_ = 0;  // counts the frames' walks over the grid
   bool gridReady_ = false;
   unsigned long gridTree_ = 0;
   static int64_t CellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
