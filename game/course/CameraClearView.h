@@ -70,7 +70,7 @@ class CameraClearView : public fe::Component {
     bool runner = false;
     bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
     bool hidden = false;
-    bool touched = false;  // drawn otherwise than the scene drew it
+    bool touched = false;     // drawn otherwise than the scene drew it
     unsigned long visit = 0;  // the walk over the grid that last visited it
     float fade = 0;
     // What the tree was when the parts' activity and nodes were read.
