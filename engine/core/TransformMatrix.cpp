@@ -1,5 +1,6 @@
 #include "engine/core/TransformMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -53,6 +54,19 @@ glm::mat4 ComposeTRS(const glm::vec3& p, const glm::quat& q, const glm::vec3& s)
   }
   m[3] = glm::vec4(t[0], t[1], t[2], t[3]);
   return m;
+}
+
+float MostStretch(const glm::mat3& m) {
+  // The largest eigenvalue of m'm is the square of the stretch, and no row
+  // of m'm sums (in magnitude) to less than it (Gershgorin's circles).
+  const float g00 = glm::dot(m[0], m[0]), g11 = glm::dot(m[1], m[1]), g22 = glm::dot(m[2], m[2]);
+  const float g01 = std::abs(glm::dot(m[0], m[1])), g02 = std::abs(glm::dot(m[0], m[2])),
+              g12 = std::abs(glm::dot(m[1], m[2]));
+  const float rows = std::max({g00 + g01 + g02, g11 + g01 + g12, g22 + g02 + g12});
+  // Nor to more than the sum of its diagonal (the Frobenius norm's square),
+  // which is the smaller where the columns lean much on one another. A hair
+  // over either, for the rounding of the sums.
+  return std::sqrt(std::min(rows, g00 + g11 + g22)) * (1.f + 1e-6f);
 }
 
 }  // namespace fe

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StepGuard.h"
+#include "engine/core/TransformMatrix.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderMesh.h"
 #include "engine/physics/TriangleGrid.h"
@@ -474,9 +475,7 @@ struct PhysicsSystem::Impl {
     glm::vec3 origin(0);
     if (b.anchor) {
       const glm::mat4& m = b.anchor->localToWorld();
-      const glm::mat3 basis(m);
-      // The matrix stretches no length more than its Frobenius norm.
-      reach *= std::sqrt(glm::dot(basis[0], basis[0]) + glm::dot(basis[1], basis[1]) + glm::dot(basis[2], basis[2]));
+      reach *= MostStretch(glm::mat3(m));
       origin = glm::vec3(m[3]);
     }
     // Bullet's contact margins and the rounding of these sums, beside.

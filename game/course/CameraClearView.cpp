@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SegmentBox.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformMatrix.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/course/CharacterControl.h"
@@ -150,11 +151,8 @@ bool CameraClearView::FarFrom(Unit& u, const Line& line, uint64_t since) const {
   if (!u.placed || u.top->transform().changeStamp() >= since) {
     UpdateReach(u, since);
     const glm::mat4& m = u.object->transform().localToWorld();
-    // The matrix stretches no length more than its Frobenius norm.
-    const glm::mat3 b(m);
-    const float norm = std::sqrt(glm::dot(b[0], b[0]) + glm::dot(b[1], b[1]) + glm::dot(b[2], b[2]));
     u.origin = glm::vec3(m[3]);
-    u.worldReach = norm * u.reach;
+    u.worldReach = fe::MostStretch(glm::mat3(m)) * u.reach;
     u.placed = std::isfinite(u.worldReach + u.origin.x + u.origin.y + u.origin.z);
     if (!u.placed) return false;
   }

@@ -83,6 +83,42 @@ TEST(ComposeTRS, MatchesTheProductsOnGeneratedPlacements) {
   }
 }
 
+// The stretch bound holds for every matrix (checked against the norm found
+// by power iteration), and is the scale itself for turned, scaled ones.
+TEST(MostStretch, BoundsEveryMatrixAndIsExactForPlacements) {
+  auto spectral = [](const glm::mat3& m) {
+    glm::dvec3 v(0.6, -0.7, 0.4);
+    const glm::dmat3 g = glm::transpose(glm::dmat3(m)) * glm::dmat3(m);
+    for (int i = 0; i < 500; ++i) v = glm::normalize(g * v);
+    return std::sqrt(glm::length(g * v));
+  };
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> any(-3.f, 3.f);
+  for (int n = 0; n < 2000; ++n) {
+    glm::mat3 m;
+    for (int c = 0; c < 3; ++c) m[c] = glm::vec3(any(rng), any(rng), any(rng));
+    const double most = MostStretch(m), norm = spectral(m);
+    const double frobenius = std::sqrt(glm::dot(m[0], m[0]) + glm::dot(m[1], m[1]) + glm::dot(m[2], m[2]));
+    ASSERT_GE(most, norm * (1 - 1e-7)) << n;
+    ASSERT_LE(most, frobenius * (1 + 1e-5)) << n;
+  }
+  struct Case {
+    glm::quat turn;
+    glm::vec3 scale;
+    float stretch;
+  } cases[] = {
+      {glm::quat(1, 0, 0, 0), {1, 1, 1}, 1},
+      {glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))), {1, 1, 1}, 1},  // Frobenius says 1.73
+      {glm::angleAxis(2.1f, glm::vec3(0, 1, 0)), {0.5f, -4, 2}, 4},
+      {glm::angleAxis(-1.f, glm::normalize(glm::vec3(-1, 0, 1))), {1e-3f, 1e-3f, 1e-3f}, 1e-3f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(MostStretch(glm::mat3(ComposeTRS({5, 6, 7}, c.turn, c.scale))), c.stretch, c.stretch * 1e-5f)
+        << c.scale.x << "," << c.scale.y << "," << c.scale.z;
+  EXPECT_FALSE(std::isfinite(MostStretch(glm::mat3(std::numeric_limits<float>::infinity()))));
+  EXPECT_FALSE(std::isfinite(MostStretch(glm::mat3(std::numeric_limits<float>::quiet_NaN()))));
+}
+
 TEST(ComposeTRS, IsWhatATransformUnderAParentCarries) {
   test::TestWorld tw;
   SceneObject* parent = tw.world.CreateObject("Parent");
