@@ -56,10 +56,12 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
-  glm::vec3 f = glm::length(forward) > 1e-6f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+  // Lengths compared by their squares: a cart asks every frame.
+  const float ff = glm::dot(forward, forward);
+  glm::vec3 f = ff > 1e-12f ? forward * glm::inversesqrt(ff) : glm::vec3(0, 0, 1);
   glm::vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);
-  if (glm::length(r) < 1e-6f) r = glm::vec3(1, 0, 0);
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
   r = glm::normalize(r);
   const glm::vec3 u = glm::cross(f, r);
   return glm::quat_cast(glm::mat3(r, u, f));

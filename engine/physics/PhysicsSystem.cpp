@@ -198,6 +198,8 @@ struct PhysicsSystem::Impl {
     bool away = false;
   };
 
+  std::vector<std::pair<btVector3, btVector3>> zones;  // this frame's trigger bounds
+
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   // Queries walk the broadphase tree themselves and nothing reads Bullet's
@@ -776,7 +778,8 @@ void PhysicsSystem::OnPhysics(World&) {
   if (!anyTrigger) return;
   // Triggers first; then the rest, but a moving collider too far from
   // every trigger to touch one waits (placing it costs its whole chain).
-  std::vector<std::pair<btVector3, btVector3>> zones;
+  auto& zones = impl_->zones;  // kept with its room from frame to frame
+  zones.clear();
   for (auto& b : impl_->bodies)
     if (b->collider->isTrigger) {
       b->away = false;
