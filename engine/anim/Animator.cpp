@@ -5,13 +5,13 @@
 namespace fe {
 
 float Animator::GetFloat(std::string_view name) const {
-  auto it = floats_.find(name);
-  return it == floats_.end() ? 0.f : it->second;
+  const float* v = FloatSlot(name);
+  return v ? *v : 0.f;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  const bool* v = BoolSlot(name);
+  return v && *v;
 }
 
 }  // namespace fe
