@@ -81,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
   h->world.messages().Post("", op, MessageText(data[1], rest));
   h->world.Step();
+  // A LoadSceneByIndex leaves a background load building: see it through
+  // (the loading scene allows it within a few frames; one whose loading scene
+  // was replaced is dropped once built), so that no loader thread is still
+  // reading the type registry when the run exits and its statics go.
+  for (int i = 0; i < 20 && h->world.scenes().loadsInFlight() > 0; ++i) h->world.Step();
+  Check(h->world.scenes().loadsInFlight() == 0, "a background load never ended");
   // Whatever arrived, the shared state still holds a record of each kind.
   Check(PlayerData::stageBean && PlayerData::userData && PlayerData::controlData && PlayerData::sceneInfo,
         "PlayerData lost a record");

@@ -103,7 +103,13 @@ class SceneManager {
   bool LoadSceneNow(const std::string& nameOrFile);
   bool LoadSceneNow(int buildIndex);
 
+  // A load held at 0.9 (allowSceneActivation false) that nobody holds a
+  // handle to any more can never be allowed: once its work is finished it is
+  // dropped, and the scene it built with it (a loading scene replaced before
+  // its load was through).
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Background loads not yet activated, failed or dropped.
+  int loadsInFlight() const { return static_cast<int>(async_.size()); }
   // The next build of a scene takes `prepared` if it is the same file.
   void Adopt(std::unique_ptr<PreparedScene> prepared) { prepared_ = std::move(prepared); }
 
@@ -125,6 +131,7 @@ class SceneManager {
  private:
   std::unique_ptr<Scene> build(const std::string& name, int index);
   bool activate(std::unique_ptr<Scene> s);
+  static bool abandoned(AsyncOperation& op, long owners);
   // Inside a frame or a delivery: a load waits for the swap phase.
   bool deferred() const;
 

@@ -247,6 +247,26 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(Time::frameCount(), allowedAt + 1) << "activated at the end of the next frame";
 }
 
+// A loading scene replaced before it allowed its load leaves that load held
+// with nobody to allow it: the built scene must not stay with the manager for
+// good (a host ordering scene after scene would grow without bound).
+TEST_F(SceneManagerTest, AHeldLoadNobodyWaitsForIsDroppedOnceBuilt) {
+  auto kept = scenes().LoadSceneAsync(2);
+  auto dropped = scenes().LoadSceneAsync(2);
+  kept->allowSceneActivation = dropped->allowSceneActivation = false;
+  dropped.reset();
+  tw.Frames(4);
+  EXPECT_EQ(scenes().loadsInFlight(), 1) << "the load still held by a handle stays";
+  EXPECT_TRUE(std::any_of(tw.logs.begin(), tw.logs.end(), [](const std::string& l) {
+    return l.find("Beta.json dropped: held, and nothing waits for it") != std::string::npos;
+  }));
+  kept->allowSceneActivation = true;
+  tw.Frames(1);
+  EXPECT_TRUE(kept->isDone());
+  EXPECT_EQ(scenes().activeSceneName(), "Beta");
+  EXPECT_EQ(scenes().loadsInFlight(), 0);
+}
+
 }  // namespace
 
 // Notes the thread its object was built on and the one its Awake ran on.
