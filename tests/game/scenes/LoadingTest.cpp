@@ -74,6 +74,21 @@ TEST_F(Loading, AFailedLoadLeavesTheHostAScene) {
   EXPECT_TRUE(tw.world.app().quitRequested);
 }
 
+// The host orders again while the page still loads: the new loading page
+// replaces the old one, whose load nobody can let in any more. It must not
+// stay with the engine (with the whole scene it built) for the rest of the run.
+TEST_F(Loading, AnOrderWhileLoadingLeavesNoLoadBehind) {
+  TestWorld tw(fe::WorldOptions{.contentDir = FITGAME_TEST_FIXTURES "/loading"});
+  ReceiveMobelData::jumpToIndex = 2;  // "Small"
+  ASSERT_TRUE(tw.Load("Loading"));
+  tw.Frames(1);
+  ASSERT_EQ(tw.world.scenes().loadsInFlight(), 1);
+  tw.Send("LoadSceneByIndex", "2");
+  tw.Frames(8);
+  EXPECT_EQ(tw.world.activeScene().name(), "Small");
+  EXPECT_EQ(tw.world.scenes().loadsInFlight(), 0);
+}
+
 TEST_F(Loading, ThePageDrivesTheCarAndGrowsTheTreesASecondAfterEachReport) {
   TestWorld tw;
   ASSERT_TRUE(tw.Load("Loading"));
