@@ -16,6 +16,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 
@@ -48,11 +49,7 @@ std::string MessageText(std::uint8_t shape, std::string rest) {
   }
 }
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "receiver_ops: broken invariant: %s\n", what);
-  std::abort();
-}
+void Check(bool ok, const char* what) { fuzz::Check(ok, "receiver_ops", what); }
 
 struct Harness {
   fe::World world;
@@ -81,12 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
   h->world.messages().Post("", op, MessageText(data[1], rest));
   h->world.Step();
-  // A LoadSceneByIndex leaves a background load building: see it through
-  // (the loading scene allows it within a few frames; one whose loading scene
-  // was replaced is dropped once built), so that no loader thread is still
-  // reading the type registry when the run exits and its statics go.
-  for (int i = 0; i < 20 && h->world.scenes().loadsInFlight() > 0; ++i) h->world.Step();
-  Check(h->world.scenes().loadsInFlight() == 0, "a background load never ended");
+  fuzz::SeeLoadsThrough(h->world, "receiver_ops", [] {
+    h->world.Step();
+    return true;
+  });
   // Whatever arrived, the shared state still holds a record of each kind.
   Check(PlayerData::stageBean && PlayerData::userData && PlayerData::controlData && PlayerData::sceneInfo,
         "PlayerData lost a record");
