@@ -8,12 +8,14 @@
 // (two cores, llvmpipe): every course p95 <= 16.7 ms, the stadium with the
 // boxes >= 120 fps median. Run it as
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 2,3 bench_render_frame
-// With BENCH_SCREENSHOT_DIR set, the last timed frame of each is kept there.
+// With BENCH_SCREENSHOT_DIR set, the last timed frame of each is kept there;
+// with BENCH_FRAME_TIMES_DIR, every timed frame's time, in order.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -99,6 +101,13 @@ void TimeFrames(benchmark::State& state, fe::World& world, Step step, const std:
   // frame takes, less sensitive than wall time to other load on the machine.
   state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpu0) / n;
   if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR")) window->Screenshot(std::string(dir) + "/" + shot + ".png");
+  if (const char* dir = std::getenv("BENCH_FRAME_TIMES_DIR")) {
+    // Every frame's time in order, one a line: where the slow ones fall.
+    if (std::FILE* f = std::fopen((std::string(dir) + "/" + shot + ".txt").c_str(), "w")) {
+      for (double m : ms) std::fprintf(f, "%.3f\n", m);
+      std::fclose(f);
+    }
+  }
   // The mean is the throughput: without vsync the main thread may run
   // frames ahead of the rasteriser and then wait for it in one long frame.
   double total = 0;
