@@ -162,10 +162,10 @@ void SceneManager::ProcessPending() {
     op->done_ = true;
     activate(std::move(s));
   }
-  std::erase_if(async_, [](auto& op) { return op->done_ || op->failed_ || abandoned(*op, op.use_count()); });
+  std::erase_if(async_, [](auto& op) { return op->done_ || op->failed_ || joinIfAbandoned(*op, op.use_count()); });
 }
 
-bool SceneManager::abandoned(AsyncOperation& op, long owners) {
+bool SceneManager::joinIfAbandoned(AsyncOperation& op, long owners) {
   // Only this list holds it and it is held: nothing can allow it. A worker
   // still building is left to finish (joining it would stall the frame).
   if (owners > 1 || op.allowSceneActivation || op.work->stage.load() < 2) return false;

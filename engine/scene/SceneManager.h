@@ -131,7 +131,9 @@ class SceneManager {
  private:
   std::unique_ptr<Scene> build(const std::string& name, int index);
   bool activate(std::unique_ptr<Scene> s);
-  static bool abandoned(AsyncOperation& op, long owners);
+  // Whether `op` (with `owners` handles, the list's own included) is a held
+  // load nobody can allow any more, its worker then joined and the drop logged.
+  static bool joinIfAbandoned(AsyncOperation& op, long owners);
   // Inside a frame or a delivery: a load waits for the swap phase.
   bool deferred() const;
 
