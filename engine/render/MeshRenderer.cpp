@@ -28,5 +28,6 @@ FE_REGISTER(MeshRenderer) {
       .Field("loop", &MeshRenderer::loop)
       .Field("vertices", &MeshRenderer::vertices)
       .Field("indices", &MeshRenderer::indices)
-      .Field("cullBackFaces", &MeshRenderer::cullBackFaces);
+      .Field("cullBackFaces", &MeshRenderer::cullBackFaces)
+      .Field("depthPush", &MeshRenderer::depthPush);
 }

@@ -35,6 +35,13 @@ class MeshRenderer : public Component {
   // outward (see MeshData) and its inside is never seen: then back faces are
   // skipped, which halves the work for solids made of many small boxes.
   bool cullBackFaces = false;
+  // Steps of depth this is pushed back by when drawn: a surface laid a few
+  // centimetres under another (a bank under its road) then loses to it far
+  // away, where depth can no longer tell the two apart and they would
+  // flicker through each other. A step is the least difference a 24-bit
+  // depth holds (about 5 cm along the view at 300 m): a few are enough, and
+  // what lies in front of it by more than that is untouched.
+  int depthPush = 0;
   // A custom mesh may carry a picture: `texture`, placed by one `uvs` entry
   // per vertex. The picture's colours are lit and tinted by `color`; its
   // holes show what is behind. Set from code.

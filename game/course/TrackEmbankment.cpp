@@ -54,6 +54,9 @@ void TrackEmbankment::Awake() {
   mr->mesh = "custom";
   mr->vertices = std::move(v);
   mr->indices = std::move(idx);
+  // The strips under the road's edges lie `below` it: far away depth cannot
+  // tell the two apart, and the bank's green would flicker along the road.
+  mr->depthPush = kDepthPush;
 }
 
 FE_REGISTER(TrackEmbankment) {

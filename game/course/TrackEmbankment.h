@@ -24,6 +24,8 @@ class TrackEmbankment : public fe::Component {
   // each edge of the road.
   static constexpr int kCorners = 6;
   static constexpr float kUnderRoad = 1.f;
+  // Steps of depth the bank is drawn behind where it lies (MeshRenderer::depthPush).
+  static constexpr int kDepthPush = 4;
 
   void Awake() override;
 };

@@ -20,6 +20,13 @@ inline void check(bool ok, const std::string& what) {
   if (!ok) ++failures;
 }
 
+// The value after `--name` on the command line, or `fallback`.
+inline std::string argument(int argc, char** argv, const std::string& name, const std::string& fallback) {
+  for (int i = 1; i + 1 < argc; i += 2)
+    if (argv[i] == "--" + name) return argv[i + 1];
+  return fallback;
+}
+
 struct Picture {
   int w = 0, h = 0;
   std::vector<unsigned char> px;
@@ -59,6 +66,21 @@ inline Session openScene(const std::string& scene) {
   if (!s.world->scenes().LoadSceneNow(scene)) return {};
   s.window = openWindow();
   return s;
+}
+
+// Runs `frames` frames of the session in its window, then writes the last
+// one to `out` and reads it back; false (and said so) when either fails.
+inline bool renderAndLoad(Session& s, int frames, const std::string& out, Picture& pic) {
+  for (int f = 0; f < frames; ++f) {
+    s.window->PollEvents(*s.world);
+    s.world->Step();
+    s.window->Render(*s.world);
+  }
+  const bool written = s.window->Screenshot(out);
+  check(written, "screenshot written to " + out);
+  const bool read = written && load(out, pic);
+  if (written) check(read, "screenshot readable");
+  return read;
 }
 
 }  // namespace shot

@@ -26,12 +26,8 @@ struct Rgb {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out = "texture_shot.png";
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i];
-    if (a == "--scene") scene = argv[i + 1];
-    if (a == "--out") out = argv[i + 1];
-  }
+  const std::string scene = shot::argument(argc, argv, "scene", ""),
+                    out = shot::argument(argc, argv, "out", "texture_shot.png");
   fe::WorldOptions wo;
   wo.realClock = false;
   fe::World world(wo);

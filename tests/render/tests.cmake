@@ -7,6 +7,9 @@ if(TARGET fitengine_window)
   add_executable(footprint_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/FootprintShot.cpp)
   target_include_directories(footprint_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(footprint_shot fitgame_game fitengine fitengine_window)
+  add_executable(depth_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/DepthShot.cpp)
+  target_include_directories(depth_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(depth_shot fitgame_game fitengine fitengine_window)
   add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
   target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
@@ -39,6 +42,10 @@ if(TARGET fitengine_window)
            COMMAND ${render_prefix} $<TARGET_FILE:texture_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/TexturedPanel.json
                    --out ${shot_dir}/textured_panel.png)
+  # A surface a few centimetres under another, far away, with a depth push.
+  add_test(NAME render.depth_push
+           COMMAND ${render_prefix} $<TARGET_FILE:depth_shot>
+                   --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/DepthPush.json --out ${shot_dir}/depth_push.png)
   # Without any display, the offscreen driver still draws.
   add_test(NAME render.offscreen_without_display
            COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
@@ -54,13 +61,14 @@ if(TARGET fitengine_window)
     list(APPEND course_shots render.footprints_${course})
   endforeach()
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
-                       render.textured_mesh render.free_park_workout_screen ${course_shots} PROPERTIES TIMEOUT 120 LABELS render)
+                       render.textured_mesh render.depth_push render.free_park_workout_screen ${course_shots}
+                       PROPERTIES TIMEOUT 120 LABELS render)
 endif()
 if(TARGET render_shot AND FITGAME_SANITIZE)
   # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
   # are unloaded by then, so LeakSanitizer cannot even name them; our own
   # leaks are caught by the headless suites. Everything else stays checked.
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
-                       render.offscreen_without_display render.textured_mesh render.free_park_workout_screen
-                       ${course_shots} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+                       render.offscreen_without_display render.textured_mesh render.depth_push
+                       render.free_park_workout_screen ${course_shots} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

@@ -225,9 +225,20 @@ FlatPiece flatPiece(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, float le
 
 bool mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
-// How many of the depth buffer's smallest steps each layer of a stack is
-// pushed back by.
+// How many steps of depth each layer of a stack is pushed back by.
 constexpr int kDepthStepsPerLayer = 4;
+
+// A step of depth is what 24 bits tell apart; depth is worked out in single
+// floats, so near the far end no finer buffer tells more apart. A polygon
+// offset unit is the buffer's own least step: one of a 32-bit buffer (as
+// llvmpipe's) is 1/256 of a step, and a push of a few units there would
+// change nothing.
+float OffsetUnitsPerStep() {
+  GLint bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  if (glGetError() != GL_NO_ERROR || bits <= 24) return 1;
+  return std::ldexp(1.f, std::min(bits, 32) - 24);
+}
 
 }  // namespace
 
@@ -254,6 +265,7 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   if (!skyProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
+  offsetUnitsPerStep_ = OffsetUnitsPerStep();
   return true;
 }
 
@@ -372,6 +384,12 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
     }
   const std::vector<int> layers = FlatLayers(pieces);
   auto layerOf = [&](size_t i) { return flat(i) ? layers[pieceOf[i]] : -1; };
+  // Lower layers of a stack are pushed back a few steps of depth each, so the
+  // ones drawn before them win where depth cannot tell a few millimetres
+  // apart far away; a renderer may ask for a push of its own besides.
+  auto depthStepsOf = [&](size_t i) {
+    return std::max(layerOf(i), 0) * kDepthStepsPerLayer + std::max(frame.items[i].renderer->depthPush, 0);
+  };
   // What lies wholly out of view costs vertex work for nothing.
   const glm::mat4 vp = frame.proj * frame.view;
   order.erase(std::remove_if(order.begin(), order.end(),
@@ -391,11 +409,12 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
     const size_t prev = k > 0 ? order[k - 1] : 0;
     if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
         batches_.back().transparent == transparent(order[k]) && layerOf(prev) == layerOf(order[k]) &&
-        flat(prev) == flat(order[k]) && batches_.back().mirrored == mirrored(d.model)) {
+        flat(prev) == flat(order[k]) && batches_.back().mirrored == mirrored(d.model) &&
+        batches_.back().depthSteps == depthStepsOf(order[k])) {
       ++batches_.back().count;
     } else {
       batches_.push_back(
-          {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, layerOf(order[k])});
+          {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, depthStepsOf(order[k])});
     }
   }
   for (Batch& b : batches_) {
@@ -516,14 +535,12 @@ void GlRenderer::drawBatches() {
     // A mirrored placement (a left footprint is the right one scaled by -1)
     // turns the winding round: its outside faces the other way.
     glFrontFace(kFrontFaceClockwise != b.mirrored ? GL_CW : GL_CCW);
-    if (b.layer > 0) {
-      // Lower layers of a stack are pushed back a few steps of depth each,
-      // so the ones drawn before them win where depth cannot tell a few
-      // millimetres apart far away. Steps of depth, not of the surface's
-      // slope: a slope-scaled push grows without bound at grazing angles and
-      // would sink a layer under a sloped road a centimetre below it.
+    if (b.depthSteps > 0) {
+      // Steps of depth, not of the surface's slope: a slope-scaled push grows
+      // without bound at grazing angles and would sink a layer under a
+      // sloped road a centimetre below it.
       glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(0, static_cast<float>(b.layer * kDepthStepsPerLayer));
+      glPolygonOffset(0, static_cast<float>(b.depthSteps) * offsetUnitsPerStep_);
     } else {
       glDisable(GL_POLYGON_OFFSET_FILL);
     }

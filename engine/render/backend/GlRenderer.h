@@ -60,7 +60,9 @@ class GlRenderer {
     size_t first, count;
     bool doubleSided, transparent, mirrored;
     std::vector<Range> ranges;  // index ranges to draw
-    int layer;                  // flat pieces: the layer of their stack (FlatLayers); -1 for the rest
+    // How far back it is drawn, in steps of depth: a flat piece's push for
+    // its layer of a stack (FlatLayers) and its renderer's own.
+    int depthSteps;
   };
   void cullChunks(Batch& b, const glm::mat4& viewProj, const glm::mat4& model);
   GpuMesh* meshFor(const DrawItem& item);
@@ -77,6 +79,7 @@ class GlRenderer {
   glm::ivec2 viewport_{0};
   long frame_ = 0;
   int drawCalls_ = 0;
+  float offsetUnitsPerStep_ = 1;  // polygon-offset units a step of depth takes in this depth buffer
   std::vector<std::string> reported_;
 };
 
