@@ -110,7 +110,7 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
   };
   auto findObject = [&]() -> fe::SceneObject* {
     fe::SceneObject* o = world.activeScene().FindPath(arg);
-    if (!o) out.Write("missing " + arg);
+    if (!o) out.Write("missing " + OneLine(arg));
     return o;
   };
   // A user's input: it takes effect now and goes into the record.
@@ -181,18 +181,18 @@ Protocol::Result Protocol::command(const ProtocolLine& l, const std::string& whe
     if (!needArg("an object path")) return r;
     if (auto* o = findObject()) {
       if (auto* t = o->GetComponent<fe::Text>())
-        out.Write("text " + arg + " " + OneLine(t->text));
+        out.Write("text " + OneLine(arg) + " " + OneLine(t->text));
       else
         bad(where, "@text " + arg + ": no text label there");
     }
   } else if (c == "active") {
     if (!needArg("an object path")) return r;
-    if (auto* o = findObject()) out.Write("active " + arg + (o->activeInHierarchy() ? " true" : " false"));
+    if (auto* o = findObject()) out.Write("active " + OneLine(arg) + (o->activeInHierarchy() ? " true" : " false"));
   } else if (c == "pos") {
     if (!needArg("an object path")) return r;
     if (auto* o = findObject()) {
       const glm::vec3 p = o->transform().position();
-      out.Write("pos " + arg + " " + Fixed3(p.x) + " " + Fixed3(p.y) + " " + Fixed3(p.z));
+      out.Write("pos " + OneLine(arg) + " " + Fixed3(p.x) + " " + Fixed3(p.y) + " " + Fixed3(p.z));
     }
   } else {
     bad(where, "unknown command @" + Shorten(c) + "; skipped");

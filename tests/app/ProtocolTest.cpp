@@ -125,6 +125,13 @@ TEST(Protocol, InspectionPrintsTextActivePositionOrMissing) {
        {"text Canvas/Label hello", "active Canvas/Off false", "active Canvas/Go true",
         "pos Canvas/Go 10.000 20.000 0.000", "missing Canvas/Nope", "missing Nope", "missing Nope/Deeper"})
     EXPECT_TRUE(rig.out.Has(l)) << l;
+  // A recorded run's input lines are JSON texts and may hold a line break:
+  // the path is echoed on one line all the same.
+  rig.protocol.RunRecordedInput("@text Canvas/La\nbel");
+  rig.protocol.RunRecordedInput("@active Canvas/\rGo");
+  EXPECT_TRUE(rig.out.Has("missing Canvas/La\\nbel"));
+  EXPECT_TRUE(rig.out.Has("missing Canvas/\\rGo"));
+  for (const std::string& l : rig.out.lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
 }
 
 TEST(Protocol, PacingLinesReturnFramesAndBadOnesAreLoggedAndSkipped) {
