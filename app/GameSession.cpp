@@ -24,7 +24,7 @@ fe::WorldOptions WorldOptionsOf(const SessionOptions& o) {
 class SceneEvents : public fe::WorldSystem {
  public:
   explicit SceneEvents(LineOutput& out) : out_(out) {}
-  void OnSceneChanged(fe::World& w) override { out_.Write("event scene " + w.activeScene().name()); }
+  void OnSceneChanged(fe::World& w) override { out_.Write("event scene " + OneLine(w.activeScene().name())); }
 
  private:
   LineOutput& out_;

@@ -134,6 +134,16 @@ TEST(Protocol, InspectionPrintsTextActivePositionOrMissing) {
   for (const std::string& l : rig.out.lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
 }
 
+// A scene's name comes from its file: the announcement stays one line.
+TEST(Protocol, ASceneNamedOverTwoLinesIsAnnouncedOnOne) {
+  const std::string file = apptest::TempPath("two-lines.json");
+  apptest::WriteFile(file, R"({"name": "Two\nLines", "objects": []})");
+  GameSession s(apptest::ProbeOptions());
+  Capture out(s);
+  ASSERT_TRUE(s.LoadStartScene(file));
+  EXPECT_TRUE(out.Has("event scene Two\\nLines"));
+}
+
 TEST(Protocol, PacingLinesReturnFramesAndBadOnesAreLoggedAndSkipped) {
   ProtocolRig rig;
   EXPECT_EQ(rig.Line("@frames 12"), 12);
