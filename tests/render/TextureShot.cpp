@@ -28,11 +28,9 @@ struct Rgb {
 int main(int argc, char** argv) {
   const std::string scene = shot::argument(argc, argv, "scene", ""),
                     out = shot::argument(argc, argv, "out", "texture_shot.png");
-  fe::WorldOptions wo;
-  wo.realClock = false;
-  fe::World world(wo);
-  if (!world.scenes().LoadSceneNow(scene)) return 2;
-  fe::SceneObject* panel = world.activeScene().FindPath("Panel");
+  shot::Session session = shot::openScene(scene);
+  if (!session) return 2;
+  fe::SceneObject* panel = session.world->activeScene().FindPath("Panel");
   auto* mr = panel ? panel->GetComponent<fe::MeshRenderer>() : nullptr;
   if (!mr) return 2;
   // Corners left-bottom, left-top, right-top, right-bottom; 2x2 texels:
@@ -44,19 +42,8 @@ int main(int argc, char** argv) {
   mr->texture.Set(0, 1, 30, 30, 230);
   mr->texture.Set(1, 1, 0, 0, 0, 0);
 
-  auto window = shot::openWindow();
-  if (!window) return 2;
-  for (int f = 0; f < 3; ++f) {
-    window->PollEvents(world);
-    world.Step();
-    window->Render(world);
-  }
-  check(window->Screenshot(out), "screenshot written to " + out);
   shot::Picture pic;
-  if (!shot::load(out, pic)) {
-    check(false, "screenshot readable");
-    return 1;
-  }
+  if (!shot::renderAndLoad(session, 3, out, pic)) return 1;
   const int w = pic.w, h = pic.h;
   auto at = [&](int x, int y) {
     const unsigned char* p = pic.at(x, y);

@@ -407,14 +407,14 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
     instances_.insert(instances_.end(), m, m + 16);
     instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
     const size_t prev = k > 0 ? order[k - 1] : 0;
+    // The push stands for the layer: pieces pushed alike draw alike.
+    const int steps = depthStepsOf(order[k]);
     if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
-        batches_.back().transparent == transparent(order[k]) && layerOf(prev) == layerOf(order[k]) &&
-        flat(prev) == flat(order[k]) && batches_.back().mirrored == mirrored(d.model) &&
-        batches_.back().depthSteps == depthStepsOf(order[k])) {
+        batches_.back().transparent == transparent(order[k]) && flat(prev) == flat(order[k]) &&
+        batches_.back().mirrored == mirrored(d.model) && batches_.back().depthSteps == steps) {
       ++batches_.back().count;
     } else {
-      batches_.push_back(
-          {meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, depthStepsOf(order[k])});
+      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, steps});
     }
   }
   for (Batch& b : batches_) {
