@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/FileClash.h"
 #include "app/TextNumber.h"
 #include "game/GameInfo.h"
 #include "game/host/Records.h"
@@ -30,20 +30,6 @@ std::string CheckJsonObject(const std::string& flag, const std::string& text) {
   if (j.is_discarded()) return flag + ": not valid JSON: " + text;
   if (!j.is_object()) return flag + ": expected a JSON object, got " + text;
   return {};
-}
-
-// The flag whose file --record would overwrite while the run reads it (the
-// same file by any name: compared as files, not as texts), or null.
-const char* RecordOverwrites(const Options& o) {
-  if (o.record.empty()) return nullptr;
-  namespace fs = std::filesystem;
-  const std::pair<const char*, const std::string*> read[] = {{"--replay", &o.replay}, {"--script", &o.script}};
-  for (const auto& [flag, path] : read) {
-    if (path->empty()) continue;
-    std::error_code ec;
-    if (*path == o.record || fs::equivalent(*path, o.record, ec)) return flag;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -251,8 +237,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--seconds and --frames exclude each other";
   else if (!o.screenshot.empty() && o.headless)
     r.error = "--screenshot needs a window: drop --headless";
-  else if (const char* read = RecordOverwrites(o))
-    r.error = std::string("--record and ") + read + " name the same file: the record would destroy what the run reads";
+  else
+    r.error = CheckRunFiles(o);
   if (!r.ok()) return r;
   // A replay brings its own host messages; a live host would answer twice.
   if (!o.replay.empty() && !o.hostGiven) o.host = HostKind::None;
