@@ -76,7 +76,7 @@ bool Capture::HasPart(const std::string& part) const {
   return false;
 }
 
-std::string ProbeContentDir() { return (std::filesystem::path(__FILE__).parent_path() / "content").string(); }
+std::string ProbeContentDir() { return std::string(FITGAME_SOURCE_DIR) + "/tests/app/content"; }
 
 fitgame::SessionOptions ProbeOptions() {
   fitgame::SessionOptions o;

@@ -23,7 +23,7 @@ FE_REGISTER(NeedsParts) {
 }
 
 TEST(ContentCheck, ReportsEachMissingPieceWithSceneAndObjectPath) {
-  const auto dir = (std::filesystem::path(__FILE__).parent_path() / "content-check").string();
+  const auto dir = std::string(FITGAME_SOURCE_DIR) + "/tests/app/content-check";
   fe::World world(fe::WorldOptions{.contentDir = dir});
   const fitgame::ContentReport r = fitgame::CheckContent(world.scenes());
   EXPECT_EQ(r.scenesChecked, 4);
