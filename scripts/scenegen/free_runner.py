@@ -31,8 +31,9 @@ def turn_buttons():
 def runner(start, yaw=None, children=()):
     """The free runner at `start` (x, z) on a slab, facing `yaw` degrees
     (north when None), its model dressed from the user's data and its name
-    above it; `children` follow it (effects, say)."""
-    role = {"type": "RoleRun", "speed": 5, "rotationSpeed": 100,
+    above it; `children` follow it (effects, say). It stands until the
+    machine gives it a speed: the user has not started walking yet."""
+    role = {"type": "RoleRun", "speed": 0, "rotationSpeed": 100,
             "btLeft": "CanvasMain/btLeft#Button", "btRight": "CanvasMain/btRight#Button",
             "animator": NAME + "/Role/Model0#Animator", "roleManager": NAME + "/Role#RoleManager",
             "textName": NAME + "/Canvas/TextName#Text"}

@@ -40,7 +40,7 @@ TEST(FreePark, TheRunnerWalksAtTheMachinesSpeedOnItsPath) {
     rig.Lines(User(c.machineType) + "@frames 1\n");
     const float z0 = rig.pos().z;
     rig.Lines("@seconds 1\n");
-    EXPECT_NEAR(rig.pos().z - z0, 2.5f, 0.05f) << "before any speed: half its initial speed";
+    EXPECT_EQ(rig.pos().z, z0) << "before any speed it stands";
     EXPECT_EQ(rig.animSpeed(), 0.f);
     rig.Lines("ReceiveData {\"speed\":12,\"distance\":\"10\",\"elapsedTime\":\"3\"}\n@frames 1\n");
     const float z1 = rig.pos().z;
@@ -53,6 +53,26 @@ TEST(FreePark, TheRunnerWalksAtTheMachinesSpeedOnItsPath) {
     for (auto* cc :
          rig.session.world().activeScene().FindPath("FreeRunner")->GetComponentsInChildren<CharacterControl>())
       ADD_FAILURE() << "a course runner in the park: " << cc->gameObject().path();
+  }
+}
+
+// Before the user presses start nothing moves the machine, so nothing may
+// move the runner: no walk off the path, no pickup taken on the way.
+TEST(FreeRunners, StandUntilTheMachineGivesThemASpeed) {
+  for (const char* scene : {"S3_FreePark", "S10_PowerUpPark", "S11_EndlessTrail"}) {
+    SCOPED_TRACE(scene);
+    apptest::SceneRig rig(scene);
+    rig.Lines(User("1") + "@frames 1\n");
+    const fe::SceneObject* runner = rig.Find("FreeRunner");
+    ASSERT_TRUE(runner);
+    const glm::vec3 at = runner->transform().position();
+    rig.TakeHostLines();
+    rig.Lines("@seconds 10\n");
+    EXPECT_LT(glm::length(runner->transform().position() - at), 1e-4f);
+    for (const auto& l : rig.TakeHostLines())
+      EXPECT_NE(l.rfind("host setResistance", 0), 0u) << "a pickup taken standing still: " << l;
+    rig.Lines("ReceiveData {\"speed\":6,\"distance\":\"0\",\"elapsedTime\":\"1\"}\n@seconds 1\n");
+    EXPECT_GT(glm::length(runner->transform().position() - at), 2.5f) << "the machine's speed sets it walking";
   }
 }
 
