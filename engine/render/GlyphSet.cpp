@@ -109,6 +109,8 @@ void AddGameGlyphs(GlyphSet& out) {
       "速度 距离 时间 热量 心率 踏频 阻力 坡度 步数 千卡 公里 分钟 秒 米 排名 名次 用户 玩家 机器人 完成 用时 开始 "
       "暂停 继续 "
       "停止 结束 退出 返回 确定 取消 加载中 正在加载 倒计时 第一 第二 第三 第四 第五 第六 第七 第八 名 你 我",
+      // Words the scripts write: the countdown's, the trail's edge hint.
+      "正在匹配玩家 准备出发 转向以继续",
       // The default players' names (the simulated machine's user, the game's own).
       "李明 小明",
   };

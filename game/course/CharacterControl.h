@@ -45,7 +45,7 @@ class CharacterControl : public RunnerTarget {
   void SetCameraPosBySpeed(float speed);
   void SetUserData(const std::shared_ptr<UserData>& ud) override;
 
-  bool robot() const { return isRobot; }
+  bool robot() const override { return isRobot; }
 
   void Awake() override;
   void Start() override;

@@ -38,7 +38,9 @@ class RoadPointMove : public fe::Component, public RouteSpeedTarget {
 
  private:
   std::deque<fe::Ref<RoadPoints>> roadPoints;
-  float moveSpeed = 10;
+  // At rest until a reading moves it: the countdown runs before the
+  // machine does.
+  float moveSpeed = 0;
   float speedmultiple = 1;
   fe::Ref<fe::SceneObject> targetPoint;
   int childPointsIndex = 0;

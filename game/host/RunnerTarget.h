@@ -11,4 +11,6 @@ class RunnerTarget : public fe::Component {
  public:
   virtual void SetSpeed(float kmh) = 0;
   virtual void SetUserData(const std::shared_ptr<UserData>& ud) = 0;
+  // A computer runner racing the user, not the user's own runner.
+  virtual bool robot() const { return false; }
 };

@@ -4,16 +4,31 @@
 #include <string>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/host/PlayerData.h"
+#include "game/host/RunnerTarget.h"
 #include "game/workout/MainUI.h"
 
 namespace {
 constexpr float kCountSeconds = 4.f;
 const char* const kMatching[] = {"正在匹配玩家.", "正在匹配玩家..", "正在匹配玩家..."};
+const char* const kGetReady[] = {"准备出发.", "准备出发..", "准备出发..."};
+
+// Computer runners standing in this race (the course shows them as the
+// countdown shows): only then is there anyone to be matched with.
+bool HasRivals() {
+  for (const fe::SceneObject* o : fe::World::Get().activeScene().AllObjects())
+    if (const auto* c = o->GetComponent<RunnerTarget>(); c && c->robot() && o->activeInHierarchy()) return true;
+  return false;
+}
 }  // namespace
 
-void CountdownUI::OnEnable() { timer = fe::Time::time() + kCountSeconds; }
+void CountdownUI::OnEnable() {
+  timer = fe::Time::time() + kCountSeconds;
+  rivals.reset();
+}
 
 void CountdownUI::Update() {
   const float now = fe::Time::time();
@@ -21,7 +36,8 @@ void CountdownUI::Update() {
     if (textNum) textNum->text = std::to_string(static_cast<int>(timer - now));
     // The dots follow the clock's fraction of a second: a third each.
     const int k = std::min(2, static_cast<int>(3.f * (now - std::floor(now))));
-    if (textContent) textContent->text = kMatching[k];
+    if (!rivals) rivals = HasRivals();
+    if (textContent) textContent->text = (*rivals ? kMatching : kGetReady)[k];
     return;
   }
   if (!PlayerData::allRobotRun.empty()) PlayerData::allRobotRun.Invoke(true);

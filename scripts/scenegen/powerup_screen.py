@@ -35,7 +35,9 @@ BUFF_ICONS = [("快", "#f39c12"), ("慢", "#5b3f8c"), ("盾", "#1e9be0"), ("阻"
 # The top bar's readings: field name, caption, text before the first reading.
 TITLES = [("titleText1_路程", "路程", "0m"), ("titleText2_步数", "步数", "0"), ("titleText3_速度", "速度", "0.0km/h"),
           ("titleText4_时间", "时间", "00:00:00"), ("titleText5_里程", "里程", "0m"), ("titleText6_心率", "心率", "--")]
-BOAT_HINTS = ("收集亮色道具", "避开暗色道具")
+# The boat keeps to its river and takes what lies on it: its hints ask for
+# nothing but effort.
+BOAT_HINTS = ("道具沿途自动拾取", "运动越快船越快")
 RUNNER_HINTS = ("无尽跑道", "尽情奔跑")
 PANEL = "#0f1724b8"
 TOP_LEFT, TOP, BOTTOM, TOP_RIGHT = (0, 1), (0.5, 1), (0.5, 0), (1, 1)

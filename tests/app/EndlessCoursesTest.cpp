@@ -143,6 +143,33 @@ TEST_P(BoatCourse, ButtonElevenStopsAndStartsTheBoatAndReadingsSetItsSpeed) {
   EXPECT_NEAR(boat.speed(), 9 / 3.6f, 1e-4f) << "the next reading sets the base speed again";
 }
 
+TEST_P(BoatCourse, TheBoatWaitsForAReadingThatMovesIt) {
+  apptest::SceneRig rig(GetParam());
+  rig.Lines("@frames 1\n");
+  RoadPointMove& boat = *RoadPointMove::instance;
+  const glm::vec3 start = boat.transform().position();
+  rig.Lines("@seconds 5\n");
+  EXPECT_EQ(boat.transform().position(), start) << "through the countdown, before the machine moves";
+  rig.Lines(Reading(0, 1) + "@seconds 1\n");
+  EXPECT_EQ(boat.transform().position(), start) << "a reading of 0 km/h";
+  rig.Lines(Reading(12, 2) + "@seconds 1\n");
+  EXPECT_NEAR(glm::length(boat.transform().position() - start), 12 / 3.6f, 0.1f);
+}
+
+// The boat cannot steer: its screen's words must not ask the user to pick
+// or dodge pickups, and its countdown has nobody to match the user with.
+TEST_P(BoatCourse, ItsWordsAskNothingTheBoatCannotDo) {
+  apptest::SceneRig rig(GetParam());
+  rig.Lines("ReceiveSceneInfo {\"endPoint\":true,\"pointDistance\":1000}\n@frames 2\n");
+  for (const char* hint : {"CanvasPowerUp/Buttons/Button6/Text", "CanvasPowerUp/Buttons/Button7/Text"}) {
+    const std::string text = rig.Find(hint)->GetComponent<fe::Text>()->text;
+    for (const char* ask : {"避开", "亮色", "暗色"})
+      EXPECT_EQ(text.find(ask), std::string::npos) << hint << ": " << text;
+  }
+  ASSERT_TRUE(rig.Find("CanvasMain/countdown")->activeInHierarchy());
+  EXPECT_EQ(rig.Find("CanvasMain/countdown/textContent")->GetComponent<fe::Text>()->text.rfind("准备出发", 0), 0u);
+}
+
 TEST_P(BoatCourse, HostLinesStartThePowerUps) {
   apptest::SceneRig rig(GetParam());
   rig.Lines(Reading(12, 1) + "@frames 1\nCanvasPowerUp:SkillSpeed\n@frames 1\n");
