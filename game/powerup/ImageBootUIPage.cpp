@@ -29,6 +29,9 @@ constexpr glm::vec3 kCameraFar{0, 2, -20};
 constexpr glm::vec3 kCameraHome{0, 0, -11};
 constexpr float kSpeedMultiple = 1.6f, kSlowMultiple = 0.4f, kIceMultiple = 0.1f;
 constexpr int kIceSteps = 10;
+// A rower or a bike may report a step count that never moves: the ice
+// thaws after this long whatever the steps say.
+constexpr float kIceSeconds = 20;
 
 bool Shown(const fe::Ref<fe::SceneObject>& obj) { return obj && obj->activeSelf(); }
 
@@ -134,6 +137,7 @@ void ImageBootUIPage::SkillIce() {
   // In 64 bits and capped, so a count at the top of the range cannot wrap
   // into a thaw that has already come.
   iceThawCount = static_cast<int>(std::min<long long>(static_cast<long long>(*steps) + kIceSteps, INT32_MAX));
+  iceThawTime = fe::Time::time() + kIceSeconds;
   ShowIcon(kIceIcon, true);
   SetMultiple(kIceMultiple);
 }
@@ -255,7 +259,8 @@ void ImageBootUIPage::Update() {
     }
     UseInvincible();
   }
-  if (const auto steps = Reading(&StageBean::stepCount); steps && iceThawCount < *steps && iconShown(kIceIcon)) {
+  const auto steps = Reading(&StageBean::stepCount);
+  if (iconShown(kIceIcon) && ((steps && iceThawCount < *steps) || iceThawTime < now)) {
     ShowIcon(kIceIcon, false);
     SetMultiple(1);
   }

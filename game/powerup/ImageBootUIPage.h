@@ -50,6 +50,7 @@ class ImageBootUIPage : public PowerUpScreen {
   float skillHeavyEndTime = 0;
   bool isInvincible = false;
   int iceThawCount = 0;
+  float iceThawTime = 0;
   fe::Ref<fe::SceneObject> szk上展开图标TopTitle;
   fe::Ref<fe::SceneObject> xzk下边框底图;
   fe::Ref<fe::SceneObject> buffPlan;

@@ -109,6 +109,20 @@ TEST_F(PowerUpTest, IceCrawlsUntilMoreThanTenFurtherSteps) {
   EXPECT_FLOAT_EQ(boat().multiple(), 1.f);
 }
 
+TEST_F(PowerUpTest, IceThawsAfterTwentySecondsWhenTheStepsStandStill) {
+  Load();
+  FeedSteps("200");
+  page().SkillIce();
+  tw.Seconds(19.5);
+  FeedSteps("200");
+  EXPECT_FLOAT_EQ(boat().multiple(), 0.1f) << "still frozen before twenty seconds";
+  EXPECT_TRUE(page().iconShown(ImageBootUIPage::kIceIcon));
+  tw.Seconds(0.6);
+  FeedSteps("200");
+  EXPECT_FLOAT_EQ(boat().multiple(), 1.f) << "a machine whose steps never move thaws on the clock";
+  EXPECT_FALSE(page().iconShown(ImageBootUIPage::kIceIcon));
+}
+
 TEST_F(PowerUpTest, BoosterAndInkShiftTheReadingAndShiftBackAtTheirEnd) {
   Load();
   FeedResistance("10");
