@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,13 @@ int CheckContentCommand(const Options& o) {
   return r.problems.empty() ? 0 : 1;
 }
 
+// A run without --seed is a new race: its seed comes from the clock, kept
+// to nine digits so a person can type it back to repeat the run.
+uint64_t ClockSeed() {
+  const auto ns = std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
+  return static_cast<uint64_t>(ns) % 1'000'000'000u;
+}
+
 }  // namespace
 
 int RunApp(const std::vector<std::string>& args) {
@@ -62,8 +70,9 @@ int RunApp(const std::vector<std::string>& args) {
     // The recorded run's own settings, unless the command line says otherwise.
     if (o.scene.empty() && replayFile->scene) o.scene = *replayFile->scene;
     if (!o.fps && replayFile->fps) o.fps = replayFile->fps;
-    if (!o.seed && replayFile->seed) o.seed = replayFile->seed;
+    if (!o.seed) o.seed = replayFile->seed.value_or(1);  // a record without one ran before seeds were kept
   }
+  const bool seedFromClock = !o.seed;
 
   std::unique_ptr<fe::Window> window;
   std::unique_ptr<fe::PreparedScene> startScene;
@@ -84,7 +93,7 @@ int RunApp(const std::vector<std::string>& args) {
   // A window follows the wall clock, except for a screenshot: it is taken at
   // a chosen moment of game time, so it runs the fixed clock.
   so.realClock = window != nullptr && o.screenshot.empty();
-  so.seed = o.seed.value_or(1);
+  so.seed = o.seed ? *o.seed : ClockSeed();
   so.contentDir = o.contentDir;
   so.platform = o.platform == "android" ? fe::Platform::Android : fe::Platform::Desktop;
   GameSession session(so);
@@ -127,6 +136,8 @@ int RunApp(const std::vector<std::string>& args) {
   if (o.scene.empty() && session.world().scenes().IndexOf("Home") >= 0) o.scene = "Home";
   if (!session.LoadStartScene(o.scene))
     return Fail("cannot start the scene " + (o.scene.empty() ? "at build index 1" : o.scene));
+  // After the scene's announcement, which a host reads as the first line.
+  if (seedFromClock) fe::log::Linef("seed {}", so.seed);
 
   if (o.frames) plan.minFrames = *o.frames;
   if (o.seconds) plan.minFrames = std::lround(*o.seconds * so.fps);

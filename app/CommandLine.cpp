@@ -66,7 +66,8 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --frames N           run at least N frames
   --fps F              frames per second of the fixed clock (default 60); in a window the
                        target frame rate
-  --seed N             seed of the engine's random generator (default 1)
+  --seed N             seed of the engine's random generator (default: from the clock,
+                       logged as "seed N" so the run can be repeated)
   --host KIND          who answers the game's host calls (default sim):
                          sim       a simulated fitness machine in the process
                          stdio     the line protocol on standard input and output

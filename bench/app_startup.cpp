@@ -72,7 +72,7 @@ void BM_Startup(benchmark::State& state, const std::string& scene, bool windowed
   const std::string script =
       (std::filesystem::temp_directory_path() / ("fitgame-startup-" + std::to_string(getpid()) + ".txt")).string();
   std::ofstream(script) << "@frames 1\n@pos " << kMarker << "\n";
-  std::vector<std::string> args = {"--scene", scene, "--frames", "1", "--script", script};
+  std::vector<std::string> args = {"--scene", scene, "--frames", "1", "--script", script, "--seed", "1"};
   std::vector<std::string> env;
   if (!windowed) args.insert(args.begin(), "--headless");
   if (windowed && !HaveDisplay()) env.push_back("SDL_VIDEODRIVER=offscreen");

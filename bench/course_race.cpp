@@ -40,7 +40,7 @@ void BM_Race1000mAt12kmh(benchmark::State& state, const char* scene) {
                                          "--host",    "sim",          "--auto-speed",
                                          "12",        "--scene-info", R"({"endPoint":true,"pointDistance":1000})",
                                          "--seconds", "315",          "--fps",
-                                         "60"};
+                                         "60",        "--seed",       "1"};
   int code = 0;
   for (auto _ : state) {
     QuietStdout quiet;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "AppFixture.h"
@@ -65,6 +66,33 @@ TEST(Executable, QuitEndsTheRunWithAnEvent) {
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.Has("event quit"));
   EXPECT_FALSE(r.Has("pos Cube 0.000 0.500 0.000")) << "nothing runs after quit";
+}
+
+// Without --seed every run is a new one, and says which seed it took so it
+// can be repeated; with --seed it takes that one and says nothing.
+TEST(Executable, ARunWithoutASeedTakesOneFromTheClockAndLogsIt) {
+  const auto seedOf = [](const std::vector<std::string>& args, std::string& logged) {
+    const std::string record = apptest::TempPath("seeded.jsonl");
+    std::vector<std::string> all = {"--headless", "--host", "none",     "--scene", "Demo",
+                                    "--frames",   "1",      "--record", record};
+    all.insert(all.end(), args.begin(), args.end());
+    auto r = RunFitgame(all);
+    EXPECT_EQ(r.code, 0) << r.errors;
+    const auto lines = r.Starting("log seed ");
+    logged = lines.empty() ? "" : lines.front().substr(9);
+    std::istringstream in(apptest::ReadFile(record));
+    std::string header;
+    std::getline(in, header);
+    return nlohmann::json::parse(header).at("seed").get<uint64_t>();
+  };
+  std::string logged1, logged2, loggedGiven;
+  const uint64_t first = seedOf({}, logged1);
+  const uint64_t second = seedOf({}, logged2);
+  EXPECT_EQ(logged1, std::to_string(first)) << "the seed logged is the one the run took";
+  EXPECT_EQ(logged2, std::to_string(second));
+  EXPECT_NE(first, second) << "two runs, two seeds";
+  EXPECT_EQ(seedOf({"--seed", logged1}, loggedGiven), first);
+  EXPECT_EQ(loggedGiven, "") << "a seed given is not logged again";
 }
 
 TEST(Executable, ScriptRunsWithAnyHost) {
