@@ -1,6 +1,7 @@
 """The sample bridge screen: a spinning cube the host may colour by name
 (Cube:ChangeColor blue), five GUI buttons and a log label; the frame rate
-shows."""
+shows. Its receiver takes the host's orders to load another scene or end,
+as in every scene a host can load."""
 from scenegen.objects import mr, obj
 from scenegen.screen import camera, rect, show_fps, text
 
@@ -16,4 +17,5 @@ def build():
                             comps=[camera("#30343f", "#5a6270")]),
                         obj("Cube", comps=[mr("box", [2, 2, 2], "#ffffff"), {"type": "Cube", "text": "CanvasSample/text"}]),
                         canvas,
+                        obj("ReceiveMobelData", comps=[{"type": "ReceiveMobelData"}]),
                         show_fps(shown=True)]}
