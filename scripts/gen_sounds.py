@@ -15,6 +15,11 @@ import struct
 import sys
 import wave
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from generated_files import write_or_check  # noqa: E402
+
 RATE = 22050
 
 
@@ -81,25 +86,8 @@ def main():
     parser.add_argument("--content", default=os.path.join(here, "..", "content"), help="the content folder")
     args = parser.parse_args()
     folder = os.path.join(args.content, "audio")
-    stale = []
-    for name, make in sorted(SOUNDS.items()):
-        data = wav_bytes(make())
-        path = os.path.join(folder, name + ".wav")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(path)
-        else:
-            os.makedirs(folder, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    for path in stale:
-        print("differs from its generator: %s (run scripts/gen_sounds.py)" % path)
-    return 1 if stale else 0
+    files = {os.path.join(folder, name + ".wav"): wav_bytes(make()) for name, make in sorted(SOUNDS.items())}
+    return write_or_check("gen_sounds", files, args.check, shown=lambda path: os.path.relpath(path, args.content))
 
 
 if __name__ == "__main__":

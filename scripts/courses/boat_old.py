@@ -7,6 +7,7 @@ import math
 import random
 
 from scenegen.boat_course import boat_scene, river_tile
+from scenegen.build_list import Card, Entry
 from scenegen.buildings import house, lantern
 from scenegen.endless import light
 from scenegen.geometry import v
@@ -15,7 +16,9 @@ from scenegen.pieces import random_tree
 from scenegen.river import CLEARANCE, River, buoys
 from scenegen.sweep import Path, arc, distance_to_polyline, facing, flecks, straight
 
-NAME = "S7_BoatOld"
+ENTRY = Entry(index=9, name="S7_BoatOld",
+              title="水乡皮划艇", card=Card(ground="#6fa84f", track="#3f8fc6", sky="#4f8fd8"),
+              about="an endless river through an old water town for a kayak, with pickups and the power-up screen")
 HALF = 7.0
 RIVER = River(HALF, water="#3f8fc6", deep="#2f74b0", shore="#b8a27a", bank="#6fa84f",
               bank_profile=[(0, 0.35), (6, 0.55), (28, 0.7), (50, -0.45)])
@@ -155,7 +158,7 @@ def lake_tile(rng):
 def build():
     rng = random.Random(7)
     templates = [straight_tile(rng), bend_tile(rng, "BendLeft", -32), bend_tile(rng, "BendRight", 32), lake_tile(rng)]
-    return boat_scene(NAME, "An endless river through an old water town, laid tile by tile ahead of the user's kayak: "
+    return boat_scene(ENTRY.name, "An endless river through an old water town, laid tile by tile ahead of the user's kayak: "
                       "straights under moon bridges, bends past willows and a pagoda, a lake with an island pavilion.",
                       templates, light((42, -35, 0), 1.1, color="#fff4e0", fogColor="#dfeaf2", fogStart=70, fogEnd=260),
                       ("#4f8fd8", "#dfeaf2"), "#5f9a48")

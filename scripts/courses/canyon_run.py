@@ -2,10 +2,15 @@
 import math
 import random
 
+from scenegen.build_list import Card, Entry
 from scenegen.course import course
 from scenegen.geometry import Clearance, path_points, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import CACTUS, MESA, ROCK, cactus, mesa
+
+ENTRY = Entry(index=4, name="S5_CanyonRun",
+              title="红岩峡谷", card=Card(ground="#c2653a", track="#8c6f5a", sky="#f0b27a"),
+              about="a canyon loop between mesas")
 
 TRACK = [v(0, 0, -200), v(40, 0, -150), v(20, 2, -90), v(-30, 4, -40), v(-10, 6, 20), v(40, 6, 70), v(30, 3, 130),
          v(-20, 0, 180), v(-90, 0, 170), v(-130, 2, 110), v(-120, 5, 40), v(-140, 3, -40), v(-110, 0, -120), v(-60, 0, -190)]
@@ -58,7 +63,9 @@ def build():
     scen += scatter(rng, 30, TRACK, (8, 40), -0.4, lambda k, p: CACTUS.instance(obj("Cactus%d" % k, pos=p, children=cactus())),
                     clear, CLEAR + 1.5)
     cam = {"Main Camera#Camera": {"skyTop": "#3b6fb6", "skyHorizon": "#f6c48f"}}
-    return course("S5_CanyonRun", "A red-rock canyon loop of about 1.3 km between layered mesas, over two low rises.",
-                  {"rot": [35, 60, 0], "light": {"intensity": 1.1, "color": "#ffe0b8", "fogColor": "#f3c99b"}},
-                  ground, TRACK, 10, "#a6764c", (v(0, 0, -200), v(-20, 0, 180)), scen,
-                  camera=cam, foot_colors=("#e2b07a", "#8f5a32"), banks=[("DollyTrack1", "#d99a5b")])
+    return course(name=ENTRY.name,
+                  comment="A red-rock canyon loop of about 1.3 km between layered mesas, over two low rises.",
+                  light={"rot": [35, 60, 0], "light": {"intensity": 1.1, "color": "#ffe0b8", "fogColor": "#f3c99b"}},
+                  ground=ground, waypoints=TRACK, road_width=10, road_color="#a6764c",
+                  points=(v(0, 0, -200), v(-20, 0, 180)), scenery=scen, camera=cam,
+                  foot_colors=("#e2b07a", "#8f5a32"), banks=[("DollyTrack1", "#d99a5b")])

@@ -9,6 +9,7 @@ import math
 import random
 
 from scenegen import endless, powerup_screen
+from scenegen.build_list import Card, Entry
 from scenegen.buildings import house
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
@@ -16,7 +17,9 @@ from scenegen.pieces import BENCH, CACTUS, HILL, LAMP_POST, ROCK, bench, cactus,
 from scenegen.sweep import Path, arc, band, beside, facing, flecks, sides, straight
 from scenegen.tiles import route_points, template_paths, tile
 
-NAME = "S9_EndlessRoad"
+ENTRY = Entry(index=11, name="S9_EndlessRoad",
+              title="无尽公路", card=Card(ground="#7cb850", track="#55595f", sky="#3f82d6"),
+              about="an endless road for the runner through changing country, with the power-up screen")
 TILES = "RoadTiles"
 PLAYER = "PlayerRunner"
 ROAD_HALF = 3.0
@@ -161,6 +164,6 @@ def build():
     objs += endless.route_follower_skeleton(PLAYER, template_paths(TILES, [t["name"] for t in templates]),
                                             "%s/Model#Animator" % PLAYER, label="%s/Canvas" % PLAYER)
     screen = powerup_screen.instance(boat=False, player=PLAYER, follower="%s#RoadPointMove" % PLAYER)
-    return endless.scene(NAME, "An endless road for the runner through changing country: meadow, forest, village, "
+    return endless.scene(ENTRY.name, "An endless road for the runner through changing country: meadow, forest, village, "
                          "lakeside, desert and autumn hills, laid tile by tile ahead of the runner.",
                          objs, "DollyCart1#CharacterControl", screen)

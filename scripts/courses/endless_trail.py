@@ -9,6 +9,7 @@ and start and end straight, so any tile meets any other."""
 import random
 
 from scenegen import powerup_screen
+from scenegen.build_list import Card, Entry
 from scenegen.endless import light, receiver, workout_screen
 from scenegen.free_runner import CONTROL, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
@@ -18,7 +19,9 @@ from scenegen.screen import show_fps
 from scenegen.sweep import Path, arc, beside, facing, flecks, sides, straight
 from scenegen.tiles import template_paths, tile
 
-NAME = "S11_EndlessTrail"
+ENTRY = Entry(index=12, name="S11_EndlessTrail",
+              title="无尽小径", card=Card(ground="#74b056", track="#cdb891", sky="#2f74d0"),
+              about="an endless winding trail for the free runner (turn buttons), with the power-up screen")
 TILES = "TrailTiles"
 WIDTH = 4.0
 TRAIL_Y = 0.06  # the path's top
@@ -88,7 +91,7 @@ def build():
             workout_screen(turn_buttons()),
             receiver(CONTROL),
             show_fps()]
-    return {"name": NAME,
+    return {"name": ENTRY.name,
             "comment": "An endless winding trail for the free runner: MapManager keeps seven tiles ahead, retiring the "
                        "tile behind as the runner steps onto the next; each tile's path is its RoadCollider.",
             "objects": objs}

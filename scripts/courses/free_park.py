@@ -7,6 +7,7 @@ computer runners, countdown or finish: the user starts with the start button."""
 import math
 import random
 
+from scenegen.build_list import Card, Entry
 from scenegen.endless import receiver, workout_screen
 from scenegen.free_runner import CONTROL, chase_camera, runner, slab, turn_buttons
 from scenegen.geometry import v
@@ -14,7 +15,9 @@ from scenegen.objects import mr, obj
 from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.screen import show_fps
 
-NAME = "S3_FreePark"
+ENTRY = Entry(index=6, name="S3_FreePark",
+              title="自由公园", card=Card(ground="#74b056", track="#cdb891", sky="#9fd3f5"),
+              about="a park to walk freely: the user steers with two turn buttons, no race")
 WIDTH = 4.0
 PATH_COLOR = "#cdb891"
 CLEARANCE = 3.5  # metres kept free of scenery beyond a path's edge
@@ -123,6 +126,6 @@ def build():
             workout_screen(turn_buttons(), endless=False),
             receiver(CONTROL),
             show_fps()]
-    return {"name": NAME,
+    return {"name": ENTRY.name,
             "comment": "A park to walk freely: paths with bends and five junctions, a pond, trees, benches and lamps; the free runner steered by the turn buttons, the Horizontal axis and the host's turn commands.",
             "objects": objs}

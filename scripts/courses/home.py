@@ -1,38 +1,34 @@
-"""The home screen: one button per game scene, each with the course's
-Chinese name and a small picture in its colours (the button at position i
-of the list opens build index i + 1; the list leaves the home and sample
-screens' places empty), over a slow camera flight above a 3D backdrop."""
+"""The home screen: a button for each scene of the build list that has a
+card, with its Chinese title and a small picture in its colours (the button
+at position i of the list opens build index i + 1; scenes without a card,
+such as the home and sample screens, leave their places empty), over a slow
+camera flight above a 3D backdrop."""
 import random
 
+import courses
+from scenegen import build_list
+from scenegen.build_list import Entry
 from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
 from scenegen.screen import camera, image, rect, show_fps, text
 
-# The game scenes: build index, name, picture colours (ground, track, sky).
-SCENES = [(1, "奥林匹克体育场", ("#3f8f3a", "#c0392b", "#7fb8e8")),
-          (2, "湖畔环线", ("#6fae58", "#8a8f98", "#3d8fd1")),
-          (3, "泻湖群岛", ("#e7d7a5", "#b8a888", "#2bb3c0")),
-          (4, "红岩峡谷", ("#c2653a", "#8c6f5a", "#f0b27a")),
-          (5, "雪林小径", ("#eef3f8", "#9aa6b2", "#a9c7e0")),
-          (6, "自由公园", ("#74b056", "#cdb891", "#9fd3f5")),
-          (9, "水乡皮划艇", ("#6fa84f", "#3f8fc6", "#4f8fd8")),
-          (10, "秋谷漂流", ("#a86f32", "#2f9c93", "#5f93cc")),
-          (11, "无尽公路", ("#7cb850", "#55595f", "#3f82d6")),
-          (12, "无尽小径", ("#74b056", "#cdb891", "#2f74d0")),
-          (13, "海滨道具跑", ("#7cc45a", "#ad9f8a", "#2b9fd6"))]
+ENTRY = Entry(index=7, name="Home",
+              about="the home screen: a button per game scene ({cards}); "
+                    "the program starts here when no `--scene` is given")
+
 COLUMNS = 6
 
 
-def button(k, index, name, colours):
-    ground, track, sky = colours
+def button(k, entry):
+    ground, track, sky = entry.card.ground, entry.card.track, entry.card.sky
     col, row = k % COLUMNS, k // COLUMNS
     picture = obj("Picture", pos=(0, 24, 0), comps=[rect((170, 84)), image(sky, 10)], children=[
         obj("Ground", pos=(0, -21, 0), comps=[rect((170, 42)), image(ground, 10)]),
         obj("Track", pos=(0, -18, 0), comps=[rect((128, 12)), image(track, 6)])])
-    return obj("Button%d" % index, pos=((col - (COLUMNS - 1) / 2) * 208, 95 - row * 210, 0),
+    return obj("Button%d" % entry.index, pos=((col - (COLUMNS - 1) / 2) * 208, 95 - row * 210, 0),
                comps=[rect((200, 170)), image("#1f2d3ddd", 18, raycast=True),
                       {"type": "Button", "normalColor": "#ffffff", "pressedColor": "#c8c8c8"}],
-               children=[picture, obj("Text", pos=(0, -52, 0), comps=[rect((200, 40)), text(name, 24, bold=True)])])
+               children=[picture, obj("Text", pos=(0, -52, 0), comps=[rect((200, 40)), text(entry.title, 24, bold=True)])])
 
 
 def backdrop(rng):
@@ -50,14 +46,15 @@ def backdrop(rng):
 
 def build():
     rng = random.Random(5)
-    buttons = [button(k, index, name, colours) for k, (index, name, colours) in enumerate(SCENES)]
-    by_index = {index for index, _, _ in SCENES}
+    offered = build_list.cards(build_list.ordered(courses.BUILD_LIST))
+    buttons = [button(k, entry) for k, entry in enumerate(offered)]
+    by_index = {entry.index for entry in offered}
     home = {"type": "HomeSceneFreeCamera", "buttons": [
         "CanvasHome/Buttons/Button%d" % i if i in by_index else None for i in range(1, max(by_index) + 1)]}
     canvas = obj("CanvasHome", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)), home],
                  children=[obj("Title", pos=(0, 290, 0), comps=[rect((800, 70)), text("选择运动场景", 44, bold=True)]),
                            obj("Buttons", pos=(0, -30, 0), comps=[rect((1260, 500))], children=buttons)])
-    return {"name": "Home",
+    return {"name": ENTRY.name,
             "comment": "The home screen: a button per game scene over a slow flight above a backdrop.",
             "objects": [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.05}]),
                         obj("Main Camera", tag="MainCamera",

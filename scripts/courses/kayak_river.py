@@ -7,6 +7,7 @@ import math
 import random
 
 from scenegen.boat_course import boat_scene, river_tile
+from scenegen.build_list import Card, Entry
 from scenegen.endless import light
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
@@ -14,7 +15,9 @@ from scenegen.pieces import ROCK, random_tree
 from scenegen.river import CLEARANCE, River
 from scenegen.sweep import Path, arc, beside, distance_to_polyline, flecks, straight
 
-NAME = "S8_KayakRiver"
+ENTRY = Entry(index=10, name="S8_KayakRiver",
+              title="秋谷漂流", card=Card(ground="#a86f32", track="#2f9c93", sky="#5f93cc"),
+              about="an endless kayak river down an autumn gorge, with pickups and the power-up screen")
 HALF = 6.0
 WET_ROCK, CLIFF, LEAVES = "#6f675e", "#9a8f82", "#a86f32"
 CLIFF_TOP = 5.0
@@ -120,7 +123,7 @@ def rapids(rng):
 def build():
     rng = random.Random(8)
     templates = [s_bend(rng), narrows(rng), bend(rng, "BendLeft", -40), bend(rng, "BendRight", 40), rapids(rng)]
-    return boat_scene(NAME, "An endless kayak river down a rocky gorge in an autumn forest: an S-bend, a narrows under a "
+    return boat_scene(ENTRY.name, "An endless kayak river down a rocky gorge in an autumn forest: an S-bend, a narrows under a "
                       "rope bridge by a waterfall, bends of 40 degrees and rapids among boulders.",
                       templates, light((38, 40, 0), 1.05, color="#ffe8c8", fogColor="#efe0c8", fogStart=60, fogEnd=240),
                       ("#5f93cc", "#f2e2c8"), "#7a5a30")

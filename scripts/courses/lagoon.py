@@ -3,10 +3,15 @@ resistance machines."""
 import math
 import random
 
+from scenegen.build_list import Card, Entry
 from scenegen.course import course
 from scenegen.geometry import Clearance, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
+
+ENTRY = Entry(index=3, name="S4_LagoonDemo",
+              title="泻湖群岛", card=Card(ground="#e7d7a5", track="#b8a888", sky="#2bb3c0"),
+              about="a lagoon with islands; its track depends on the machine type")
 
 # (x, z, width, depth) of the islands the trail crosses.
 ISLANDS = [(-60, -65, 70, 40), (10, -55, 60, 36), (110, 10, 80, 60), (40, 65, 90, 40), (-110, 50, 70, 50)]
@@ -32,9 +37,9 @@ def build():
     scen += scatter(rng, 25, trail, (8, 24), 0.5,
                     lambda k, p: random_tree("palm", "IslandPalm%d" % k, p, rng, crown="#37a85a"), clear, PALM_CLEARANCE)
     scen += [HUT.instance(obj("Hut%d" % k, pos=(x, 0, z), rot=(0, a, 0), children=hut())) for k, (x, z, a) in enumerate(HUTS)]
-    return course("S4_LagoonDemo",
-                  "A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches both the runner and the finish to the chosen track.",
-                  {"rot": [55, 20, 0], "light": {"intensity": 1.15}}, ground, beach, 11, "#c9a477",
-                  (v(-230, 0, 0), v(230, 0, 0)), scen,
+    return course(name=ENTRY.name,
+                  comment="A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches both the runner and the finish to the chosen track.",
+                  light={"rot": [55, 20, 0], "light": {"intensity": 1.15}}, ground=ground, waypoints=beach,
+                  road_width=11, road_color="#c9a477", points=(v(-230, 0, 0), v(230, 0, 0)), scenery=scen,
                   more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], foot_colors=("#f3e2b3", "#b08d57"),
                   banks=[("DollyTrack2", "#e8cf8e")], zones=[("DollyTrack1", None), ("DollyTrack2", 4.2)])

@@ -6,10 +6,15 @@ looks: in view all the way round. The trees stand outside the loop."""
 import math
 import random
 
+from scenegen.build_list import Card, Entry
 from scenegen.course import course
 from scenegen.geometry import Clearance, on_ground, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
+
+ENTRY = Entry(index=2, name="S2_Demo_Scene_Lake",
+              title="湖畔环线", card=Card(ground="#6fae58", track="#8a8f98", sky="#3d8fd1"),
+              about="a loop round a lake with two climbs")
 
 # Height of each of the 24 waypoints: the long climb, then the short one. The
 # waypoints at the foot of each climb ease the road onto the flat, so the
@@ -75,7 +80,8 @@ def build():
         obj("Mast", pos=(0, 2.5, 0), comps=[mr("cylinder", [0.15, 4.5, 0.15], "#8d6e63")]),
         obj("Sail", pos=(0, 2.8, -1), comps=[mr("box", [0.05, 3.6, 2], "#ffca28")])]),
         obj("Pier", pos=(0, -0.05, -150), comps=[mr("box", [4, 0.3, 30], "#a1887f")])]
-    return course("S2_Demo_Scene_Lake",
-                  "A loop of about 1.1 km round a lake, with two climbs and their descents (about 7 and 12 degrees) that the slope link turns into resistance on a resistance machine.",
-                  {"rot": [48, -40, 0], "light": {"intensity": 1.05}}, ground, wps, 11, "#8a8f98",
-                  (on_ground(wps[0]), on_ground(wps[12])), scen, banks=[("DollyTrack1", "#5f9a4c")])
+    return course(name=ENTRY.name,
+                  comment="A loop of about 1.1 km round a lake, with two climbs and their descents (about 7 and 12 degrees) that the slope link turns into resistance on a resistance machine.",
+                  light={"rot": [48, -40, 0], "light": {"intensity": 1.05}}, ground=ground, waypoints=wps,
+                  road_width=11, road_color="#8a8f98", points=(on_ground(wps[0]), on_ground(wps[12])), scenery=scen,
+                  banks=[("DollyTrack1", "#5f9a4c")])

@@ -2,8 +2,12 @@
 the host asked for loads (TestLoad with its LoadingPage: the percentage, two
 sliders, a car driving along a road and ten trees that grow in turn), and the
 receiver, so the host's orders work here too."""
+from scenegen.build_list import Entry
 from scenegen.objects import obj
 from scenegen.screen import camera, image, rect, show_fps, text
+
+ENTRY = Entry(index=0, name="Loading",
+              about="the loading scene")
 
 TREES = 10
 
@@ -51,7 +55,7 @@ def build():
                   *page(),
                   obj("Title", pos=(0, 250, 0), comps=[rect((600, 60)), text("正在加载", 40, bold=True)]),
                   obj("TextBFB", pos=(0, 180, 0), comps=[rect((300, 60)), text("0%", 44, bold=True)])])
-    return {"name": "Loading",
+    return {"name": ENTRY.name,
             "comment": "The loading scene (build index 0): TestLoad loads the scene the host asked for and the page shows its progress.",
             "objects": [obj("Main Camera", tag="MainCamera", comps=[camera("#9fd3f5", "#d6eefc")]),
                         canvas,

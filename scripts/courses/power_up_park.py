@@ -12,6 +12,7 @@ import math
 import random
 
 from scenegen import powerup_effects, runner_pickups
+from scenegen.build_list import Card, Entry
 from scenegen.endless import scene
 from scenegen.free_runner import NAME as RUNNER
 from scenegen.free_runner import CONTROL, ON_PATH, chase_camera, runner, turn_buttons
@@ -22,7 +23,10 @@ from scenegen.powerup_screen import canvas as screen_canvas
 from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.sweep import Path, arc, band, distance_to_polyline, straight
 
-NAME = "S10_PowerUpPark"
+ENTRY = Entry(index=13, name="S10_PowerUpPark",
+              title="海滨道具跑", card=Card(ground="#7cc45a", track="#ad9f8a", sky="#2b9fd6"),
+              about="the runner's power-up course: a seaside promenade loop where the user steers into pickups; "
+                    "each power-up sets the resistance for a while (`setResistance`) and shows on the power-up panel")
 HALF = 4.0  # half the paving's width
 PAVING = "#ad9f8a"
 KERB = "#f1e9d8"
@@ -175,7 +179,7 @@ def build():
                                        "buffs": powerup_effects.links(RUNNER)}]),
             runner((start_x, start_z), start_yaw, children=[powerup_effects.instance()]),
             chase_camera((start_x, start_z), "#3a8ee6", "#e8f4ff", yaw=start_yaw, offset=CAMERA, look_height=1.0)]
-    return scene(NAME, "The runner's power-up course: a seaside promenade loop with pickups at spots along and across it; "
+    return scene(ENTRY.name, "The runner's power-up course: a seaside promenade loop with pickups at spots along and across it; "
                  "the free runner steered into or round them, each power-up setting the machine's resistance for a "
                  "while, its effect following the runner and the power-up panel counting it down.",
                  objs, CONTROL, power_up_screen(), extra_ui=turn_buttons())

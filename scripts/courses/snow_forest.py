@@ -2,10 +2,15 @@
 import math
 import random
 
+from scenegen.build_list import Card, Entry
 from scenegen.course import course
 from scenegen.geometry import Clearance, on_ground, path_points, ring, scatter
 from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
+
+ENTRY = Entry(index=5, name="S6_SnowForest",
+              title="雪林小径", card=Card(ground="#eef3f8", track="#9aa6b2", sky="#a9c7e0"),
+              about="a loop through a snowy forest")
 
 # Height of each of the 18 waypoints.
 PROFILE = [0, 0, 0, 2, 5, 7, 7, 5, 2, 0, 0, 0, 0, 3, 3, 0, 0, 0]
@@ -33,8 +38,9 @@ def build():
         obj("Roof", pos=(0, 4.6, 0), comps=[mr("box", [9, 1.2, 7], "#f7fbff")]),
         obj("Chimney", pos=(2.5, 5.5, 1), comps=[mr("box", [0.8, 2, 0.8], "#5d4037")])])]
     cam = {"Main Camera#Camera": {"skyTop": "#7fa7d6", "skyHorizon": "#eaf2fb"}}
-    return course("S6_SnowForest",
-                  "A snowy forest loop of about 1 km round a frozen lake; the start straight is fresh snow that keeps the runners' footprints.",
-                  {"rot": [40, -70, 0], "light": {"intensity": 0.95, "color": "#eef4ff", "fogColor": "#e6eef8", "fogStart": 60, "fogEnd": 320}},
-                  ground, wps, 10, "#8fa2b8", (on_ground(wps[0]), on_ground(wps[9])), scen,
-                  camera=cam, foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5")])
+    return course(name=ENTRY.name,
+                  comment="A snowy forest loop of about 1 km round a frozen lake; the start straight is fresh snow that keeps the runners' footprints.",
+                  light={"rot": [40, -70, 0], "light": {"intensity": 0.95, "color": "#eef4ff", "fogColor": "#e6eef8", "fogStart": 60, "fogEnd": 320}},
+                  ground=ground, waypoints=wps, road_width=10, road_color="#8fa2b8",
+                  points=(on_ground(wps[0]), on_ground(wps[9])), scenery=scen, camera=cam,
+                  foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5")])

@@ -38,16 +38,17 @@ ZONE_FROM = 6
 ZONE_LENGTH = 40
 
 
-def course(name, comment, light, ground, wps, road_width, road_color, points, scenery,
+def course(*, name, comment, light, ground, waypoints, road_width, road_color, points, scenery,
            camera=None, more_tracks=(), foot_colors=None, start=0.0, banks=(), zones=(("DollyTrack1", None),)):
-    """A course scene. `wps` is the player's track (DollyTrack1, with a road),
-    which the computer runners and the finish follow; `more_tracks` come after
-    it; `points` are the mini map's two reference points; `camera` overrides
-    of the runner's camera; `foot_colors` the zones' (surface, footprint)
-    colours; `banks` (track, colour) the roads carried over their climbs;
-    `zones` (track, width) the footprint zones laid along the tracks' first
-    stretch (width None: most of the player's road)."""
-    tracks = [road("DollyTrack1", wps, road_width, road_color)] + list(more_tracks) + robot_tracks("RobotTrack", wps)
+    """A course scene. `waypoints` are the player's track's (DollyTrack1, with
+    a road), which the computer runners and the finish follow; `more_tracks`
+    come after it; `points` are the mini map's two reference points; `camera`
+    overrides of the runner's camera; `foot_colors` the zones' (surface,
+    footprint) colours; `banks` (track, colour) the roads carried over their
+    climbs; `zones` (track, width) the footprint zones laid along the tracks'
+    first stretch (width None: most of the player's road)."""
+    tracks = ([road("DollyTrack1", waypoints, road_width, road_color)] + list(more_tracks) +
+              robot_tracks("RobotTrack", waypoints))
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
     objs += ground
     objs += tracks

@@ -17,6 +17,7 @@
 #include "game/endless/RoadPointMove.h"
 #include "game/host/PlayerData.h"
 #include "game/powerup/ImageBootUIPage.h"
+#include "support/BuildList.h"
 #include "support/TrailPilot.h"
 
 namespace {
@@ -82,7 +83,7 @@ Walk Paddle(apptest::SceneRig& rig, float kmh, int minutes) {
   return w;
 }
 
-class BoatCourse : public testing::TestWithParam<const char*> {};
+class BoatCourse : public testing::TestWithParam<std::string> {};
 
 TEST_P(BoatCourse, TheBoatFollowsItsEndlessRiverAtTheMachinesSpeed) {
   apptest::SceneRig rig(GetParam());
@@ -184,7 +185,9 @@ TEST_P(BoatCourse, HostLinesStartThePowerUps) {
   EXPECT_TRUE(rig.out.Has("active CanvasPowerUp/Buffs/Buff7 false"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BoatCourse, testing::Values("S7_BoatOld", "S8_KayakRiver"));
+// Every kayak course of the build list.
+INSTANTIATE_TEST_SUITE_P(Scenes, BoatCourse, testing::ValuesIn(fe::test::BuildScenesPlacing("BoatPickups")),
+                         fe::test::SceneParamName<std::string>);
 
 TEST(EndlessRoad, TheRunnerRunsTheRoadAtTheMachinesSpeed) {
   apptest::SceneRig rig("S9_EndlessRoad");

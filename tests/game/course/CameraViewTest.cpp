@@ -251,7 +251,7 @@ TEST_F(CameraViewLake, TheLakeIsInViewAllRoundTheLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CameraView, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+INSTANTIATE_TEST_SUITE_P(Courses, CameraView, ::testing::ValuesIn(course_test::CoursesAndMachines()),
                          course_test::CaseName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/CharacterModel.h"
+#include "game/course/CourseCases.h"
 #include "game/course/MiniMap.h"
 #include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
@@ -30,7 +31,7 @@ std::string Hex(const fe::Color& c) {
   return out;
 }
 
-class CourseContent : public fe::test::GameTestWithParam<const char*> {
+class CourseContent : public fe::test::GameTestWithParam<std::string> {
  protected:
   TestWorld tw;
 };
@@ -197,8 +198,7 @@ TEST_P(CourseContent, EachPrefabFileIsReadOnceALoad) {
   EXPECT_EQ(fe::SceneLoader::filesParsed() - before, static_cast<long>(1 + placed.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CourseContent,
-                         ::testing::Values("S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun",
-                                           "S6_SnowForest"));
+INSTANTIATE_TEST_SUITE_P(Courses, CourseContent, ::testing::ValuesIn(course_test::RaceCourses()),
+                         fe::test::SceneParamName<std::string>);
 
 }  // namespace

@@ -22,7 +22,7 @@ class CourseRace : public Base {
   int Count(const std::string& c) const {
     return static_cast<int>(std::count(tw.host->calls.begin(), tw.host->calls.end(), c));
   }
-  void Start(const char* scene, const char* machineType, int target) {
+  void Start(const std::string& scene, const char* machineType, int target) {
     ASSERT_TRUE(tw.Load(scene));
     tw.Frames(1);
     ASSERT_TRUE(Called("requestUserInfo"));

@@ -81,7 +81,7 @@ TEST_P(FinishView, TheRankPageLeavesTheCelebrationAndTheControlsInView) {
   EXPECT_EQ(bursts, 3) << "the fireworks are going off";
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, FinishView, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+INSTANTIATE_TEST_SUITE_P(Courses, FinishView, ::testing::ValuesIn(course_test::CoursesAndMachines()),
                          course_test::CaseName);
 
 }  // namespace

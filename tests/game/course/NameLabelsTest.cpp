@@ -67,7 +67,7 @@ TEST_P(NameLabels, ReadableClearOfThePanelsAndFadedWhereTheyMeet) {
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, NameLabels, ::testing::ValuesIn(course_test::kCoursesAndMachines),
+INSTANTIATE_TEST_SUITE_P(Courses, NameLabels, ::testing::ValuesIn(course_test::CoursesAndMachines()),
                          course_test::CaseName);
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/powerup/BoatMoveState.h"
 #include "game/powerup/BuffRotate.h"
 #include "game/powerup/ImageBootUIPage.h"
+#include "support/BuildList.h"
 #include "support/TestWorld.h"
 
 namespace fe::test {
@@ -285,10 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Endless, RouteContent, testing::ValuesIn(kRouteScenes))
 
 // The kayak: its two looks swapped by the boat's state, its paddler paddling
 // with the machine's speed, the screen's pickup templates.
-class BoatContent : public GameTestWithParam<const char*> {
+class BoatContent : public GameTestWithParam<std::string> {
  protected:
   void SetUp() override {
-    GameTestWithParam<const char*>::SetUp();
+    GameTestWithParam<std::string>::SetUp();
     AttachGameState(tw.world);  // as the game does: the scene's name settles the mode
   }
   TestWorld tw;
@@ -362,7 +363,8 @@ TEST_P(BoatContent, SixSpinningPickupsSeenAheadFriendlyBrightHostileDark) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endless, BoatContent, testing::Values("S7_BoatOld", "S8_KayakRiver"));
+INSTANTIATE_TEST_SUITE_P(Endless, BoatContent, testing::ValuesIn(fe::test::BuildScenesPlacing("BoatPickups")),
+                         fe::test::SceneParamName<std::string>);
 
 // The power-up screen of every endless scene: its twelve buttons and eight
 // hidden icons, and none of its pieces over the workout screen's panels.

@@ -1,0 +1,29 @@
+#pragma once
+// The game's scenes as the content tests find them: from the build list
+// (content/build.json, written from scripts/courses), grouped by what their
+// files place, so a course added to the list is tested with the others of
+// its kind without a test naming it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fe::test {
+
+// The build list's scene names in build order (empty when it is unreadable).
+std::vector<std::string> BuildList();
+
+// The build list's scenes whose own file places `prefab` (a race course
+// places the "FinishLine", a kayak course the "BoatPickups").
+std::vector<std::string> BuildScenesPlacing(const std::string& prefab);
+
+// A parameterised case named after its scene: test names are letters,
+// digits and underscores.
+std::string SceneCaseName(const std::string& scene);
+
+template <class P>
+std::string SceneParamName(const ::testing::TestParamInfo<P>& info) {
+  return SceneCaseName(info.param);
+}
+
+}  // namespace fe::test
