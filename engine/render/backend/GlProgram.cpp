@@ -3,6 +3,16 @@
 namespace fe {
 namespace {
 
+// What every fragment shader declares: its one output and, in a textured
+// variant, the texture (unit 0) and the coordinates its vertex shader hands on.
+const char* kFragmentPreamble = R"(
+out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+in vec2 vUv;
+#endif
+)";
+
 // Keeps a failed shader's or program's log in `error`, deletes it, gives 0.
 GLuint failed(GLuint id, void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint),
               std::string* error) {
@@ -30,7 +40,7 @@ GLuint LinkProgram(const std::string& version, const char* vs, const char* fs, s
   // Desktop GLSL accepts (and ignores) precision statements from 1.30 on.
   const std::string head = version + "\nprecision highp float;\n" + shared;
   GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + kFragmentPreamble + fs, error) : 0;
   if (!f) {
     if (v) glDeleteShader(v);
     return 0;

@@ -86,11 +86,6 @@ in float vFog;
 flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-in vec2 vUv;
-#endif
-out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   // Lighting is linear in the colour, so the texel scales the lit colour.
@@ -130,7 +125,6 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uGroundT;
-out vec4 fragColor;
 void main() {
   float t = normalize(vRay).y;
   // Plain ground colour from uGroundT below the horizon (kSkyGroundT: the

@@ -29,11 +29,6 @@ void main() {
 
 const char* kUiFs = R"(
 in vec4 vColor;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-in vec2 vUv;
-#endif
-out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   fragColor = vColor * texture(uTex, vUv);
