@@ -1,8 +1,8 @@
 #include "app/ContentCheck.h"
 
 #include "app/LineSource.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fitgame {

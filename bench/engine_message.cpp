@@ -3,7 +3,7 @@
 // Goal: at most 1 us.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/host/MessageQueue.h"
 

@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 using fe::AudioSource;
 FE_REGISTER(AudioSource) {

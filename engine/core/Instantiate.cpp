@@ -1,6 +1,7 @@
 #include "engine/core/Instantiate.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RemapTable.h"
 #include "engine/core/World.h"
 
 namespace fe {

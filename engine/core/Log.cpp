@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace fe::log {
 namespace {

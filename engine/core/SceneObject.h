@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace fe {
 
@@ -168,8 +169,6 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 }
 
 }  // namespace fe
-
-#include "engine/core/Reflection.h"
 
 namespace fe {
 template <class T>

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 

@@ -5,8 +5,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 using fe::Light;
 FE_REGISTER(Light) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 

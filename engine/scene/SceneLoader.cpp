@@ -7,8 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace fe {
 

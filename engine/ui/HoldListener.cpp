@@ -1,7 +1,7 @@
 #include "engine/ui/HoldListener.h"
 
-#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 

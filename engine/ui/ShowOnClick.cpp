@@ -1,7 +1,7 @@
 #include "engine/ui/ShowOnClick.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 

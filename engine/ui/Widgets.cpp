@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "engine/core/ColorText.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe {
 

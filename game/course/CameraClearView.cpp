@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SegmentBox.h"
 #include "engine/core/Time.h"
 #include "engine/core/TransformMatrix.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/course/CharacterControl.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/render/Camera.h"
 #include "game/course/PlayerRunner.h"
 #include "game/course/RouteSpeedTarget.h"

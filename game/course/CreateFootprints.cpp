@@ -2,7 +2,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/PlayerRunner.h"

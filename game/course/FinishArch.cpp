@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/path/PathTrack.h"
 #include "game/course/CharacterControl.h"

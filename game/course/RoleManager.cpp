@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/course/GroundSnap.h"
 #include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HoldListener.h"

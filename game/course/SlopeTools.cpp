@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/course/PlayerRunner.h"
 #include "game/host/PlayerData.h"

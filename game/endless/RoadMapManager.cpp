@@ -1,7 +1,7 @@
 #include "game/endless/RoadMapManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/endless/RoadPointMove.h"
 #include "game/endless/RoadPoints.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/tween/Tween.h"
 #include "game/endless/PlaceCopy.h"
 #include "game/endless/RoadMapManager.h"

@@ -1,5 +1,5 @@
 #include "game/endless/RoadPoints.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 FE_REGISTER(RoadPoints) { t.Field("points", &RoadPoints::points).Field("parRoot", &RoadPoints::parRoot); }

@@ -1,6 +1,6 @@
 #include "game/endless/SceneObjectManager.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/endless/RoadPointMove.h"
 
 fe::Ref<SceneObjectManager> SceneObjectManager::instance;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/ExtString.h"
 #include "game/host/FreeRunnerTarget.h"

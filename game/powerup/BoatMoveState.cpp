@@ -1,6 +1,6 @@
 #include "game/powerup/BoatMoveState.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/endless/RoadPointMove.h"
 
 fe::Ref<BoatMoveState> BoatMoveState::instance;

@@ -1,7 +1,7 @@
 #include "game/powerup/HideRuntime.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 void HideRuntime::Start() {
   if (renderer)

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/endless/RoadPointMove.h"

@@ -1,8 +1,8 @@
 #include "game/powerup/S10BuffManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/endless/PlaceCopy.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"

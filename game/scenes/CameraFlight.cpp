@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 
 void CameraFlight::Update() {
   angle_ = std::fmod(angle_ + degreesPerSecond * fe::Time::deltaTime(), 360.f);

@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/render/MeshRenderer.h"

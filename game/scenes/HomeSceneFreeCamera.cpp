@@ -1,6 +1,6 @@
 #include "game/scenes/HomeSceneFreeCamera.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/scene/SceneManager.h"
 
 void HomeSceneFreeCamera::Start() {

@@ -1,6 +1,6 @@
 #include "game/scenes/LoadingPage.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/tween/Tween.h"
 #include "game/host/WaitFunc.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Input.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/ui/Gui.h"
 
 std::string ShowFPS::LabelFor(float smoothedFrameTime) {

@@ -1,7 +1,7 @@
 #include "game/scenes/TestLoad.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/ReceiveMobelData.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/course/RoleManager.h"

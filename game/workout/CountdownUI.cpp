@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/host/PlayerData.h"
 #include "game/host/RunnerTarget.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/host/ExtString.h"
 #include "game/host/PlayerData.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/HostCalls.h"

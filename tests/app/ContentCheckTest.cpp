@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/ContentCheck.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 

@@ -1,6 +1,6 @@
 #include "support/Probe.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace fe::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/backend/RoundedRect.h"
 #include "engine/scene/SceneManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/ColorText.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldTraits.h"
 
 namespace fe {
 namespace {

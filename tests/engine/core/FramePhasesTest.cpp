@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "support/Probe.h"

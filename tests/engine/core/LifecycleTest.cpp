@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/TypeRegistration.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 

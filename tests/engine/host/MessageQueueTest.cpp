@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/core/TypeRegistration.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/core/TypeRegistration.h"
 #include "engine/scene/SceneLoader.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"

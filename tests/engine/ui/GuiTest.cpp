@@ -2,6 +2,7 @@
 // pointer position, styles copied from the skin.
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistration.h"
 #include "engine/ui/Gui.h"
 #include "support/TestWorld.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/GameTest.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/RouteSpeedTarget.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/path/PathCart.h"
 #include "game/GameTest.h"
 #include "game/course/RoleRun.h"

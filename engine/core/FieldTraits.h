@@ -1,99 +1,30 @@
 #pragma once
 #include <cmath>
-#include <functional>
 #include <glm/glm.hpp>
 #include <limits>
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RemapTable.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/LoadContext.h"
 
+// How a member type maps to a field kind and to JSON, for loading, copying,
+// remapping and dumping.
 namespace fe {
 
 class Component;
 class SceneObject;
 
-enum class FieldKind { Number, Bool, Text, Vector, Color, Link, List };
-const char* FieldKindName(FieldKind k);
-
 // A scene or prefab value that does not fit its field.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// What a field loader needs from the scene loader: link paths resolve after
-// every object of the file exists.
-class LoadContext {
- public:
-  virtual ~LoadContext() = default;
-  // Resolve `path` (optionally "path#Component") later; `apply` gets the
-  // object and the named component (or null when no # part was given).
-  virtual void deferLink(const std::string& path, std::function<void(SceneObject*, Component*)> apply) = 0;
-};
-
-// Instantiate's map from originals to copies.
-struct RemapTable {
-  std::map<const Object*, Object*> map;
-  Object* find(const Object* o) const {
-    auto it = map.find(o);
-    return it == map.end() ? nullptr : it->second;
-  }
-};
-
-struct FieldInfo {
-  std::string name;
-  FieldKind kind;
-  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
-  std::function<void(Component&, const Component&)> copy;
-  std::function<void(Component&, const RemapTable&)> remap;  // links only
-  std::function<nlohmann::json(const Component&)> dump;
-  std::function<bool(const Component&)> linkMissing;  // link set in data but gone
-};
-
-struct MethodInfo {
-  std::string name;
-  std::function<void(Component&, const std::string&)> call;
-};
-
-struct TypeInfo {
-  std::string name;
-  std::function<std::unique_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
-  // Child paths that the scene must provide below the component's object
-  // (checked by --check-content).
-  std::vector<std::string> requiredChildren;
-  bool hasUpdate = false;
-  bool hasGUI = false;
-  bool registered = false;
-
-  const FieldInfo* field(std::string_view n) const;
-  const MethodInfo* method(std::string_view n) const;
-
-  template <class T>
-  static TypeInfo& Of();
-};
-
-class Registry {
- public:
-  static Registry& Get();
-  const TypeInfo* Find(std::string_view name) const;
-  std::vector<const TypeInfo*> All() const;
-  void Add(TypeInfo& info);
-
- private:
-  std::map<std::string, TypeInfo*, std::less<>> byName_;
-};
-
-// ---- field traits: how a member type maps to a kind and to JSON ----
 
 template <class V, class = void>
 struct FieldTraits;
@@ -249,98 +180,4 @@ struct IsRef<Ref<T>> : std::true_type {};
 template <class T>
 struct IsRef<std::vector<Ref<T>>> : std::true_type {};
 
-// ---- registration ----
-
-template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-  // `member` may be declared in a base class of T (fields shared by a family
-  // of components).
-  template <class V, class B>
-  requires std::is_base_of_v<B, T> TypeBuilder& Field(const std::string& name, V B::*inBase) {
-    V T::*member = inBase;
-    FieldInfo f;
-    f.name = name;
-    f.kind = FieldTraits<V>::kind;
-    f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      FieldTraits<V>::load(static_cast<T&>(c).*member, j, ctx);
-    };
-    f.copy = [member](Component& dst, const Component& src) {
-      static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
-    };
-    f.dump = [member](const Component& c) { return FieldTraits<V>::dump(static_cast<const T&>(c).*member); };
-    if constexpr (IsRef<V>::value) {
-      f.remap = [member](Component& c, const RemapTable& t) { FieldTraits<V>::remap(static_cast<T&>(c).*member, t); };
-      f.linkMissing = [member](const Component& c) {
-        const auto& v = static_cast<const T&>(c).*member;
-        if constexpr (requires { v.wasSet(); }) {
-          return v.wasSet() && !v.get();
-        } else {
-          for (auto& e : v)
-            if (e.wasSet() && !e.get()) return true;
-          return false;
-        }
-      };
-    }
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  TypeBuilder& Method(const std::string& name, void (T::*fn)(const std::string&)) {
-    info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
-    return *this;
-  }
-  TypeBuilder& Method(const std::string& name, void (T::*fn)(std::string)) {
-    info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
-    return *this;
-  }
-  TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
-    info_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
-  }
-  TypeBuilder& RequireChild(const std::string& path) {
-    info_.requiredChildren.push_back(path);
-    return *this;
-  }
-
- private:
-  TypeInfo& info_;
-};
-
-template <class T>
-TypeInfo& TypeInfo::Of() {
-  static TypeInfo info = [] {
-    TypeInfo i;
-    i.name = typeid(T).name();
-    if constexpr (std::is_default_constructible_v<T>) {
-      i.create = [] { return std::unique_ptr<Component>(new T()); };
-    }
-    i.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    i.hasGUI = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
-    return i;
-  }();
-  return info;
-}
-
-template <class T>
-bool RegisterType(const char* name, void (*fill)(TypeBuilder<T>&)) {
-  TypeInfo& info = TypeInfo::Of<T>();
-  info.name = name;
-  info.registered = true;
-  TypeBuilder<T> b(info);
-  fill(b);
-  Registry::Get().Add(info);
-  return true;
-}
-
 }  // namespace fe
-
-// In a .cpp: FE_REGISTER(MyComponent) { t.Field("speed", &MyComponent::speed); }
-#define FE_REGISTER(T)                                                                                     \
-  static void fe_register_fill_##T(::fe::TypeBuilder<T>& t);                                               \
-  [[maybe_unused]] static const bool fe_registered_##T = ::fe::RegisterType<T>(#T, &fe_register_fill_##T); \
-  static void fe_register_fill_##T([[maybe_unused]] ::fe::TypeBuilder<T>& t)
-
-#include "engine/core/SceneObject.h"
