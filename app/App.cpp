@@ -12,6 +12,7 @@
 #include "app/Protocol.h"
 #include "app/Recorder.h"
 #include "app/Runner.h"
+#include "app/ftms/Scan.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -30,6 +31,14 @@ int ListScenes(const Options& o) {
   const auto& build = world.scenes().buildList();
   if (build.empty()) return Fail("no scenes: " + world.scenes().contentDir() + "/build.json is empty or unreadable");
   for (size_t i = 0; i < build.size(); ++i) std::printf("%zu %s\n", i, build[i].c_str());
+  return 0;
+}
+
+int ScanMachinesCommand(const Options& o) {
+  std::vector<std::string> lines;
+  std::string error;
+  if (!ftms::ScanMachines(o.scanSeconds, lines, error)) return Fail("--scan-machines: " + error);
+  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
   return 0;
 }
 
@@ -62,6 +71,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
   if (o.listScenes) return ListScenes(o);
   if (o.checkContent) return CheckContentCommand(o);
+  if (o.scanMachines) return ScanMachinesCommand(o);
 
   std::optional<ReplayFile> replayFile;
   if (!o.replay.empty()) {
@@ -144,6 +154,7 @@ int RunApp(const std::vector<std::string>& args) {
   plan.defaultFrames = std::lround(10 * so.fps);
   plan.screenshot = o.screenshot;
   plan.screenshotFrames = plan.minFrames.value_or(60);
+  plan.wallClock = hosts.wallClock();
 
   const int code = window ? RunWindowed(session, protocol, plan, *window) : RunHeadless(session, protocol, plan);
   if (recorder.isOpen()) recorder.End(session.gameTime(), session.frameCount());

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -34,6 +35,21 @@ std::string CheckJsonObject(const std::string& flag, const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> BluetoothAddress(const std::string& text) {
+  if (text.size() != 17) return std::nullopt;
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (i % 3 == 2) {
+      if (c != ':') return std::nullopt;
+    } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      return std::nullopt;
+    }
+    out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
 const char* HostName(HostKind k) {
   switch (k) {
     case HostKind::Sim:
@@ -46,6 +62,8 @@ const char* HostName(HostKind k) {
       return "none";
     case HostKind::Jni:
       return "jni";
+    case HostKind::Ftms:
+      return "ftms";
   }
   return "?";
 }
@@ -54,7 +72,8 @@ std::string HelpText() {
   return std::string(GameName()) + " " + GameVersion() + R"( - the fitness machine's 3D game
 
 usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--fps F] [--seed N]
-               [--host sim|stdio|tcp:PORT|none|jni] [--java-classpath CP] [--user JSON]
+               [--host sim|stdio|tcp:PORT|none|jni|ftms[:ADDRESS]] [--hr ADDRESS|auto]
+               [--scan-machines [--scan-seconds S]] [--java-classpath CP] [--user JSON]
                [--scene-info JSON] [--machine-type 1|2] [--auto-speed KMH] [--reading-hz HZ]
                [--workout-out FILE] [--platform android|desktop] [--screenshot FILE]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
@@ -75,6 +94,13 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                                    (PORT 0 picks a free port; it is logged)
                          none      every host call fails quietly
                          jni       a Java host through JNI (class path: --java-classpath)
+                         ftms[:ADDRESS]  a Bluetooth treadmill, bike, rower or cross trainer
+                                   through BlueZ (without ADDRESS the first one found)
+  --hr ADDRESS|auto    with --host ftms: a Bluetooth heart-rate strap (auto: the first found);
+                       its rate wins over the machine's
+  --scan-machines      list the fitness machines and straps BlueZ finds, one
+                       "machine ADDRESS TYPE NAME" a line, and exit
+  --scan-seconds S     how long --scan-machines discovers (default 5)
   --user JSON          the simulated machine's user (a UserData object)
   --scene-info JSON    the simulated machine's course target (default
                        {"endPoint":true,"pointDistance":1000})
@@ -112,6 +138,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--check-content", [&] { o.checkContent = true; }},
       {"--list-scenes", [&] { o.listScenes = true; }},
       {"--debug-ui", [&] { o.debugUi = true; }},
+      {"--scan-machines", [&] { o.scanMachines = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -149,6 +176,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--seconds", real("--seconds", 0, 1e7, false, "a number of seconds >= 0", o.seconds)},
       {"--fps", real("--fps", 1, 1000, false, "a number from 1 to 1000", o.fps)},
       {"--auto-speed", real("--auto-speed", 0, 20, false, "km/h from 0 to 20", o.autoSpeed)},
+      {"--scan-seconds", real("--scan-seconds", 0, 3600, true, "seconds above 0 and up to 3600", o.scanSeconds)},
+      {"--hr",
+       [&](const std::string& v) -> std::string {
+         if (v == "auto") {
+           o.hrAddress = v;
+         } else if (auto a = BluetoothAddress(v)) {
+           o.hrAddress = *a;
+         } else {
+           return "--hr: expected a Bluetooth address (AA:BB:CC:DD:EE:FF) or auto, got " + v;
+         }
+         return {};
+       }},
       {"--reading-hz", real("--reading-hz", 0, 60, true, "a rate above 0 and up to 60", o.readingHz)},
       {"--frames",
        [&](const std::string& v) -> std::string {
@@ -176,14 +215,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
            o.host = HostKind::None;
          else if (v == "jni")
            o.host = HostKind::Jni;
-         else if (v.rfind("tcp:", 0) == 0) {
+         else if (v == "ftms")
+           o.host = HostKind::Ftms;
+         else if (v.rfind("ftms:", 0) == 0) {
+           auto a = BluetoothAddress(v.substr(5));
+           if (!a) return "--host ftms:ADDRESS: expected a Bluetooth address (AA:BB:CC:DD:EE:FF), got " + v;
+           o.host = HostKind::Ftms;
+           o.ftmsAddress = *a;
+         } else if (v.rfind("tcp:", 0) == 0) {
            int port;
            if (!ParseWhole(v.substr(4), port) || port < 0 || port > 65535)
              return "--host tcp:PORT: expected a port from 0 to 65535, got " + v;
            o.host = HostKind::Tcp;
            o.tcpPort = port;
          } else {
-           return "--host: expected sim, stdio, tcp:PORT, none or jni, got " + v;
+           return "--host: expected sim, stdio, tcp:PORT, none, jni or ftms[:ADDRESS], got " + v;
          }
          return {};
        }},
@@ -238,6 +284,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--seconds and --frames exclude each other";
   else if (!o.screenshot.empty() && o.headless)
     r.error = "--screenshot needs a window: drop --headless";
+  else if (o.hrAddress && o.host != HostKind::Ftms)
+    r.error = "--hr needs --host ftms";
   else
     r.error = CheckRunFiles(o);
   if (!r.ok()) return r;

@@ -6,7 +6,7 @@
 
 namespace fitgame {
 
-enum class HostKind { Sim, Stdio, Tcp, None, Jni };
+enum class HostKind { Sim, Stdio, Tcp, None, Jni, Ftms };
 
 // Everything the command line can say. Defaults are what `fitgame` with no
 // arguments does.
@@ -20,6 +20,10 @@ struct Options {
   HostKind host = HostKind::Sim;
   bool hostGiven = false;
   int tcpPort = 0;                       // 0: any free port (the chosen one is logged)
+  std::string ftmsAddress;               // --host ftms:ADDRESS (upper case); empty: the first machine
+  std::optional<std::string> hrAddress;  // --hr: an address, or "auto"
+  bool scanMachines = false;
+  double scanSeconds = 5;
   std::optional<std::string> user;       // JSON object
   std::optional<std::string> sceneInfo;  // JSON object
   std::optional<std::string> machineType;
@@ -44,6 +48,9 @@ struct ParsedCommandLine {
   std::string error;  // empty when the command line is good
   bool ok() const { return error.empty(); }
 };
+
+// "aa:bb:cc:dd:ee:ff" as BlueZ writes it ("AA:BB:..."), or nullopt.
+std::optional<std::string> BluetoothAddress(const std::string& text);
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();

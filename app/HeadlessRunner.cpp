@@ -11,6 +11,12 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
   Pace pace;
   RealClock clock;
   LineSource* pacedBy = nullptr;  // the source of the running @frames/@seconds
+  // With a real machine "@seconds 5" takes five seconds: its readings come
+  // in real time.
+  auto frame = [&] {
+    if (plan.wallClock) clock.Wait(session.fps());
+    session.Frame();
+  };
   while (!session.ended() && !g_stopRequested) {
     if (pace.waiting(session)) {
       if (pacedBy && pacedBy->senderGone()) {
@@ -19,7 +25,7 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
         pace.Cancel();
         continue;
       }
-      session.Frame();
+      frame();
       pace.FrameDone();
       continue;
     }
@@ -33,7 +39,7 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
         session.Frame();
         continue;
       }
-      clock.Reset();
+      if (!plan.wallClock) clock.Reset();
       if (auto line = src.Next(true)) {
         const auto r = protocol.Handle(*line, src.Where(), true);
         pace.Set(r.runFrames, r.runSeconds, session);
@@ -44,12 +50,12 @@ int RunHeadless(GameSession& session, Protocol& protocol, RunPlan& plan) {
       continue;
     }
     if (!session.replayFinished()) {
-      session.Frame();
+      frame();
       continue;
     }
     const long target = plan.minFrames ? *plan.minFrames : (hadInput ? 0 : plan.defaultFrames);
     if (session.frameCount() >= target) break;
-    session.Frame();
+    frame();
   }
   return 0;
 }

@@ -7,8 +7,23 @@
 #include "app/Protocol.h"
 #include "app/SimHost.h"
 #include "app/TcpServer.h"
+#include "app/ftms/FtmsHost.h"
 
 namespace fitgame {
+
+namespace {
+
+// A host in this process: its object answers the game's calls, and its
+// clock runs with the game's frames.
+template <class Host>
+void JoinInProcess(Host& host, GameSession& session) {
+  auto bridge = std::make_shared<fe::RegistryHostBridge>();
+  host.Register(*bridge);
+  session.SetHost(bridge);
+  session.AddTicker([&host](double dt) { host.Advance(dt); });
+}
+
+}  // namespace
 
 HostSetup::HostSetup() = default;
 HostSetup::~HostSetup() { Stop(); }
@@ -28,11 +43,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       so.workoutOut = o.workoutOut;
       fe::MessageQueue* messages = &session.messages();
       sim_ = std::make_unique<SimHost>(so, [messages](fe::HostMessage m) { messages->Post(std::move(m)); });
-      auto bridge = std::make_shared<fe::RegistryHostBridge>();
-      sim_->Register(*bridge);
-      session.SetHost(bridge);
-      SimHost* sim = sim_.get();
-      session.AddTicker([sim](double dt) { sim->Advance(dt); });
+      JoinInProcess(*sim_, session);
       return true;
     }
     case HostKind::Stdio:
@@ -54,6 +65,21 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       session.SetHost(jni_->bridge());
       return true;
     }
+    case HostKind::Ftms: {
+      ftms::FtmsHostOptions fo;
+      fo.machineAddress = o.ftmsAddress;
+      fo.strapAddress = o.hrAddress;
+      fo.user = o.user;
+      fo.sceneInfo = o.sceneInfo;
+      fo.machineType = o.machineType;
+      fo.workoutOut = o.workoutOut;
+      fe::MessageQueue* messages = &session.messages();
+      auto host = std::make_unique<ftms::FtmsHost>(fo, [messages](fe::HostMessage m) { messages->Post(std::move(m)); });
+      if (!host->Start(error)) return false;
+      ftms_ = std::move(host);
+      JoinInProcess(*ftms_, session);
+      return true;
+    }
   }
   return false;
 }
@@ -62,6 +88,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
 // stopped it sends nothing.
 void HostSetup::Stop() {
   if (tcp_) tcp_->Stop();
+  if (ftms_) ftms_->Stop();
 }
 
 LineSource* HostSetup::lineSource() {

@@ -23,6 +23,7 @@ struct RunPlan {
   long defaultFrames = 600;          // headless with no input at all
   std::string screenshot;            // window only: save after screenshotFrames
   long screenshotFrames = 60;
+  bool wallClock = false;  // headless frames at the wall clock's pace (a real machine)
 };
 
 // Fixed steps; lines in order, @ lines pacing the clock. At the end of the

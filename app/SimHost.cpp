@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/TextNumber.h"
+#include "app/WorkoutSummary.h"
 #include "engine/core/Log.h"
 #include "game/host/HostCalls.h"
 
@@ -24,10 +23,6 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   const size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
-}
-
-std::string Clock(int seconds) {
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 }  // namespace
@@ -129,27 +124,7 @@ void SimHost::define() {
     }
   });
   o.Define("uploadScore", [this](auto&) {
-    const SimSummary s = machine_.Summary();
-    fe::log::Linef(
-        "sim: workout: {} m in {} ({} s), {} steps, {} kcal, average {} km/h, top {} km/h, heart rate "
-        "average {} top {}",
-        s.distance, Clock(s.elapsedTime), s.elapsedTime, s.stepCount, s.energy, s.averageSpeed, s.maxSpeed,
-        s.averageHeartRate, s.maxHeartRate);
-    if (opts_.workoutOut.empty()) return;
-    // Write a sibling file and rename it over the target: a reader never
-    // sees half a summary.
-    const std::string tmp = opts_.workoutOut + ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      out << SummaryJson() << '\n';
-      if (!out) {
-        fe::log::Line("sim: cannot write " + opts_.workoutOut);
-        return;
-      }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, opts_.workoutOut, ec);
-    if (ec) fe::log::Line("sim: cannot write " + opts_.workoutOut + ": " + ec.message());
+    UploadSummary("sim", machine_.Summary(), machineTypeIndex(), userJson_, opts_.workoutOut);
   });
   o.Define("setIndulgeModel",
            [](const std::optional<std::string>& a) { fe::log::Line("sim: setIndulgeModel " + a.value_or("")); });
@@ -191,20 +166,10 @@ std::string SimHost::ReadingJson() const {
   return j.dump();
 }
 
+std::string SimHost::machineTypeIndex() const { return machine_.type() == SimMachine::Type::Resistance ? "2" : "1"; }
+
 std::string SimHost::SummaryJson() const {
-  const SimSummary s = machine_.Summary();
-  ojson j;
-  j["machineTypeIndex"] = machine_.type() == SimMachine::Type::Resistance ? "2" : "1";
-  j["user"] = ojson::parse(userJson_, nullptr, false);
-  j["distance"] = s.distance;
-  j["elapsedTime"] = s.elapsedTime;
-  j["stepCount"] = s.stepCount;
-  j["expendedEnergy"] = s.energy;
-  j["averageSpeed"] = s.averageSpeed;
-  j["maxSpeed"] = s.maxSpeed;
-  j["averageHeartRate"] = s.averageHeartRate;
-  j["maxHeartRate"] = s.maxHeartRate;
-  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  return fitgame::SummaryJson(machine_.Summary(), machineTypeIndex(), userJson_);
 }
 
 }  // namespace fitgame

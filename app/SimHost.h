@@ -39,6 +39,7 @@ class SimHost {
   // The reading as the host sends it (fields as texts where the game wants them).
   std::string ReadingJson() const;
   std::string SummaryJson() const;
+  std::string machineTypeIndex() const;
 
  private:
   void send(const std::string& op, const std::string& text);
