@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/TextNumber.h"
 #include "app/WorkoutSummary.h"
@@ -39,6 +40,11 @@ FtmsHost::~FtmsHost() { Stop(); }
 bool FtmsHost::Start(std::string& error) { return link_->Start(error); }
 
 void FtmsHost::Stop() {
+  // The game's last calls (a stop as it quits) still reach the machine: a
+  // treadmill left running by an ended game is what must not happen.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(opts_.responseSeconds * 3);
+  while (link_ && !control_.idle() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (link_) link_->Stop();
 }
 

@@ -96,7 +96,15 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--fps", "0"}, "--fps: expected a number from 1 to 1000"},
       {{"--fps", "5000"}, "--fps: expected"},
       {{"--seed", "-1"}, "--seed: expected"},
-      {{"--host", "udp:1"}, "--host: expected sim, stdio, tcp:PORT, none or jni"},
+      {{"--host", "udp:1"}, "--host: expected sim, stdio, tcp:PORT, none, jni or ftms[:ADDRESS]"},
+      {{"--host", "ftms:AA:BB:CC:DD:EE"}, "--host ftms:ADDRESS: expected a Bluetooth address"},
+      {{"--host", "ftms:AA:BB:CC:DD:EE:GG"}, "--host ftms:ADDRESS: expected a Bluetooth address"},
+      {{"--host", "ftms:AA-BB-CC-DD-EE-FF"}, "--host ftms:ADDRESS: expected a Bluetooth address"},
+      {{"--host", "ftms:"}, "--host ftms:ADDRESS"},
+      {{"--hr", "AA:BB:CC:DD:EE:FF"}, "--hr needs --host ftms"},
+      {{"--host", "ftms", "--hr", "strap"}, "--hr: expected a Bluetooth address (AA:BB:CC:DD:EE:FF) or auto"},
+      {{"--scan-seconds", "0"}, "--scan-seconds: expected seconds above 0"},
+      {{"--scan-seconds", "inf"}, "--scan-seconds: expected"},
       {{"--host", "tcp:70000"}, "--host tcp:PORT: expected a port"},
       {{"--host", "tcp:"}, "--host tcp:PORT"},
       {{"--user", "{bad"}, "--user: not valid JSON"},
@@ -121,12 +129,37 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
   }
 }
 
+TEST(CommandLine, AMachineHostTakesAnAddressAsBluezWritesIt) {
+  const struct {
+    std::vector<std::string> args;
+    std::string address;
+    std::optional<std::string> hr;
+  } cases[] = {
+      {{"--host", "ftms"}, "", std::nullopt},
+      {{"--host", "ftms:aa:0b:Cc:dd:ee:f0", "--hr", "auto"}, "AA:0B:CC:DD:EE:F0", "auto"},
+      {{"--host=ftms:AA:BB:CC:DD:EE:FF", "--hr", "11:22:33:aa:bb:cc"}, "AA:BB:CC:DD:EE:FF", "11:22:33:AA:BB:CC"},
+  };
+  for (const auto& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.host, HostKind::Ftms);
+    EXPECT_EQ(r.options.ftmsAddress, c.address);
+    EXPECT_EQ(r.options.hrAddress, c.hr);
+  }
+  auto scan = ParseCommandLine({"--scan-machines", "--scan-seconds", "2.5"});
+  ASSERT_TRUE(scan.ok()) << scan.error;
+  EXPECT_TRUE(scan.options.scanMachines);
+  EXPECT_EQ(scan.options.scanSeconds, 2.5);
+  EXPECT_EQ(ParseCommandLine({"--scan-machines"}).options.scanSeconds, 5);
+}
+
 TEST(CommandLine, HelpNamesEveryFlag) {
   const std::string help = fitgame::HelpText();
   for (const char* flag :
-       {"--scene",  "--headless",   "--seconds",       "--frames",      "--fps",        "--seed",       "--host",
-        "--user",   "--scene-info", "--machine-type",  "--auto-speed",  "--platform",   "--screenshot", "--record",
-        "--replay", "--script",     "--check-content", "--list-scenes", "--reading-hz", "--workout-out"})
+       {"--scene",      "--headless",    "--seconds",    "--frames",        "--fps",           "--seed",
+        "--host",       "--user",        "--scene-info", "--machine-type",  "--auto-speed",    "--platform",
+        "--screenshot", "--record",      "--replay",     "--script",        "--check-content", "--list-scenes",
+        "--reading-hz", "--workout-out", "--hr",         "--scan-machines", "--scan-seconds"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

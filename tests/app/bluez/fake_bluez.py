@@ -16,6 +16,8 @@ Prints "address BUS_ADDRESS" once ready; runs until stdin closes or SIGTERM.
                         then start again from 0 (the belt keeps going)
   --hostile             the treadmill floods malformed notifications, and its
                         control point takes writes but never answers
+  --no-adapter          BlueZ without an adapter
+  --start-distance M    the treadmill's distance counter starts at M metres
 """
 import argparse
 import json
@@ -245,7 +247,7 @@ class Treadmill(Machine):
         Machine.__init__(self, bluez)
         self.opts = opts
         self.speed = 0.0
-        self.distance = 0.0
+        self.distance = opts.start_distance
         self.seconds = 0
         self.started_at = None
         self.dropped_once = False
@@ -264,10 +266,8 @@ class Treadmill(Machine):
     def written(self, char, data):
         if char.number != 0x2AD9 or not data:
             return
-        if self.opts.hostile:
-            return  # takes the write, never answers
         op = data[0]
-        if op != 0x00 and not self.control:
+        if op != 0x00 and not self.control and not self.opts.hostile:
             return self.answer(op, 0x05)
         if op == 0x00:
             self.control = True
@@ -279,7 +279,8 @@ class Treadmill(Machine):
             self.speed = struct.unpack('<H', data[1:3])[0] / 100.0
         elif op == 0x08:
             self.speed = 0.0
-        self.answer(op, 0x01)
+        if not self.opts.hostile:  # a hostile one takes the write and never answers
+            self.answer(op, 0x01)
 
     def tick(self):
         opts = self.opts
@@ -409,7 +410,7 @@ class Bluez:
         GLib.timeout_add(500, self.sample)
 
     def objects(self):
-        out = {self.adapter.path: {ADAPTER: self.adapter.props}}
+        out = {} if self.opts.no_adapter else {self.adapter.path: {ADAPTER: self.adapter.props}}
         for d in self.devices:
             out[d.path] = {DEVICE: d.props}
             for o in d.gatt:
@@ -459,6 +460,8 @@ def main():
     ap.add_argument('--drop-after-start', type=float, default=0)
     ap.add_argument('--down', type=float, default=0)
     ap.add_argument('--hostile', action='store_true')
+    ap.add_argument('--no-adapter', action='store_true')
+    ap.add_argument('--start-distance', type=float, default=0)
     opts = ap.parse_args()
 
     conf = tempfile.NamedTemporaryFile('w', suffix='.conf', delete=False)
