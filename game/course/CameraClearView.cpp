@@ -211,37 +211,26 @@ void CameraClearView::Update() {
   Line line{eye, look - eye, 0};
   const float length2 = glm::dot(line.along, line.along);
   line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
-  if (!GridHolds(tree, since)) {
+  if (!grid_.Holds(containers, tree, since)) {
     for (Unit& u : units_) Visit(u, tree, line, eye, look, step, since);
     FileUnits(tree, since);
     return;
   }
-  for (int i : busy_) {
+  for (int i : grid_.busy()) {
     Unit& u = units_[static_cast<size_t>(i)];
     Visit(u, tree, line, eye, look, step, since);
     // A fade that ends, or scenery come to rest, is filed again.
-    if (Filable(u) && u.top->transform().changeStamp() < since) gridReady_ = false;
+    if (Filable(u) && u.top->transform().changeStamp() < since) grid_.Invalidate();
   }
   // A filed unit is in every cell its reach (with the slack of `FarFrom`)
   // spans: one in no cell the line spans, grown by the view's width, is
   // clear of it by its reach. Those that are are visited, once.
   const float margin = radius * 1.7321f;
-  const glm::vec3 lo = glm::min(eye, look) - margin, hi = glm::max(eye, look) + margin;
-  const int x0 = static_cast<int>(std::floor(lo.x / kCell)), x1 = static_cast<int>(std::floor(hi.x / kCell));
-  const int z0 = static_cast<int>(std::floor(lo.z / kCell)), z1 = static_cast<int>(std::floor(hi.z / kCell));
-  ++visit_;
-  for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) {
-      const auto cell = grid_.find(CellKey(x, z));
-      if (cell == grid_.end()) continue;
-      for (int i : cell->second) {
-        Unit& u = units_[static_cast<size_t>(i)];
-        if (u.visit == visit_) continue;
-        u.visit = visit_;
-        Visit(u, tree, line, eye, look, step, since);
-        if (!Filable(u)) gridReady_ = false;  // fading: visited every frame from the next
-      }
-    }
+  grid_.ForEachIn(glm::min(eye, look) - margin, glm::max(eye, look) + margin, [&](int i) {
+    Unit& u = units_[static_cast<size_t>(i)];
+    Visit(u, tree, line, eye, look, step, since);
+    if (!Filable(u)) grid_.Invalidate();  // fading: visited every frame from the next
+  });
 }
 
 void CameraClearView::Visit(Unit& u, unsigned long tree, const Line& line, glm::vec3 eye, glm::vec3 look, float step,
@@ -273,26 +262,8 @@ bool CameraClearView::Filable(const Unit& u) {
          u.worldReach <= kMostGridReach;
 }
 
-bool CameraClearView::GridHolds(unsigned long tree, uint64_t since) {
-  if (!gridReady_) return false;
-  // Filed units are children of the containers: the grid holds while their
-  // part of the tree does.
-  if (gridTree_ != tree) {
-    for (auto& c : containers)
-      if (!c || c->changedSince(gridTree_)) return false;
-    gridTree_ = tree;
-  }
-  for (const fe::SceneObject* top : gridTops_)
-    if (top->transform().changeStamp() >= since) return false;
-  return true;
-}
-
 void CameraClearView::FileUnits(unsigned long tree, uint64_t since) {
-  for (auto& cell : grid_) cell.second.clear();  // the cells keep their room
-  busy_.clear();
-  gridTops_.clear();
-  gridTree_ = tree;
-  gridReady_ = true;
+  grid_.Restart(tree);
   for (size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     // Inactive units wait for the tree to change; so does the grid.
@@ -300,17 +271,10 @@ void CameraClearView::FileUnits(unsigned long tree, uint64_t since) {
     // Scenery that moved this frame is likely to move in the next: it stays
     // out (a grid under a moving top would be filed again every frame).
     if (!Filable(u) || u.top->transform().changeStamp() >= since) {
-      busy_.push_back(static_cast<int>(i));
+      grid_.AddBusy(static_cast<int>(i));
       continue;
     }
-    const float reach = u.worldReach + 1e-3f + 1e-4f * u.worldReach;
-    const int x0 = static_cast<int>(std::floor((u.origin.x - reach) / kCell)),
-              x1 = static_cast<int>(std::floor((u.origin.x + reach) / kCell));
-    const int z0 = static_cast<int>(std::floor((u.origin.z - reach) / kCell)),
-              z1 = static_cast<int>(std::floor((u.origin.z + reach) / kCell));
-    for (int x = x0; x <= x1; ++x)
-      for (int z = z0; z <= z1; ++z) grid_[CellKey(x, z)].push_back(static_cast<int>(i));
-    if (std::find(gridTops_.begin(), gridTops_.end(), u.top) == gridTops_.end()) gridTops_.push_back(u.top);
+    grid_.File(static_cast<int>(i), u.origin, u.worldReach + 1e-3f + 1e-4f * u.worldReach, u.top);
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -10,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/course/ReachGrid.h"
 
 // Keeps the player's runner in view of the main camera: scenery, robots or
 // the finish arch standing between the camera and the runner fade to
@@ -70,8 +70,7 @@ class CameraClearView : public fe::Component {
     bool runner = false;
     bool grows = false;  // builds its parts when first shown (runners, the arch): counted again
     bool hidden = false;
-    bool touched = false;     // drawn otherwise than the scene drew it
-    unsigned long visit = 0;  // the walk over the grid that last visited it
+    bool touched = false;  // drawn otherwise than the scene drew it
     float fade = 0;
     // What the tree was when the parts' activity and nodes were read.
     unsigned long seen = 0;
@@ -91,23 +90,13 @@ class CameraClearView : public fe::Component {
   };
   std::vector<Unit> units_;
 
-  // Still scenery, faded by nothing, filed by where it reaches on a grid of
-  // cells over x-z: a frame visits only the units in the cells the line to
-  // the runner crosses, and the rest (most of a forest) costs nothing. The
-  // grid holds while the containers' part of the tree stands and nothing
-  // under the grid's tops moves.
-  static constexpr float kCell = 16;
-  static constexpr float kMostGridReach = 48;  // a wider unit stays in `busy_`
-  std::unordered_map<int64_t, std::vector<int>> grid_;
-  std::vector<int> busy_;  // every unit not in the grid, visited each frame
-  std::vector<const fe::SceneObject*> gridTops_;
-  unsigned long visit_ = 0;  // counts the frames' walks over the grid
-  bool gridReady_ = false;
-  unsigned long gridTree_ = 0;
-  static int64_t CellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  // Still scenery, faded by nothing, is filed on the grid: a frame visits
+  // only the units in the cells the line to the runner crosses. Filed units
+  // are children of the containers.
+  ReachGrid grid_;
+  static constexpr float kMostGridReach = 48;  // a wider unit stays busy
   static bool Filable(const Unit& u);
   void FileUnits(unsigned long tree, uint64_t since);
-  bool GridHolds(unsigned long tree, uint64_t since);
 
   void Collect(fe::SceneObject* object, bool runner, bool grows);
   static void Refresh(Unit& u);
