@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/course/PlayerRunner.h"
 #include "game/course/RouteSpeedTarget.h"
+#include "game/course/RunnerSpeed.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/workout/MainUI.h"
@@ -34,8 +35,7 @@ fe::Animator* CharacterControl::GetAnimator() const {
 }
 
 void CharacterControl::SetSpeed(float speed) {
-  float a = speed / 3.6f;
-  if (PlayerData::MachineType() == "2") a *= 0.5f;
+  const float a = RunnerMetresPerSecond(speed);
   if (PlayerData::gameMode == PlayerData::GameMode::InfiniteLoopMode) {
     if (auto* follower = routeFollower()) follower->SetMoveSpeed(a);
   } else if (pathCart) {

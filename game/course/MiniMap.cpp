@@ -9,6 +9,7 @@
 #include "engine/path/PathTrack.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/course/PlayerRunner.h"
+#include "game/host/MachineType.h"
 #include "game/host/PlayerData.h"
 
 namespace {
@@ -32,7 +33,7 @@ int MiniMap::MapIndexFor(const std::string& sceneName, const std::string& machin
   int index = 0;
   if (Contains(sceneName, "S1_OlympicStadium")) index = 0;
   if (Contains(sceneName, "S2_Demo_Scene_Lake")) index = 1;
-  if (Contains(sceneName, "S4_LagoonDemo")) index = machineType == "1" ? 2 : 3;
+  if (Contains(sceneName, "S4_LagoonDemo")) index = MachineNamed(machineType) == Machine::Treadmill ? 2 : 3;
   if (Contains(sceneName, "S5_") || Contains(sceneName, "S6")) index = 4;
   return index;
 }
@@ -58,7 +59,8 @@ void MiniMap::UpDateMap() {
   const int index = MapIndexFor(sceneName, machine);
   fe::SceneObject* chosen = index < static_cast<int>(maps.size()) ? maps[static_cast<size_t>(index)].get() : nullptr;
 
-  if (Contains(sceneName, "S4_LagoonDemo")) FollowTrack(machine == "1" ? "DollyTrack1" : "DollyTrack2");
+  if (Contains(sceneName, "S4_LagoonDemo"))
+    FollowTrack(MachineNamed(machine) == Machine::Treadmill ? "DollyTrack1" : "DollyTrack2");
 
   mapP1.reset();
   mapP2.reset();

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "game/course/GroundSnap.h"
 #include "game/course/PlayerRunner.h"
+#include "game/host/MachineType.h"
 #include "game/host/PlayerData.h"
 
 void RoleManager::Awake() {
@@ -27,7 +28,7 @@ void RoleManager::Update() { SnapToGround(transform()); }
 
 int RoleManager::ModelIndexFor(const UserData& ud) {
   int index = TextOf(ud.sex) == "1" ? 0 : 2;
-  if (TextOf(ud.machineTypeIndex) != "1") index += 1;
+  if (MachineNamed(TextOf(ud.machineTypeIndex)) != Machine::Treadmill) index += 1;
   return index;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/HoldListener.h"
 #include "game/course/GroundSnap.h"
+#include "game/course/RunnerSpeed.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 
@@ -95,9 +96,7 @@ void RoleRun::SetAnimSpeed(float v) {
 
 void RoleRun::SetSpeed(float s) {
   speed = s;
-  float a = s / 3.6f;
-  if (PlayerData::MachineType() == "2") a *= 0.5f;
-  tSpeed = a * 0.75f;
+  tSpeed = RunnerMetresPerSecond(s) * 0.75f;
   SetAnimSpeed(tSpeed);
 }
 

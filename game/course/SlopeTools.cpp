@@ -7,7 +7,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/course/PlayerRunner.h"
-#include "game/host/PlayerData.h"
+#include "game/host/MachineType.h"
 #include "game/workout/MainUI.h"
 
 float SlopeTools::FixedEulerAngles(float x) {
@@ -23,7 +23,7 @@ void SlopeTools::Start() { dollyCart1 = FindPlayerCart(); }
 
 void SlopeTools::Update() {
   if (fe::Time::frameCount() % 10 != 0) return;
-  if (PlayerData::MachineType() != "2" || !dollyCart1) return;
+  if (!OnMachine(Machine::Resistance) || !dollyCart1) return;
   const int level = LevelFor(dollyCart1->transform().localEulerAngles().x);
   if (static_cast<float>(level) == lastEulerAngles) return;
   lastEulerAngles = static_cast<float>(level);
