@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/HexDigit.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/Widgets.h"
@@ -29,19 +30,12 @@ void AddSceneGlyphs(const Scene& scene, GlyphSet& out) {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The code unit of a \uXXXX escape at text[at] ('\\' at at - 1), or -1.
 long escapedUnit(std::string_view text, size_t at) {
   if (at + 5 > text.size() || text[at] != 'u') return -1;
   long v = 0;
   for (size_t k = 1; k <= 4; ++k) {
-    const int d = hexDigit(text[at + k]);
+    const int d = HexDigitValue(text[at + k]);
     if (d < 0) return -1;
     v = v * 16 + d;
   }
