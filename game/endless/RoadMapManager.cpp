@@ -29,6 +29,7 @@ void RoadMapManager::CreateOne() {
       fe::log::From(*this, "no route follower (SceneObjectManager.romPlayer); the routes go nowhere");
     noFollowerLogged = true;
   } else {
+    follower->SetRouteSupplier(this);
     follower->AddRoadPoint(route);
   }
   AllTPIns.emplace_back(tile);

@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/endless/RouteSupplier.h"
 #include "game/endless/TileChain.h"
 
 // The endless road ahead of a route follower: five tiles at the first
 // frame, and one new tile for each route the follower finishes. The tile
 // just left stays whole until the next retirement, then goes 5 s later.
-class RoadMapManager : public fe::Component {
+class RoadMapManager : public fe::Component, public RouteSupplier {
  public:
   static fe::Ref<RoadMapManager> instance;
 
@@ -22,7 +23,7 @@ class RoadMapManager : public fe::Component {
   fe::Ref<fe::SceneObject> readyToDestrioy;
 
   void CreateOne();
-  void ToNext();
+  void ToNext() override;
 
   void Awake() override;
   void Start() override;

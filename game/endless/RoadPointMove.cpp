@@ -8,7 +8,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "engine/tween/Tween.h"
 #include "game/endless/PlaceCopy.h"
-#include "game/endless/RoadMapManager.h"
+#include "game/endless/RouteSupplier.h"
 #include "game/workout/PowerUpScreen.h"
 
 fe::Ref<RoadPointMove> RoadPointMove::instance;
@@ -66,7 +66,7 @@ void RoadPointMove::AddBuffItems(fe::SceneObject* tr) {
 }
 
 void RoadPointMove::FinishRoute() {
-  if (RoadMapManager* maker = RoadMapManager::instance.get()) maker->ToNext();
+  if (auto* supplier = dynamic_cast<RouteSupplier*>(routeSupplier.get())) supplier->ToNext();
   roadPoints.pop_front();
   targetPoint.reset();
   childPointsIndex = 0;

@@ -9,7 +9,7 @@
 // The route follower: walks its object through the queued routes' points
 // in a straight line at moveSpeed × speedmultiple units per second, turning
 // to face each new point over 0.85 s. Finishing a route asks the tile
-// generator for the next tile.
+// generator that gave it (its route supplier) for the next tile.
 class RoadPointMove : public fe::Component, public RouteSpeedTarget {
  public:
   static fe::Ref<RoadPointMove> instance;
@@ -21,6 +21,8 @@ class RoadPointMove : public fe::Component, public RouteSpeedTarget {
   static constexpr size_t kMaxQueuedRoutes = 256;
 
   void AddRoadPoint(RoadPoints* rPoints);
+  // The component (a RouteSupplier) told when a route is walked to its end.
+  void SetRouteSupplier(fe::Component* supplier) { routeSupplier.reset(supplier); }
   void SetMoveSpeed(float f) override { moveSpeed = f; }
   void SetMoveSpeedmultiple(float f) { speedmultiple = f; }
   // A random pickup of the power-up screen's templates, standing on `tr`.
@@ -43,6 +45,7 @@ class RoadPointMove : public fe::Component, public RouteSpeedTarget {
   float moveSpeed = 0;
   float speedmultiple = 1;
   fe::Ref<fe::SceneObject> targetPoint;
+  fe::Ref<fe::Component> routeSupplier;
   int childPointsIndex = 0;
   bool noTemplatesLogged = false;
 

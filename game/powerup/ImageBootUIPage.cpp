@@ -16,6 +16,7 @@
 #include "game/powerup/BoatMoveState.h"
 #include "game/powerup/PowerUpSound.h"
 #include "game/powerup/S10BuffManager.h"
+#include "game/powerup/SendResistance.h"
 #include "game/workout/MainUI.h"
 #include "game/workout/ReadingFormat.h"
 #include "game/workout/ScreenShow.h"
@@ -37,10 +38,6 @@ bool Shown(const fe::Ref<fe::SceneObject>& obj) { return obj && obj->activeSelf(
 
 std::optional<int> Reading(OptText StageBean::*field) {
   return PlayerData::stageBean ? ParseInt((*PlayerData::stageBean).*field) : std::nullopt;
-}
-
-void SendResistanceText(const std::string& level) {
-  if (MainUI::_this) MainUI::_this->setResistance(level);
 }
 
 }  // namespace
@@ -68,7 +65,7 @@ void ImageBootUIPage::SendResistance(int delta, bool clamp) {
   if (!r) return;
   long long level = static_cast<long long>(*r) + delta;
   if (clamp) level = std::clamp(level, 0LL, 100LL);
-  SendResistanceText(std::to_string(level));
+  powerup::SendResistance(std::to_string(level));
 }
 
 // ---- status and power-ups ----
@@ -155,6 +152,11 @@ void ImageBootUIPage::ShowReading(const StageBean& r, const std::string& timeTex
   SetText(titleText4_时间, timeText);
   SetText(titleText5_里程, metres);
   SetText(titleText6_心率, TextOf(r.heartRate));
+}
+
+void ImageBootUIPage::NamePowerUp(const std::string& name, const std::string& info) {
+  if (textBuffName) textBuffName->text = name;
+  if (textBuffInfo) textBuffInfo->text = info;
 }
 
 void ImageBootUIPage::OnSceneInfo() {

@@ -67,6 +67,8 @@ class ImageBootUIPage : public PowerUpScreen {
   void SkillIce();
 
   void ShowReading(const StageBean& reading, const std::string& timeText) override;
+  void NamePowerUp(const std::string& name, const std::string& info) override;
+  void SetInvincible(bool on) override { isInvincible = on; }
 
   bool iconShown(int index) const;
 

@@ -6,9 +6,9 @@
 #include "game/endless/PlaceCopy.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WaitFunc.h"
-#include "game/powerup/ImageBootUIPage.h"
 #include "game/powerup/PowerUpSound.h"
-#include "game/workout/MainUI.h"
+#include "game/powerup/SendResistance.h"
+#include "game/workout/PowerUpScreen.h"
 
 fe::Ref<S10BuffManager> S10BuffManager::instance;
 
@@ -34,9 +34,7 @@ const std::array<S10BuffManager::Skill, 6> S10BuffManager::kSkills{{
 }};
 
 namespace {
-void SendResistance(const std::string& level) {
-  if (MainUI::_this) MainUI::_this->setResistance(level);
-}
+using powerup::SendResistance;
 
 bool ResistanceParses() { return PlayerData::stageBean && ParseInt(PlayerData::stageBean->resistance).has_value(); }
 }  // namespace
@@ -86,10 +84,10 @@ void S10BuffManager::StartSkill(const Skill& skill) {
   fe::Ref<fe::SceneObject> effect =
       static_cast<size_t>(skill.effect) < buffs.size() ? buffs[static_cast<size_t>(skill.effect)] : nullptr;
   if (effect) effect->SetActive(true);
-  ImageBootUIPage* screen = ImageBootUIPage::current();
+  PowerUpScreen* screen = PowerUpScreen::instance.get();
   if (skill.shield) {
     SendResistance(skill.level);
-    if (screen) screen->isInvincible = true;
+    if (screen) screen->SetInvincible(true);
   } else if (ResistanceParses()) {
     SendResistance(skill.level);
   }
@@ -101,10 +99,7 @@ void S10BuffManager::StartSkill(const Skill& skill) {
     SendResistance(kBaseResistance);
   });
   buffTime = fe::Time::time() + skill.duration;
-  if (screen) {
-    if (screen->textBuffName) screen->textBuffName->text = skill.name;
-    if (screen->textBuffInfo) screen->textBuffInfo->text = skill.info;
-  }
+  if (screen) screen->NamePowerUp(skill.name, skill.info);
   PlayPowerUpSound(skill.sound);
 }
 
@@ -118,7 +113,7 @@ void S10BuffManager::SkillHeavy() { StartSkill(kSkills[5]); }
 void S10BuffManager::UseInvincible() {
   KillAllSkill();
   HideEffects();
-  if (ImageBootUIPage* screen = ImageBootUIPage::current()) screen->isInvincible = false;
+  if (PowerUpScreen* screen = PowerUpScreen::instance.get()) screen->SetInvincible(false);
   SendResistance(kBaseResistance);
 }
 
