@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
@@ -50,18 +52,85 @@ class HeldCalls : public fe::HostBridge {
   std::vector<Held> calls_;
 };
 
+// Before the host's log handler is set: the lines the game logs as it is
+// created, kept for it. Lines may come from a loader thread too.
+class HeldLines {
+ public:
+  static constexpr size_t kMax = 256;
+  void Add(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    if (lines_.size() == kMax) {
+      lines_.erase(lines_.begin());
+      ++dropped_;
+    }
+    lines_.emplace_back(line);
+  }
+  // The held lines, oldest first, after a line telling how many were lost.
+  std::vector<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    if (dropped_ > 0) out.push_back(std::to_string(dropped_) + " earlier log lines were dropped while none was set");
+    for (auto& l : lines_) out.push_back(std::move(l));
+    lines_.clear();
+    dropped_ = 0;
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  size_t dropped_ = 0;
+};
+
 }  // namespace
 
 // The C handle: a session plus the host's handlers.
 struct fitgame_session {
   std::unique_ptr<fitgame::GameSession> session;
-  fitgame_log_handler logHandler = nullptr;
-  void* logUser = nullptr;
   int logSink = -1;
   std::shared_ptr<HeldCalls> held;  // until the first host handler
+  // Until the first log handler, the lines go here (heldSink is theirs).
+  std::unique_ptr<HeldLines> heldLines;
+  int heldSink = -1;
 };
 
 namespace {
+
+void HoldLines(fitgame_session& g) {
+  g.heldLines = std::make_unique<HeldLines>();
+  g.heldSink = fe::log::AddSink([lines = g.heldLines.get()](std::string_view l) { lines->Add(l); });
+}
+
+// Ends the holding; the lines held so far, for whoever takes them now.
+std::vector<std::string> StopHolding(fitgame_session& g) {
+  if (g.heldSink < 0) return {};
+  fe::log::RemoveSink(g.heldSink);
+  g.heldSink = -1;
+  auto lines = g.heldLines->Take();
+  g.heldLines.reset();
+  return lines;
+}
+
+// Nobody took the held lines: they go where a line with no sink goes (any
+// other sink heard them as they came).
+void ReleaseHeldLines(fitgame_session& g) {
+  for (const auto& l : StopHolding(g)) std::fprintf(stderr, "%s\n", l.c_str());
+}
+
+void SetLogHandler(fitgame_session& g, fitgame_log_handler handler, void* user) {
+  if (g.logSink >= 0) fe::log::RemoveSink(g.logSink);
+  g.logSink = -1;
+  if (!handler) {
+    ReleaseHeldLines(g);
+    return;
+  }
+  for (const auto& l : StopHolding(g)) handler(user, l.c_str());
+  g.logSink = fe::log::AddSink([handler, user](std::string_view l) {
+    const std::string line(l);
+    handler(user, line.c_str());
+  });
+}
+
 int StateOf(fitgame_session* g) {
   auto& app = g->session->world().app();
   if (app.quitRequested) return FITGAME_QUIT;
@@ -82,6 +151,10 @@ fitgame_session* fitgame_create(const fitgame_options* options) {
   so.contentDir = o.content_dir ? o.content_dir : "";
   so.platform = o.android ? fe::Platform::Android : fe::Platform::Desktop;
   auto g = std::make_unique<fitgame_session>();
+  if (o.log_handler)
+    SetLogHandler(*g, o.log_handler, o.log_user);
+  else
+    HoldLines(*g);
   g->session = std::make_unique<fitgame::GameSession>(so);
   g->held = std::make_shared<HeldCalls>();
   g->session->SetHost(g->held);
@@ -94,6 +167,7 @@ fitgame_session* fitgame_create(const fitgame_options* options) {
 
 void fitgame_destroy(fitgame_session* g) {
   if (!g) return;
+  ReleaseHeldLines(*g);
   if (g->logSink >= 0) fe::log::RemoveSink(g->logSink);
   delete g;
 }
@@ -111,14 +185,7 @@ void fitgame_set_host_handler(fitgame_session* g, fitgame_host_handler handler, 
 }
 
 void fitgame_set_log_handler(fitgame_session* g, fitgame_log_handler handler, void* user) {
-  if (!g) return;
-  if (g->logSink >= 0) fe::log::RemoveSink(g->logSink);
-  g->logSink = -1;
-  if (!handler) return;
-  g->logSink = fe::log::AddSink([handler, user](std::string_view l) {
-    const std::string line(l);
-    handler(user, line.c_str());
-  });
+  if (g) SetLogHandler(*g, handler, user);
 }
 
 int fitgame_send(fitgame_session* g, const char* operation, const char* text) {
@@ -132,12 +199,14 @@ int fitgame_send_to(fitgame_session* g, const char* object, const char* operatio
 
 int fitgame_step(fitgame_session* g, int frames) {
   if (!g) return FITGAME_QUIT;
+  ReleaseHeldLines(*g);  // a host that runs the game without a handler reads stderr
   for (int i = 0; i < frames && !g->session->ended(); ++i) g->session->Frame();
   return StateOf(g);
 }
 
 int fitgame_run_seconds(fitgame_session* g, double seconds) {
   if (!g) return FITGAME_QUIT;
+  ReleaseHeldLines(*g);
   if (!(seconds > 0)) return StateOf(g);
   const long frames = std::lround(std::min(seconds, 1e7) * g->session->fps());
   for (long i = 0; i < frames && !g->session->ended(); ++i) g->session->Frame();

@@ -31,13 +31,18 @@ typedef struct fitgame_options {
   unsigned long long seed; /* the engine's random seed */
   int real_clock;          /* nonzero: frame time from the wall clock */
   int android;             /* nonzero: the platform reads as Android */
+  /* The log handler from the start, as fitgame_set_log_handler would set it:
+   * it also hears why fitgame_create failed. NULL: the lines fitgame_create
+   * logs are held (the last 256) for the first handler set later. */
+  fitgame_log_handler log_handler;
+  void* log_user;
 } fitgame_options;
 
 /* The game's state after a step. */
 enum { FITGAME_RUNNING = 0, FITGAME_QUIT = 1, FITGAME_UNLOADED = 2 };
 
 /* Creates the game and loads its first scene. NULL when the scene cannot be
- * loaded (the reason goes to the log handler set before, or to stderr).
+ * loaded (the reason goes to the options' log handler, or to stderr).
  * `options` may be NULL for the defaults. */
 fitgame_session* fitgame_create(const fitgame_options* options);
 void fitgame_destroy(fitgame_session* game);
@@ -47,6 +52,11 @@ void fitgame_destroy(fitgame_session* game);
  * for the user as it starts, inside fitgame_create) are held, the last 64,
  * and go to that handler at once, in order. */
 void fitgame_set_host_handler(fitgame_session* game, fitgame_host_handler handler, void* user);
+/* Log lines go to `handler` from now on; NULL sends them to stderr. Lines
+ * fitgame_create logged without a handler in the options (the first scene's
+ * start, say) are held and go to the first handler set, at once, in order;
+ * they go to stderr instead when the game first steps, or is destroyed,
+ * with no handler set. */
 void fitgame_set_log_handler(fitgame_session* game, fitgame_log_handler handler, void* user);
 
 /* A message for the receiver ("ReceiveData", "{...}"), or for another object

@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
   o.content_dir = argv[1];
   o.scene = argc > 2 ? argv[2] : "S1_OlympicStadium";
   o.seed = 1;
+  /* From the start, so a scene that cannot load says why. */
+  o.log_handler = on_log;
   fitgame_session* game = fitgame_create(&o);
   if (!game) {
     fprintf(stderr, "the game did not start\n");
     return 1;
   }
   host h = {game};
-  fitgame_set_log_handler(game, on_log, &h);
   /* The calls the game made while it started (it asks for its user) come now. */
   fitgame_set_host_handler(game, on_host_call, &h);
 

@@ -32,6 +32,7 @@ int OnHostCall(void* user, const char* method, const char* arg) {
 }
 
 void OnLog(void* user, const char* line) { static_cast<HostLog*>(user)->logs.emplace_back(line); }
+void OnLogLine(void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
 
 fitgame_session* CreateProbe() {
   const std::string dir = apptest::ProbeContentDir();
@@ -109,6 +110,54 @@ TEST(CInterface, CallsMadeBeforeTheHandlerWaitForIt) {
   fitgame_set_host_handler(g, &OnHostCall, &host);
   EXPECT_EQ(host.Calls().size(), held) << "held calls go to the first handler only";
   fitgame_destroy(g);
+}
+
+// What fitgame_create logs (its first scene's start, or why it failed)
+// reaches the host: by the options' handler, or held for the first handler
+// set after; a host that never sets one still finds it on stderr.
+TEST(CInterface, LinesLoggedWhileCreatingReachTheHostsLogHandler) {
+  std::vector<std::string> fromStart;
+  fitgame_options o{};
+  o.content_dir = FITGAME_CONTENT_DIR;
+  o.scene = "S1_OlympicStadium";
+  o.log_handler = &OnLogLine;
+  o.log_user = &fromStart;
+  testing::internal::CaptureStderr();
+  fitgame_session* g = fitgame_create(&o);
+  ASSERT_NE(g, nullptr);
+  fitgame_destroy(g);
+  ASSERT_FALSE(fromStart.empty()) << "the scene's start logs something";
+
+  // No handler in the options: held, then handed to the first one set.
+  o.log_handler = nullptr;
+  g = fitgame_create(&o);
+  ASSERT_NE(g, nullptr);
+  std::vector<std::string> later;
+  fitgame_set_log_handler(g, &OnLogLine, &later);
+  EXPECT_EQ(later, fromStart);
+  fitgame_destroy(g);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing went past the host's handlers";
+
+  // Nobody sets one: the held lines go to stderr as the game first runs.
+  testing::internal::CaptureStderr();
+  g = fitgame_create(&o);
+  const std::string beforeStep = testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  fitgame_step(g, 1);
+  const std::string afterStep = testing::internal::GetCapturedStderr();
+  fitgame_destroy(g);
+  EXPECT_EQ(beforeStep, "");
+  EXPECT_NE(afterStep.find(fromStart.front()), std::string::npos) << afterStep;
+
+  // A failed create tells the options' handler why.
+  std::vector<std::string> failed;
+  o.scene = "NoSuchScene";
+  o.log_handler = &OnLogLine;
+  o.log_user = &failed;
+  EXPECT_EQ(fitgame_create(&o), nullptr);
+  bool named = false;
+  for (const auto& l : failed) named = named || l.find("NoSuchScene") != std::string::npos;
+  EXPECT_TRUE(named) << ::testing::PrintToString(failed);
 }
 
 TEST(CInterface, UnloadQuitAndBadArguments) {
