@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "AppFixture.h"
 #include "ChildProcess.h"
+#include "SceneRig.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -42,6 +45,41 @@ TEST(HostGuide, TheExampleSessionPlaysBackLineForLine) {
   for (const auto& l : r.lines)
     if (l.rfind("log ", 0) != 0) got.push_back(l);
   EXPECT_EQ(got, expected);
+}
+
+// The guide: the countdown follows endPoint in every scene with a course
+// runner (build indices 1-5 and 9-11), never in the free runner's scenes.
+TEST(HostGuide, TheCountdownFollowsEndPointWhereverACourseRunnerRuns) {
+  const std::set<size_t> countingDown = {1, 2, 3, 4, 5, 9, 10, 11};
+  const auto scenes = fitgame::GameSession{fitgame::SessionOptions{}}.world().scenes().buildList();
+  for (size_t index = 1; index < scenes.size(); ++index) {
+    apptest::SceneRig probe(scenes[index]);
+    if (!probe.Find("CanvasMain")) continue;  // no workout screen: home, the sample
+    for (const bool endPoint : {true, false}) {
+      SCOPED_TRACE(scenes[index] + (endPoint ? " endPoint true" : " endPoint false"));
+      apptest::SceneRig rig(scenes[index]);
+      rig.Lines(std::string("ReceiveSceneInfo {\"endPoint\":") + (endPoint ? "true" : "false") +
+                ",\"pointDistance\":1000}\n@frames 3\n");
+      const fe::SceneObject* countdown = rig.Find("CanvasMain/countdown");
+      ASSERT_TRUE(countdown);
+      EXPECT_EQ(countdown->activeInHierarchy(), endPoint && countingDown.count(index) > 0);
+    }
+  }
+}
+
+// The guide: a member left out of a reading shows empty, and without
+// `distance` a checkout counts as under 500 m.
+TEST(HostGuide, AReadingWithoutDistanceShowsItEmptyAndUploadsNothing) {
+  apptest::SceneRig rig("S1_OlympicStadium");
+  rig.Lines(
+      "ReceiveData {\"speed\":8,\"distance\":\"900\",\"elapsedTime\":\"400\"}\n@frames 1\n"
+      "ReceiveData {\"speed\":8,\"elapsedTime\":\"401\"}\n@frames 1\n@text CanvasMain/TextDistance\n");
+  EXPECT_TRUE(rig.out.Has("text CanvasMain/TextDistance 路程：m"))
+      << ::testing::PrintToString(rig.out.Starting("text"));
+  rig.out.lines.clear();
+  rig.Lines("CloseAndCheckout {}\n@seconds 3\n");
+  EXPECT_TRUE(rig.out.Has("host stopMachine"));
+  EXPECT_FALSE(rig.out.Has("host uploadScore")) << "the 900 m of the reading before do not count";
 }
 
 }  // namespace
