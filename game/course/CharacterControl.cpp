@@ -80,7 +80,11 @@ void CharacterControl::OnSceneInfo() {
   if (PlayerData::sceneInfo && PlayerData::sceneInfo->endPoint) {
     if (countdown) countdown->SetActive(true);
     gameObject().SetActive(true);
-    if (isRobot && roleManager) roleManager->ShowModel(fe::Random::Engine().Range(0, 2) == 1 ? 2 : 0);
+    // Either sex at random, dressed for the user's machine: a cyclist races
+    // cyclists (odd models are the resistance machine's).
+    if (isRobot && roleManager)
+      roleManager->ShowModel((fe::Random::Engine().Range(0, 2) == 1 ? 2 : 0) +
+                             (PlayerData::MachineType() == "2" ? 1 : 0));
   } else {
     if (countdown) countdown->SetActive(false);
     gameObject().SetActive(!isRobot);

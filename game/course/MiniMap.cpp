@@ -1,5 +1,7 @@
 #include "game/course/MiniMap.h"
 
+#include <algorithm>
+#include <cstring>
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
@@ -7,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/path/PathCart.h"
 #include "engine/path/PathTrack.h"
+#include "game/course/CharacterControl.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/course/PlayerRunner.h"
 #include "game/host/MachineType.h"
@@ -112,4 +115,23 @@ void MiniMap::FollowTrack(const char* trackName) {
     if (auto* cart = targetDollyCart->GetComponent<fe::PathCart>()) cart->SetTrack(track);
   if (DollyCartEndEffect::_this && DollyCartEndEffect::_this->pathCart)
     DollyCartEndEffect::_this->pathCart->SetTrack(track);
+  // The computer runners race the user beside the user's track, shown or
+  // not yet: each on its own lane there.
+  for (fe::SceneObject* o : scene.AllObjects()) {
+    auto* runner = o->GetComponent<CharacterControl>();
+    if (!runner || !runner->robot() || !runner->pathCart) continue;
+    const std::string lane = LaneName(trackName, o->name());
+    fe::SceneObject* laneObj = scene.FindActive(lane);
+    if (auto* laneTrack = laneObj ? laneObj->GetComponent<fe::PathTrack>() : nullptr)
+      runner->pathCart->SetTrack(laneTrack);
+    else
+      fe::log::Fromf(*this, "no lane {} beside {} for {}; it stays where it runs", lane, trackName, o->name());
+  }
+}
+
+std::string MiniMap::LaneName(const std::string& trackName, const std::string& runnerName) {
+  // DollyCartN runs on lane N: RobotTrackN beside the first track, and
+  // <track>RobotTrackN beside any other.
+  const std::string number = runnerName.substr(std::min(runnerName.size(), std::strlen("DollyCart")));
+  return (trackName == "DollyTrack1" ? std::string() : trackName) + "RobotTrack" + number;
 }

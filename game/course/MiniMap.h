@@ -25,7 +25,7 @@ class MiniMap : public CourseMap {
   fe::Ref<fe::SceneObject> UIPlayer1;
 
   // Chooses and shows the current scene's picture (and, on the lagoon, the
-  // track of both the runner and the finish marker).
+  // track of the runner, the computer runners and the finish marker).
   void UpDateMap() override;
 
   void Start() override;
@@ -33,9 +33,12 @@ class MiniMap : public CourseMap {
 
   // The index into `maps` for a scene name and machine type.
   static int MapIndexFor(const std::string& sceneName, const std::string& machineType);
+  // The lane beside `trackName` of the computer runner `runnerName` (DollyCartN).
+  static std::string LaneName(const std::string& trackName, const std::string& runnerName);
 
  private:
-  // Puts the player's cart and the finish marker's cart on the named track.
+  // Puts the player's cart and the finish marker's cart on the named track,
+  // and the computer runners on their lanes beside it.
   void FollowTrack(const char* trackName);
 
   fe::Ref<fe::SceneObject> canvasMain;

@@ -4,7 +4,7 @@ import math
 import random
 
 from scenegen.build_list import Card, Entry
-from scenegen.course import course
+from scenegen.course import course, lanes_beside
 from scenegen.geometry import Clearance, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
@@ -38,8 +38,9 @@ def build():
                     lambda k, p: random_tree("palm", "IslandPalm%d" % k, p, rng, crown="#37a85a"), clear, PALM_CLEARANCE)
     scen += [HUT.instance(obj("Hut%d" % k, pos=(x, 0, z), rot=(0, a, 0), children=hut())) for k, (x, z, a) in enumerate(HUTS)]
     return course(name=ENTRY.name,
-                  comment="A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches both the runner and the finish to the chosen track.",
+                  comment="A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches the runner, the computer runners (to their lanes beside it) and the finish to the chosen track.",
                   light={"rot": [55, 20, 0], "light": {"intensity": 1.15}}, ground=ground, waypoints=beach,
                   road_width=11, road_color="#c9a477", points=(v(-230, 0, 0), v(230, 0, 0)), scenery=scen,
-                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], foot_colors=("#f3e2b3", "#b08d57"),
+                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], more_lanes=lanes_beside("DollyTrack2", trail, 6),
+                  foot_colors=("#f3e2b3", "#b08d57"),
                   banks=[("DollyTrack2", "#e8cf8e")], zones=[("DollyTrack1", None), ("DollyTrack2", 4.2)])

@@ -27,10 +27,20 @@ ROBOT_OUTFITS = [
 ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
 
 
-def robot_tracks(base, wps, looped=True):
-    """Tracks base2..base8 beside the player's, without a road of their own."""
-    return [obj("%s%d" % (base, i + 2), comps=[{"type": "PathTrack", "waypoints": offset_track(wps, off, looped), "looped": looped}])
+def robot_tracks(base, wps, looped=True, scale=1.0):
+    """Tracks base2..base8 beside the player's, without a road of their own;
+    `scale` draws the lanes closer together for a narrower road."""
+    return [obj("%s%d" % (base, i + 2), comps=[{"type": "PathTrack", "waypoints": offset_track(wps, off * scale, looped),
+                                                "looped": looped}])
             for i, off in enumerate(ROBOT_OFFSETS)]
+
+
+def lanes_beside(track, wps, road_width):
+    """The computer runners' lanes beside another track of the course (one
+    the mini map may switch the player to): <track>RobotTrack2..8, kept on
+    its road."""
+    widest = max(abs(off) for off in ROBOT_OFFSETS)
+    return robot_tracks(track + "RobotTrack", wps, scale=min(1.0, (road_width / 2 - 0.4) / widest))
 
 
 # Where a footprint zone lies on its track: metres after the start, and its length.
@@ -39,16 +49,18 @@ ZONE_LENGTH = 40
 
 
 def course(*, name, comment, light, ground, waypoints, road_width, road_color, points, scenery,
-           camera=None, more_tracks=(), foot_colors=None, start=0.0, banks=(), zones=(("DollyTrack1", None),)):
+           camera=None, more_tracks=(), more_lanes=(), foot_colors=None, start=0.0, banks=(),
+           zones=(("DollyTrack1", None),)):
     """A course scene. `waypoints` are the player's track's (DollyTrack1, with
     a road), which the computer runners and the finish follow; `more_tracks`
     come after it; `points` are the mini map's two reference points; `camera`
     overrides of the runner's camera; `foot_colors` the zones' (surface,
     footprint) colours; `banks` (track, colour) the roads carried over their
     climbs; `zones` (track, width) the footprint zones laid along the tracks'
-    first stretch (width None: most of the player's road)."""
+    first stretch (width None: most of the player's road); `more_lanes` the
+    computer runners' lanes beside the other tracks (results of lanes_beside)."""
     tracks = ([road("DollyTrack1", waypoints, road_width, road_color)] + list(more_tracks) +
-              robot_tracks("RobotTrack", waypoints))
+              robot_tracks("RobotTrack", waypoints) + list(more_lanes))
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
     objs += ground
     objs += tracks

@@ -100,6 +100,23 @@ TEST_F(RaceTest, ARaceToAThousandMetresEndsAtTheFinishAndChecksOut) {
   EXPECT_TRUE(tw.world.app().quitRequested);
 }
 
+// A race's computer runners wear what the user's machine asks for: runners
+// on a treadmill, riders (the odd models) on a resistance machine.
+TEST_F(RaceTest, TheFieldIsDressedForTheUsersMachine) {
+  for (const char* scene :
+       {"S1_OlympicStadium", "S2_Demo_Scene_Lake", "S4_LagoonDemo", "S5_CanyonRun", "S6_SnowForest"})
+    for (const char* machine : {"1", "2"}) {
+      SCOPED_TRACE(std::string(scene) + " on machine type " + machine);
+      tw.host->calls.clear();
+      Start(scene, machine, 1000);
+      ASSERT_GE(Robots().size(), 7u);
+      for (auto* r : Robots()) {
+        ASSERT_TRUE(r->roleManager);
+        EXPECT_EQ(r->roleManager->showIndex % 2, std::string(machine) == "2" ? 1 : 0) << r->gameObject().name();
+      }
+    }
+}
+
 TEST_F(RaceTest, OnTheLakeAResistanceMachineFollowsTheSlope) {
   Start("S2_Demo_Scene_Lake", "2", 5000);
   auto* cart = tw.Find("DollyCart1")->GetComponent<fe::PathCart>();
@@ -145,6 +162,19 @@ TEST_P(LagoonTest, MachineTypePicksTheTrackAndTheMap) {
   auto* track = tw.Find(c.track)->GetComponent<fe::PathTrack>();
   EXPECT_EQ(tw.Find("DollyCart1")->GetComponent<fe::PathCart>()->track.get(), track);
   EXPECT_EQ(tw.Find("FinishLine")->GetComponent<fe::PathCart>()->track.get(), track);
+  // The computer runners race on their lanes beside it: each lane follows
+  // the chosen track a few metres off, never the other one.
+  ASSERT_GE(Robots().size(), 7u);
+  for (auto* r : Robots()) {
+    const fe::PathTrack* lane = r->pathCart->track.get();
+    ASSERT_TRUE(lane) << r->gameObject().name();
+    for (float f : {0.1f, 0.4f, 0.7f}) {
+      const glm::vec3 p = lane->PointAt(lane->length() * f);
+      float nearest = 1e9f;
+      for (float s = 0; s < track->length(); s += 0.5f) nearest = std::min(nearest, glm::length(track->PointAt(s) - p));
+      EXPECT_LT(nearest, 5.f) << r->gameObject().name() << " races away from " << c.track;
+    }
+  }
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(tw.Find("CanvasMain/MiniMap/Map" + std::to_string(i))->activeSelf(), i == c.map) << "map " << i;
   // The runner runs on the chosen track, and the marker follows it on the map.
