@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/HostCalls.h"
+#include "game/host/MachineType.h"
 #include "game/host/PlayerData.h"
 #include "game/workout/ReadingFormat.h"
 #include "game/workout/ScreenShow.h"
@@ -58,8 +59,9 @@ void MachineControls::ShowPanelValues(const StageBean& r) const {
 }
 
 void MachineControls::ShowPanelsFor(const std::string& type) {
-  if (type != "1" && type != "2") return;
-  const bool speedAndSlope = type == "1";
+  const Machine machine = MachineNamed(type);
+  if (machine == Machine::Other) return;
+  const bool speedAndSlope = machine == Machine::Treadmill;
   SetShown(speedSetting, speedAndSlope);
   SetShown(poDuSetting, speedAndSlope);
   SetShown(resistanceSetting, !speedAndSlope);
@@ -81,7 +83,7 @@ void MachineControls::ShowStartOrPause(bool running, bool readyRun, const StageB
     showStart = true;
     showPause = false;
   }
-  if (PlayerData::MachineType() == "2") {
+  if (OnMachine(Machine::Resistance)) {
     showStart = fe::SceneManager::Get().activeSceneName().find("Free") != std::string::npos;
     showPause = false;
   }
