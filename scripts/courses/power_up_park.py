@@ -172,10 +172,10 @@ def build():
             obj("Promenade", children=road(line)),
             obj("Scenery", children=seaside(rng) + park(line, rng)),
             obj("BuffSpots", children=spot_objs),
-            runner_pickups.instance(),
+            runner_pickups.SET.instance(),
             obj("BuffManager", comps=[{"type": "S10BuffManager",
                                        "allCubes": ["BuffSpots/%s" % s["name"] for s in spot_objs],
-                                       "allBuffItems": runner_pickups.links(),
+                                       "allBuffItems": runner_pickups.SET.links(),
                                        "buffs": powerup_effects.links(RUNNER)}]),
             runner((start_x, start_z), start_yaw, children=[powerup_effects.instance()]),
             chase_camera((start_x, start_z), "#3a8ee6", "#e8f4ff", yaw=start_yaw, offset=CAMERA, look_height=1.0)]
@@ -191,7 +191,7 @@ def power_up_screen():
     away with the empty bottom frame, and the two hints keep the screen's own words (collect the bright
     pickups, avoid the dark ones); the power-up panel moves to the top right,
     clear of the runner and of what lies ahead of it."""
-    whole = screen_canvas(boat=False, buff_items=runner_pickups.links(), player=RUNNER)
+    whole = screen_canvas(boat=False, buff_items=runner_pickups.SET.links(), player=RUNNER)
     buttons = child(whole, "Buttons")
     for k in range(6):
         child(buttons, "Button%d" % k)["active"] = False

@@ -30,9 +30,9 @@ def boat_scene(name, comment, templates, light, sky, ground):
     Directional Light; sky: (top, horizon) colours; ground: the colour of
     the ground that travels with the boat."""
     tiles = obj(TILES, children=templates)
-    screen = powerup_screen.instance(boat=True, buff_items=pickups.links(), kayak="PlayerBoat/pht皮划艇",
+    screen = powerup_screen.instance(boat=True, buff_items=pickups.SET.links(), kayak="PlayerBoat/pht皮划艇",
                                      player="PlayerBoat", follower="PlayerBoat#RoadPointMove")
-    objs = [light, tiles, pickups.instance(), player_boat(sky[0], sky[1], ground)]
+    objs = [light, tiles, pickups.SET.instance(), player_boat(sky[0], sky[1], ground)]
     objs += endless.route_follower_skeleton("PlayerBoat", template_paths(TILES, [t["name"] for t in templates]),
                                             PADDLER_ANIMATOR)
     return endless.scene(name, comment, objs, "DollyCart1#CharacterControl", screen)

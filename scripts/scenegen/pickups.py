@@ -5,7 +5,8 @@ with its sign above, drawn at twice its modelled size (about 1.2 m across) so
 that it reads from the boat's camera some way ahead: the friendly ones (0, 2, 4)
 bright and glowing, the hostile ones (1, 3, 5) dark. The route follower
 copies one onto a route point, so a look's origin is the point on the water."""
-from .objects import Piece, mr, obj
+from .objects import mr, obj
+from .pickup_set import PickupSet
 
 LIFT = 0.55  # the sign's centre above the water, before the look's scale
 SCALE = 2.0  # of each look's drawing (the copy's own scale is set to 1 when laid)
@@ -58,22 +59,14 @@ HOSTILE = (1, 3, 5)
 
 
 def look(index):
-    name, ring, sign = LOOKS[index]
-    drawing = obj("Look", scale=[SCALE, SCALE, SCALE],
-                  children=float_ring(ring, "#4a4f57" if index in HOSTILE else "#f4f7fb") + sign())
-    return obj(name, active=False, comps=[{"type": "BuffRotate", "rotationSpeed": 180, "buttonIndex": index}],
-               children=[drawing])
+    _, ring, sign = LOOKS[index]
+    return [obj("Look", scale=[SCALE, SCALE, SCALE],
+                children=float_ring(ring, "#4a4f57" if index in HOSTILE else "#f4f7fb") + sign())]
 
 
-PICKUPS = Piece("BoatPickups", obj("BoatPickups", children=[look(k) for k in range(len(LOOKS))]),
+# The power-up screen's buffItems are its links().
+SET = PickupSet("BoatPickups", "BoatPickups", [name for name, _, _ in LOOKS], 180,
                 "The six pickup templates of the boat courses, inactive (buttonIndex 0 speed, 1 slow, 2 booster, "
-                "3 ink, 4 shield, 5 ice; the hostile 1, 3 and 5 dark), copied onto route points by the route follower.")
-
-
-def instance(name="BoatPickups"):
-    return {"prefab": PICKUPS.name, "name": name}
-
-
-def links(name="BoatPickups"):
-    """The buffItems list of the power-up screen: the six, in buttonIndex order."""
-    return ["%s/%s" % (name, n) for n, _, _ in LOOKS]
+                "3 ink, 4 shield, 5 ice; the hostile 1, 3 and 5 dark), copied onto route points by the route follower.",
+                look)
+PICKUPS = SET.piece

@@ -6,7 +6,8 @@ runner sees it from afar; the friendly ones (0, 2, 4) bright and glowing, the
 hostile ones (1, 3, 5) dark. The manager copies one onto a spot, so a look's
 origin is the point on the path, and the whole look spins about it."""
 from .geometry import v
-from .objects import Piece, mr, obj
+from .objects import mr, obj
+from .pickup_set import PickupSet
 
 LIFT, SIZE = 1.0, 1.0  # the look's centre above the path, its height
 BODY_SCALE = SIZE / 0.72  # the parts below fill a box 0.72 high round their centre
@@ -73,20 +74,13 @@ SPIN = 120  # degrees per second
 
 
 def look(index):
-    name, parts = LOOKS[index]
-    return obj(name, active=False, comps=[{"type": "BuffRotate", "rotationSpeed": SPIN, "buttonIndex": index}],
-               children=[shadow(), obj("Body", pos=(0, LIFT, 0), children=parts(), scale=v(BODY_SCALE, BODY_SCALE, BODY_SCALE))])
+    _, parts = LOOKS[index]
+    return [shadow(), obj("Body", pos=(0, LIFT, 0), children=parts(), scale=v(BODY_SCALE, BODY_SCALE, BODY_SCALE))]
 
 
-PICKUPS = Piece("RunnerPickups", obj("RunnerPickups", children=[look(k) for k in range(len(LOOKS))]),
+# The manager's allBuffItems are its links().
+SET = PickupSet("RunnerPickups", "BuffItems", [name for name, _ in LOOKS], SPIN,
                 "The six pickup templates of the runner's power-up course, inactive (buttonIndex 0 booster, 1 slowing, "
-                "2 speed, 3 whirl, 4 shield, 5 ink; the hostile 1, 3 and 5 dark), copied onto its spots by S10BuffManager.")
-
-
-def instance(name="BuffItems"):
-    return {"prefab": PICKUPS.name, "name": name}
-
-
-def links(name="BuffItems"):
-    """The manager's allBuffItems: the six, in buttonIndex order."""
-    return ["%s/%s" % (name, n) for n, _ in LOOKS]
+                "2 speed, 3 whirl, 4 shield, 5 ink; the hostile 1, 3 and 5 dark), copied onto its spots by S10BuffManager.",
+                look)
+PICKUPS = SET.piece
