@@ -211,7 +211,7 @@ MeshData FaceCorners(const MeshData& m) {
 }
 
 bool IsKnownShape(const std::string& name) {
-  static const char* kShapes[] = {"box", "sphere", "cylinder", "capsule", "plane", "ribbon", "custom"};
+  static const char* kShapes[] = {"box", "sphere", "cylinder", "capsule", "plane", "shadow", "ribbon", "custom"};
   return std::any_of(std::begin(kShapes), std::end(kShapes), [&](const char* s) { return name == s; });
 }
 
@@ -265,7 +265,7 @@ MeshRequest RequestFor(const MeshRenderer& r) {
   } else if (mesh::IsKnownShape(r.mesh)) {
     q.key = r.mesh;
     if (r.mesh == "sphere" && smallRound(r)) q.key = "sphere:small";
-    q.doubleSided = r.mesh == "plane";
+    q.doubleSided = r.mesh == "plane" || r.mesh == "shadow";
   } else {
     q.key = "box";
   }
@@ -275,7 +275,7 @@ MeshRequest RequestFor(const MeshRenderer& r) {
 MeshData BuildMesh(const MeshRenderer& r, std::string* error) {
   if (r.mesh == "sphere") return smallRound(r) ? mesh::Sphere(kSmallSegments, 4) : mesh::Sphere();
   if (r.mesh == "cylinder") return mesh::Cylinder();
-  if (r.mesh == "plane") return mesh::Plane();
+  if (r.mesh == "plane" || r.mesh == "shadow") return mesh::Plane();
   if (r.mesh == "capsule")
     return smallRound(r) ? mesh::Capsule(capsuleRatio(r), kSmallSegments, 2) : mesh::Capsule(capsuleRatio(r));
   if (r.mesh == "ribbon") return mesh::Ribbon(r.points, r.width, r.loop);

@@ -12,6 +12,10 @@ namespace fe {
 // A mesh drawn at its object's placement. `mesh` names the shape:
 //   "box", "sphere", "cylinder", "capsule", "plane"  generated shapes that fit
 //       a unit cube (the plane lies flat, facing up); `size` scales them.
+//   "shadow"  a soft round shade lying flat like the plane: `color` at its
+//       centre with `color.a` as its strength, fading out toward its rim. It
+//       darkens what lies under it (drawn after the solid meshes, before
+//       the see-through ones, and never hidden by the ground it lies on).
 //   "ribbon"  a flat strip of `width` along `points` (object space), closed
 //       into a ring when `loop` is set: a track or a road.
 //   "custom"  triangles from `vertices` and `indices` (three per triangle).

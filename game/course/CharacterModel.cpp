@@ -78,6 +78,11 @@ void CharacterModel::Build() {
     foot->AddComponent<fe::BoxCollider>()->size = {0.11f, 0.07f, 0.26f};
   }
   if (rider) BuildBike(root);
+  // A soft shade on the ground under the feet (and the bike) stands the
+  // person on the ground from any side and in any light. Just above the
+  // ground and the prints laid on it.
+  Part(root, "Shadow", {0, 0.05f, 0}, "shadow", rider ? glm::vec3{0.75f, 1, 1.8f} : glm::vec3{0.8f, 1, 0.95f},
+       {0.04f, 0.05f, 0.08f, 0.55f});
 }
 
 void CharacterModel::BuildBike(fe::SceneObject* root) {

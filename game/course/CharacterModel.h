@@ -14,7 +14,8 @@ class SceneObject;
 // "rider" sits on a bike. The joints are named so CharacterAnimDriver can
 // move them: Body (hips), Body/Torso, .../ShoulderL|R with ElbowL|R,
 // Body/HipL|R with KneeL|R; the feet are "CubeFootL" and "CubeFootR" with
-// box colliders. Every part sits on the layer ray casts skip.
+// box colliders; "Shadow" is the soft shade on the ground under them. Every
+// part sits on the layer ray casts skip.
 class CharacterModel : public fe::Component {
  public:
   std::string style = "runner";

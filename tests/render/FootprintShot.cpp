@@ -56,32 +56,20 @@ int main(int argc, char** argv) {
   check(control != nullptr, "the course has the player's runner");
   if (!control) return 1;
   control->SetSpeed(kRunKmh);
-  const int frames = static_cast<int>(seconds * 60);
-  for (int f = 0; f < frames; ++f) {
-    window->PollEvents(world);
-    world.Step();
-  }
+  shot::stepFrames(session, static_cast<int>(seconds * 60));
   window->Render(world);
   check(window->Screenshot(out), "screenshot written to " + out);
   shot::Picture pic;
   if (!shot::load(out, pic)) return 1;
 
-  const glm::vec2 screen(static_cast<float>(pic.w), static_cast<float>(pic.h));
-  const fe::FrameSetup fs = fe::BuildFrame(world.activeScene(), screen);
-  const glm::mat4 vp = fs.proj * fs.view;
   // The workout screen's panels and buttons cover part of the view.
-  const fe::UiFrame ui = fe::BuildUi(world.activeScene(), screen, fs, {});
-  auto underUi = [&](glm::vec2 at) {
-    for (const fe::UiItem& it : ui.items)
-      if (it.kind == fe::UiItem::kRect && it.color.a > 0.3f && at.x >= it.px.x && at.y >= it.px.y &&
-          at.x < it.px.x + it.px.z && at.y < it.px.y + it.px.w)
-        return true;
-    return false;
-  };
+  const shot::View view = shot::viewOf(world.activeScene(), pic);
+  const glm::vec2 screen = view.screen;
+  const glm::mat4& vp = view.vp;
+  const fe::FrameSetup& fs = view.frame;
   auto pixel = [&](glm::vec3 world, const unsigned char*& px) {
     glm::vec2 at;
-    if (!fe::WorldToScreen(vp, world, screen, at)) return false;
-    if (at.x < 2 || at.y < 2 || at.x >= screen.x - 2 || at.y >= screen.y - 2 || underUi(at)) return false;
+    if (!view.shows(world, at, 2)) return false;
     px = pic.at(static_cast<int>(at.x), static_cast<int>(at.y));
     return true;
   };

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/FrameSetup.h"
+#include "engine/render/UiLayout.h"
 #include "engine/scene/SceneManager.h"
 
 namespace shot {
@@ -66,6 +70,45 @@ inline Session openScene(const std::string& scene) {
   if (!s.world->scenes().LoadSceneNow(scene)) return {};
   s.window = openWindow();
   return s;
+}
+
+// Steps the session's world `frames` frames, with the window's events and
+// without drawing them.
+inline void stepFrames(Session& s, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    s.window->PollEvents(*s.world);
+    s.world->Step();
+  }
+}
+
+// How the scene's frame lands on a screen: its view and projection, and the
+// workout screen's panels and buttons that cover parts of it.
+struct View {
+  glm::vec2 screen{0};
+  fe::FrameSetup frame;
+  glm::mat4 vp{1};
+  fe::UiFrame ui;
+  bool underUi(glm::vec2 at) const {
+    for (const fe::UiItem& it : ui.items)
+      if (it.kind == fe::UiItem::kRect && it.color.a > 0.3f && at.x >= it.px.x && at.y >= it.px.y &&
+          at.x < it.px.x + it.px.z && at.y < it.px.y + it.px.w)
+        return true;
+    return false;
+  }
+  // Where `world` shows, if it is in front of the camera, at least `margin`
+  // pixels inside the screen and under no panel.
+  bool shows(glm::vec3 world, glm::vec2& at, float margin = 0) const {
+    return fe::WorldToScreen(vp, world, screen, at) && at.x >= margin && at.y >= margin && at.x < screen.x - margin &&
+           at.y < screen.y - margin && !underUi(at);
+  }
+};
+inline View viewOf(fe::Scene& scene, const Picture& pic) {
+  View v;
+  v.screen = {static_cast<float>(pic.w), static_cast<float>(pic.h)};
+  v.frame = fe::BuildFrame(scene, v.screen);
+  v.vp = v.frame.proj * v.frame.view;
+  v.ui = fe::BuildUi(scene, v.screen, v.frame, {});
+  return v;
 }
 
 // Runs `frames` frames of the session in its window, then writes the last

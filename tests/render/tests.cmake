@@ -7,6 +7,9 @@ if(TARGET fitengine_window)
   add_executable(footprint_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/FootprintShot.cpp)
   target_include_directories(footprint_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(footprint_shot fitgame_game fitengine fitengine_window)
+  add_executable(shadow_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/ShadowShot.cpp)
+  target_include_directories(shadow_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(shadow_shot fitgame_game fitengine fitengine_window)
   add_executable(depth_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/DepthShot.cpp)
   target_include_directories(depth_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(depth_shot fitgame_game fitengine fitengine_window)
@@ -52,14 +55,20 @@ if(TARGET fitengine_window)
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
   # The runner's footprints show on every course, over the soft ground of
-  # its footprint zone.
+  # its footprint zone, and the runner stands on its shadow.
   set(course_shots)
   foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest)
-    add_test(NAME render.footprints_${course}
-             COMMAND ${render_prefix} $<TARGET_FILE:footprint_shot> --scene ${course}
-                     --out ${shot_dir}/footprints_${course}.png)
-    list(APPEND course_shots render.footprints_${course})
+    foreach(check footprint shadow)
+      add_test(NAME render.${check}s_${course}
+               COMMAND ${render_prefix} $<TARGET_FILE:${check}_shot> --scene ${course}
+                       --out ${shot_dir}/${check}s_${course}.png)
+      list(APPEND course_shots render.${check}s_${course})
+    endforeach()
   endforeach()
+  add_test(NAME render.shadows_S3_FreePark
+           COMMAND ${render_prefix} $<TARGET_FILE:shadow_shot> --scene S3_FreePark --runner FreeRunner
+                   --out ${shot_dir}/shadows_S3_FreePark.png)
+  list(APPEND course_shots render.shadows_S3_FreePark)
   set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
                        render.textured_mesh render.depth_push render.free_park_workout_screen ${course_shots}
                        PROPERTIES TIMEOUT 120 LABELS render)

@@ -49,6 +49,9 @@ layout(location = 7) in float iUnlit;
 layout(location = 8) in vec2 aUv;
 out vec2 vUv;
 #endif
+#ifdef SHADOW
+out vec2 vLocal;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCamForward;
 uniform vec2 uFog;
@@ -73,6 +76,9 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv;
 #endif
+#ifdef SHADOW
+  vLocal = aPos.xz * 2.0;  // -1..1 across the plane
+#endif
   // Fog by depth along the view: linear in position, so exact per pixel
   // from per-corner values however big the triangle.
   vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
@@ -86,7 +92,16 @@ in float vFog;
 flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
+#ifdef SHADOW
+in vec2 vLocal;
+#endif
 void main() {
+#ifdef SHADOW
+  // Full strength over the middle, gone at the rim; it fades with the fog.
+  float edge = 1.0 - smoothstep(0.3, 1.0, length(vLocal));
+  fragColor = vec4(vColor.rgb, vColor.a * edge * (1.0 - clamp(vFog, 0.0, 1.0)));
+  return;
+#endif
 #ifdef TEXTURED
   // Lighting is linear in the colour, so the texel scales the lit colour.
   vec4 texel = texture(uTex, vUv);
@@ -219,6 +234,12 @@ FlatPiece flatPiece(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, float le
 
 bool mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
+bool isShadow(const DrawItem& d) { return d.mesh.key == "shadow"; }
+
+// How far toward the camera a shadow is pulled, in steps of depth, so the
+// ground it lies on never shows through it.
+constexpr int kShadowPullSteps = 8;
+
 // How many steps of depth each layer of a stack is pushed back by.
 constexpr int kDepthStepsPerLayer = 4;
 
@@ -242,6 +263,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint p : row)
       if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (shadowProgram_) glDeleteProgram(shadowProgram_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
@@ -257,6 +279,8 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
     }
   skyProgram_ = LinkProgram(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
+  shadowProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SHADOW\n") + kLighting);
+  if (!shadowProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   offsetUnitsPerStep_ = OffsetUnitsPerStep();
@@ -289,6 +313,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   m.lastUsed = frame_;
   m.count = static_cast<GLsizei>(data.indices.size());
   m.faceNormals = hasFaceNormals(data);
+  m.shadow = isShadow(item);
   if (!data.positions.empty()) m.lo = m.hi = data.positions[0];
   for (auto& p : data.positions) {
     m.lo = glm::min(m.lo, p);
@@ -355,7 +380,9 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   // then throws away the hidden parts of the layers below before shading.
   std::vector<size_t> order(frame.items.size());
   std::iota(order.begin(), order.end(), 0);
-  auto transparent = [&](size_t i) { return frame.items[i].color.a < 0.999f; };
+  // Shadows are blended whatever their strength, before the rest that is.
+  auto shadow = [&](size_t i) { return isShadow(frame.items[i]); };
+  auto transparent = [&](size_t i) { return frame.items[i].color.a < 0.999f || shadow(i); };
   levels_.assign(frame.items.size(), std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < frame.items.size(); ++i)
     if (!transparent(i))
@@ -363,6 +390,7 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   auto flat = [&](size_t i) { return !std::isnan(levels_[i]); };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     if (transparent(a) != transparent(b)) return !transparent(a);
+    if (shadow(a) != shadow(b)) return shadow(a);
     if (flat(a) != flat(b)) return !flat(a);
     if (flat(a) && levels_[a] != levels_[b]) return levels_[a] > levels_[b];
     return frame.items[a].mesh.key < frame.items[b].mesh.key;
@@ -473,19 +501,18 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  for (auto& row : programs_)
-    for (GLuint p : row) {
-      glUseProgram(p);
-      uniformMat(p, "uViewProj", vp);
-      uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
-      uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
-      uniform3(p, "uAmbient", f.ambient);
-      uniform3(p, "uSkyColor", f.skyTop);
-      uniform3(p, "uFogColor", f.fogColor);
-      uniform3(p, "uCamPos", f.cameraPosition);
-      uniform3(p, "uCamForward", f.cameraForward);
-      glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
-    }
+  for (GLuint p : {programs_[0][0], programs_[0][1], programs_[1][0], programs_[1][1], shadowProgram_}) {
+    glUseProgram(p);
+    uniformMat(p, "uViewProj", vp);
+    uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
+    uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
+    uniform3(p, "uAmbient", f.ambient);
+    uniform3(p, "uSkyColor", f.skyTop);
+    uniform3(p, "uFogColor", f.fogColor);
+    uniform3(p, "uCamPos", f.cameraPosition);
+    uniform3(p, "uCamForward", f.cameraForward);
+    glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
+  }
   GLuint current = programs_[1][0];
   glUseProgram(current);
 
@@ -516,7 +543,8 @@ void GlRenderer::drawBatches() {
   };
   for (const Batch& b : batches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
-    if (const GLuint p = programs_[b.mesh->faceNormals][b.mesh->tex != 0]; p != current) {
+    if (const GLuint p = b.mesh->shadow ? shadowProgram_ : programs_[b.mesh->faceNormals][b.mesh->tex != 0];
+        p != current) {
       current = p;
       glUseProgram(p);
     }
@@ -529,7 +557,10 @@ void GlRenderer::drawBatches() {
     // A mirrored placement (a left footprint is the right one scaled by -1)
     // turns the winding round: its outside faces the other way.
     glFrontFace(kFrontFaceClockwise != b.mirrored ? GL_CW : GL_CCW);
-    if (b.depthSteps > 0) {
+    if (b.mesh->shadow) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(0, -static_cast<float>(kShadowPullSteps) * offsetUnitsPerStep_);
+    } else if (b.depthSteps > 0) {
       // Steps of depth, not of the surface's slope: a slope-scaled push grows
       // without bound at grazing angles and would sink a layer under a
       // sloped road a centimetre below it.

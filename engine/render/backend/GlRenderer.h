@@ -49,6 +49,7 @@ class GlRenderer {
     long lastUsed = 0;
     glm::vec3 lo{0}, hi{0};    // object-space bounds
     bool faceNormals = false;  // lit per corner: see hasFaceNormals
+    bool shadow = false;       // a soft shade laid on what is under it
     GLuint tex = 0;            // the mesh's own texture, if it has one
     std::vector<Chunk> chunks;
   };
@@ -70,7 +71,7 @@ class GlRenderer {
   void freeMesh(GpuMesh& m);
 
   GLuint programs_[2][2] = {};  // [lit per corner][textured]
-  GLuint skyProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
   std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest
