@@ -43,8 +43,8 @@ std::vector<std::string> BuildScenesPlacing(const std::string& prefab) {
   return out;
 }
 
-std::string SceneCaseName(const std::string& scene) {
-  std::string out = scene;
+std::string CaseNameOf(const std::string& text) {
+  std::string out = text;
   for (char& c : out)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return out;

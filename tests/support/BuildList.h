@@ -17,13 +17,13 @@ std::vector<std::string> BuildList();
 // places the "FinishLine", a kayak course the "BoatPickups").
 std::vector<std::string> BuildScenesPlacing(const std::string& prefab);
 
-// A parameterised case named after its scene: test names are letters,
-// digits and underscores.
-std::string SceneCaseName(const std::string& scene);
+// A parameterised case's name made from any text (a scene's name, a case's
+// values): test names hold letters, digits and underscores only.
+std::string CaseNameOf(const std::string& text);
 
 template <class P>
 std::string SceneParamName(const ::testing::TestParamInfo<P>& info) {
-  return SceneCaseName(info.param);
+  return CaseNameOf(info.param);
 }
 
 }  // namespace fe::test

@@ -32,7 +32,7 @@ inline std::vector<CourseAndMachine> CoursesAndMachines() {
 }
 
 inline std::string CaseName(const ::testing::TestParamInfo<CourseAndMachine>& info) {
-  return fe::test::SceneCaseName(info.param.scene) + "_type" + info.param.machineType;
+  return fe::test::CaseNameOf(info.param.scene) + "_type" + info.param.machineType;
 }
 
 }  // namespace course_test

@@ -186,6 +186,10 @@ TEST_P(LagoonTest, MachineTypePicksTheTrackAndTheMap) {
 
 INSTANTIATE_TEST_SUITE_P(RaceCases, LagoonTest,
                          ::testing::Values(LagoonCase{nullptr, "DollyTrack1", 2}, LagoonCase{"1", "DollyTrack1", 2},
-                                           LagoonCase{"2", "DollyTrack2", 3}));
+                                           LagoonCase{"2", "DollyTrack2", 3}),
+                         [](const auto& info) {
+                           return info.param.machine ? std::string("type") + info.param.machine
+                                                     : std::string("no_type");
+                         });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "game/GameTest.h"
 #include "game/course/SlopeTools.h"
 #include "game/host/PlayerData.h"
+#include "support/BuildList.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -83,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(SlopeToolsCases, SlopeToolsPitch,
                          ::testing::Values(PitchCase{4.9f, "2", {}}, PitchCase{7, "2", {"setResistance 10"}},
                                            PitchCase{12, "2", {"setResistance 20"}},
                                            PitchCase{352, "2", {"setResistance 10"}}, PitchCase{12, "1", {}},
-                                           PitchCase{352, "1", {}}));
+                                           PitchCase{352, "1", {}}),
+                         [](const auto& info) {
+                           return fe::test::CaseNameOf(
+                               fmt::format("pitch{}_type{}", info.param.pitch, info.param.machine));
+                         });
 
 TEST_F(SlopeToolsTest, EachChangeIsSentOnceAndOnlyOnTenthFrames) {
   Machine("2");

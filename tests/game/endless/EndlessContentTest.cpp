@@ -282,7 +282,8 @@ TEST_P(RouteContent, UnderWayThePlayerStaysOnTheSurfaceOfTheLaidTiles) {
   EXPECT_GT(glm::length(follower->transform().position() - start), 300.f) << "two minutes at 3.3 m/s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endless, RouteContent, testing::ValuesIn(kRouteScenes));
+INSTANTIATE_TEST_SUITE_P(Endless, RouteContent, testing::ValuesIn(kRouteScenes),
+                         [](const auto& info) { return fe::test::CaseNameOf(info.param.name); });
 
 // The kayak: its two looks swapped by the boat's state, its paddler paddling
 // with the machine's speed, the screen's pickup templates.
@@ -437,7 +438,8 @@ TEST_P(ScreenContent, TheScreensPiecesKeepClearOfTheWorkoutPanels) {
   EXPECT_GT(pieces, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endless, ScreenContent, testing::ValuesIn(kScreenScenes));
+INSTANTIATE_TEST_SUITE_P(Endless, ScreenContent, testing::ValuesIn(kScreenScenes),
+                         [](const auto& info) { return fe::test::CaseNameOf(info.param.name); });
 
 // The trail: every tile's ground is its RoadCollider children and nothing
 // else on it collides; walking the laid trail keeps seven tiles laid and
