@@ -4,7 +4,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure setup bench clean
+.PHONY: run test build game configure setup bench clean
 
 setup: build/.setup-done
 build/.setup-done: scripts/setup
@@ -14,10 +14,16 @@ build/.setup-done: scripts/setup
 configure: setup
 	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET)
 
+# Everything: the game, its libraries, every test program and benchmark.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone, for make run: about half of what build does (no test
+# programs, no benchmarks).
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target fitgame
+
+run: game
 	$(BUILD)/app/fitgame $(ARGS)
 
 test: build
