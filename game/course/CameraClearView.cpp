@@ -163,8 +163,8 @@ bool CameraClearView::FarFrom(Unit& u, const Line& line, uint64_t since) const {
   const glm::vec3 aside = off - line.along * t;
   const float clear = reach + radius * 1.7321f + slack;
   if (glm::dot(aside, aside) <= clear * clear) return false;
-  const float near = reach + nearRadius + slack;
-  return !u.runner || glm::dot(off, off) > near * near;
+  const float near = reach + std::max(nearRadius, nearFade) + slack;
+  return !u.grows || glm::dot(off, off) > near * near;
 }
 
 void CameraClearView::Start() {
@@ -250,8 +250,9 @@ void CameraClearView::Visit(Unit& u, unsigned long tree, const Line& line, glm::
   // Most units stand far from the line to the runner: their reach says so
   // without placing each of their parts.
   const bool inWay = !FarFrom(u, line, since) && InTheWay(u, eye, look, nearest);
+  const bool close = u.grows && nearest < nearFade;
   u.hidden = u.runner && nearest < nearRadius;
-  u.fade = inWay ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
+  u.fade = inWay || close ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
   Apply(u);
 }
 
@@ -304,6 +305,7 @@ FE_REGISTER(CameraClearView) {
       .Field("lookHeight", &CameraClearView::lookHeight)
       .Field("radius", &CameraClearView::radius)
       .Field("nearRadius", &CameraClearView::nearRadius)
+      .Field("nearFade", &CameraClearView::nearFade)
       .Field("fadedAlpha", &CameraClearView::fadedAlpha)
       .Field("fadeSpeed", &CameraClearView::fadeSpeed);
 }

@@ -13,9 +13,12 @@
 
 // Keeps the player's runner in view of the main camera: scenery, robots or
 // the finish arch standing between the camera and the runner fade to
-// `fadedAlpha` while they do, and a robot that comes within `nearRadius` of
-// the camera (a lane passing through the rig, or right in front of the lens)
-// is not drawn at all, nor its name label, until it is clear again.
+// `fadedAlpha` while they do. A runner or the arch that comes within
+// `nearFade` of the camera fades too, wherever it stands (beside the camera
+// it would fill the screen's edge, cut by the near plane), and a robot that
+// comes within `nearRadius` (a lane passing through the rig, or right in
+// front of the lens) is not drawn at all, nor its name label, until it is
+// clear again.
 //
 // What may stand in the way is listed as units, each faded as a whole: every
 // child of the objects in `containers` (the trees of "Scenery"), the objects
@@ -32,6 +35,7 @@ class CameraClearView : public fe::Component {
   float lookHeight = 1.1f;  // the point of the runner kept in view
   float radius = 0.45f;     // how wide the view kept clear is round the line to it
   float nearRadius = 1.4f;
+  float nearFade = 3.f;
   float fadedAlpha = 0.25f;
   float fadeSpeed = 4;  // of the fade, per second
 

@@ -67,6 +67,29 @@ TEST_F(CameraClearViewTest, ARobotAtTheCameraIsNotDrawnNorItsName) {
   EXPECT_FLOAT_EQ(Renderer("Robot/Body")->color.a, 1);
 }
 
+// A robot that comes near the camera off the line to the runner (beside
+// the camera, a lane passing it) fades with its name; one level with the
+// runner is drawn as it is.
+TEST_F(CameraClearViewTest, ARobotBesideTheCameraFadesWithItsName) {
+  struct Case {
+    glm::vec3 at;
+    bool faded;
+    const char* what;
+  } cases[] = {{{2, 0, -8}, true, "beside the camera"},
+               {{2.4f, 0, -6.5f}, true, "just ahead of the camera, at the screen's edge"},
+               {{1.2f, 0, 0}, false, "level with the runner, a lane over"},
+               {{4.5f, 0, -8}, false, "far enough aside"}};
+  auto* label = tw.Find("Robot/Label")->GetComponent<fe::Canvas>();
+  for (const Case& c : cases) {
+    tw.Find("Robot")->transform().setPosition(c.at);
+    tw.Seconds(0.5);
+    EXPECT_EQ(view->FadeOf(tw.Find("Robot")), c.faded ? 1.f : 0.f) << c.what;
+    EXPECT_TRUE(Renderer("Robot/Body")->visible) << c.what << ": faded, not hidden";
+    EXPECT_FLOAT_EQ(Renderer("Robot/Body")->color.a, c.faded ? 0.2f : 1.f) << c.what;
+    EXPECT_EQ(label->enabled(), !c.faded) << c.what;
+  }
+}
+
 }  // namespace
 
 // A unit whose own origin stands far off still fades when a part of it
