@@ -13,6 +13,7 @@
 #include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/ftms/Scan.h"
+#include "app/history/HistoryCommands.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -72,6 +73,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (o.listScenes) return ListScenes(o);
   if (o.checkContent) return CheckContentCommand(o);
   if (o.scanMachines) return ScanMachinesCommand(o);
+  if (WantsHistoryCommand(o)) return RunHistoryCommand(o);
 
   std::optional<ReplayFile> replayFile;
   if (!o.replay.empty()) {
@@ -112,6 +114,12 @@ int RunApp(const std::vector<std::string>& args) {
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
   session.output().AddSink(LineOutput::Stdout());
   session.PrintLog(true);
+
+  // A replayed run is a workout already kept, unless a history is named for it.
+  if (!o.noHistory && (o.replay.empty() || !o.historyDb.empty())) {
+    std::string error;
+    if (!session.SetHistory(HistoryPathOf(o), error)) fe::log::Line("history: " + error + "; no workouts are kept");
+  }
 
   Protocol protocol(session);
   session.SetInputRunner([&protocol](const std::string& line) { protocol.RunRecordedInput(line); });

@@ -78,6 +78,8 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--workout-out FILE] [--platform android|desktop] [--screenshot FILE]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
                [--debug-ui] [--check-content] [--list-scenes] [--help]
+               [--history-db FILE | --no-history]
+       fitgame --history | --history-delete ID | --export ID|last --format tcx|fit [--out FILE]
 
   --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one)
   --headless           no window: fixed-step frames, protocol lines on standard output
@@ -120,6 +122,13 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --debug-ui           show the courses' debug screen and the 测试 button (F3 in the game)
   --check-content      load every scene of the build list, report what is missing
   --list-scenes        print the build list, one "INDEX NAME" a line
+  --history-db FILE    the workout history (default $XDG_DATA_HOME/fitgame/workouts.db)
+  --no-history         keep no history of this run's workouts
+  --history            print the kept workouts, one a line: id, date, scene, distance, time,
+                       average speed, place
+  --history-delete ID  remove one workout from the history
+  --export ID|last     write a workout for training sites: --format tcx or fit, into
+                       --out FILE (default workout-ID.tcx or .fit in the current folder)
   --help               this text
 
 Line protocol (stdio, tcp, --script): "<Operation> <text>" or "<ObjectPath>:<Operation> <text>"
@@ -139,6 +148,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--list-scenes", [&] { o.listScenes = true; }},
       {"--debug-ui", [&] { o.debugUi = true; }},
       {"--scan-machines", [&] { o.scanMachines = true; }},
+      {"--no-history", [&] { o.noHistory = true; }},
+      {"--history", [&] { o.listHistory = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -244,6 +255,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--script", text("--script", "a file", o.script)},
       {"--content", text("--content", "a folder", o.contentDir)},
       {"--java-classpath", text("--java-classpath", "a class path", o.javaClassPath)},
+      {"--history-db", text("--history-db", "a file", o.historyDb)},
+      {"--history-delete",
+       [&](const std::string& v) -> std::string {
+         long long n;
+         if (!ParseWhole(v, n) || n <= 0) return "--history-delete: expected a workout id, got " + v;
+         o.historyDelete = n;
+         return {};
+       }},
+      {"--export",
+       [&](const std::string& v) -> std::string {
+         long long n;
+         if (v != "last" && (!ParseWhole(v, n) || n <= 0)) return "--export: expected a workout id or last, got " + v;
+         o.exportWhich = v;
+         return {};
+       }},
+      {"--format", choice("--format", "tcx", "fit", o.exportFormat)},
+      {"--out", text("--out", "a file", o.exportOut)},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -286,6 +314,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--screenshot needs a window: drop --headless";
   else if (o.hrAddress && o.host != HostKind::Ftms)
     r.error = "--hr needs --host ftms";
+  else if (o.noHistory && !o.historyDb.empty())
+    r.error = "--history-db and --no-history exclude each other";
+  else if (o.exportWhich.empty() != o.exportFormat.empty())
+    r.error = "--export and --format go together";
+  else if (!o.exportOut.empty() && o.exportWhich.empty())
+    r.error = "--out names the file of an --export";
+  else if (o.noHistory && (o.listHistory || o.historyDelete || !o.exportWhich.empty()))
+    r.error = "--no-history leaves nothing to list, delete, or export";
   else
     r.error = CheckRunFiles(o);
   if (!r.ok()) return r;

@@ -37,6 +37,13 @@ struct Options {
   std::string script;
   std::string contentDir;
   std::string javaClassPath;
+  std::string historyDb;  // empty: the default file
+  bool noHistory = false;
+  bool listHistory = false;
+  std::optional<long long> historyDelete;
+  std::string exportWhich;   // a workout id or "last"; empty: no export
+  std::string exportFormat;  // "tcx" or "fit"
+  std::string exportOut;     // empty: workout-ID.FORMAT in the current folder
   bool checkContent = false;
   bool listScenes = false;
   bool debugUi = false;  // the courses' debug screen and test button shown

@@ -65,6 +65,8 @@ std::string CheckRunFiles(const Options& o) {
   files.Output("--record", o.record);
   files.Output("--workout-out", o.workoutOut);
   files.Output("--screenshot", o.screenshot);
+  files.Output("--history-db", o.historyDb);
+  files.Output("--out", o.exportOut);
   return files.Check();
 }
 

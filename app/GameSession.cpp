@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "app/Recorder.h"
+#include "app/history/HistoryRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameState.h"
+#include "game/host/WorkoutLog.h"
 
 namespace fitgame {
 namespace {
@@ -49,6 +51,19 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
   world_.app().onQuit.Add([this] { CheckEnd(); });
   world_.app().onUnload.Add([this] { CheckEnd(); });
   SetHost(nullptr);
+}
+
+GameSession::LogSlot::~LogSlot() { WorkoutLog::Set(nullptr); }
+
+bool GameSession::SetHistory(const std::optional<std::string>& path, std::string& error) {
+  WorkoutLog::Set(nullptr);
+  history_.reset();
+  if (!path) return true;
+  auto recorder = history::HistoryRecorder::Open(path->empty() ? history::DefaultPath() : *path, error);
+  if (!recorder) return false;
+  history_ = recorder;
+  WorkoutLog::Set(std::move(recorder));
+  return true;
 }
 
 GameSession::~GameSession() {

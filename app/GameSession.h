@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace fitgame {
 
 class Recorder;
 class ReplayPlayer;
+namespace history {
+class HistoryRecorder;
+}
 
 struct SessionOptions {
   double fps = 60;
@@ -47,6 +51,12 @@ class GameSession {
 
   // Every host call goes through `inner`, after a "host ..." out line.
   void SetHost(std::shared_ptr<fe::HostBridge> inner);
+  // Keeps this session's workouts in the file at `path` ("" for the default
+  // file); nullopt keeps none. False with the reason when the file is
+  // refused; the session then keeps none.
+  bool SetHistory(const std::optional<std::string>& path, std::string& error);
+  history::HistoryRecorder* history() { return history_.get(); }
+
   // Engine log lines become "log ..." out lines while this is on.
   void PrintLog(bool on);
 
@@ -91,6 +101,12 @@ class GameSession {
   double fps_;
   // Before the world: its teardown (OnDestroy steps) may still write lines.
   LineOutput output_;
+  // Before the world too: its teardown closes the workout being kept. The
+  // game's slot is emptied once the world is gone.
+  struct LogSlot {
+    ~LogSlot();
+  } logSlot_;
+  std::shared_ptr<history::HistoryRecorder> history_;
   fe::World world_;
   std::vector<std::function<void(double)>> tickers_;
   Recorder* recorder_ = nullptr;

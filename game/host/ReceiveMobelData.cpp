@@ -10,6 +10,7 @@
 #include "game/host/FreeRunnerTarget.h"
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
+#include "game/host/WorkoutLog.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
 fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
@@ -36,6 +37,7 @@ void ReceiveMobelData::ReceiveData(const std::string& str) {
   if (!freeRunnerTakesSpeed(record->speed)) runnerSetSpeed(record->speed);
   mainUI->isReadyRun = false;
   PlayerData::stageBean = record;
+  keepReading(*record);
 }
 
 void ReceiveMobelData::ReceiveUserInfo(const std::string& str) {
@@ -109,8 +111,23 @@ void ReceiveMobelData::Start() {
 }
 
 void ReceiveMobelData::OnDestroy() {
+  if (WorkoutLog* log = WorkoutLog::Get()) log->Closed();
   actReceiveSceneInfo.Clear();
   actReceiveControl.Clear();
+}
+
+void ReceiveMobelData::keepReading(const StageBean& reading) {
+  WorkoutLog* log = WorkoutLog::Get();
+  if (!log) return;
+  WorkoutLog::Start start;
+  start.scene = fe::SceneManager::Get().activeSceneName();
+  start.machineType = PlayerData::MachineType();
+  if (PlayerData::userData) start.userName = TextOf(PlayerData::userData->userName);
+  if (const auto& info = PlayerData::sceneInfo) {
+    start.hasFinish = info->endPoint;
+    start.targetDistance = info->endPoint ? info->pointDistance : 0;
+  }
+  log->Reading(start, reading);
 }
 
 // ---- forwards to the course's actors ----

@@ -51,6 +51,8 @@ class ReceiveMobelData : public fe::Component {
   void runnerSetSpeed(float kmh);
   void runnerSetUserData(const std::shared_ptr<UserData>& user);
   void miniMapUpDate();
+  // Hands an applied reading to the workout log, with what the workout is.
+  void keepReading(const StageBean& reading);
   // CloseAndCheckout and PauseMachine: the screen's checkout, or without a
   // screen just stop the machine and quit.
   void endWorkout(const char* operation);

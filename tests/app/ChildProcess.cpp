@@ -8,17 +8,39 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace apptest {
+namespace {
+
+// The children's data folder: their workout history goes here, not into the
+// home of whoever runs the tests. One per test program, removed as it ends.
+const std::string& ChildDataHome() {
+  static const std::string dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/fitgame-test-home-" + std::to_string(getpid());
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ChildDataHome(), ec);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
+  const std::string& dataHome = ChildDataHome();
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     for (const auto& e : env) {
       const size_t eq = e.find('=');
       setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);

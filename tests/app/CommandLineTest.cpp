@@ -121,6 +121,14 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--record", "x", "--replay", "x"}, "name the same file"},
+      {{"--history-delete", "0"}, "--history-delete: expected a workout id"},
+      {{"--history-delete", "2x"}, "--history-delete: expected a workout id"},
+      {{"--export", "first", "--format", "fit"}, "--export: expected a workout id or last"},
+      {{"--export", "last"}, "--export and --format go together"},
+      {{"--export", "1", "--format", "gpx"}, "--format: expected tcx or fit"},
+      {{"--out", "w.fit"}, "--out names the file of an --export"},
+      {{"--no-history", "--history-db", "a.db"}, "--history-db and --no-history exclude each other"},
+      {{"--no-history", "--history"}, "--no-history leaves nothing"},
   };
   for (const auto& c : cases) {
     auto r = ParseCommandLine(c.args);
@@ -153,13 +161,29 @@ TEST(CommandLine, AMachineHostTakesAnAddressAsBluezWritesIt) {
   EXPECT_EQ(ParseCommandLine({"--scan-machines"}).options.scanSeconds, 5);
 }
 
+TEST(CommandLine, HistoryCommandsParse) {
+  auto r = ParseCommandLine({"--history-db", "w.db", "--export", "last", "--format", "fit", "--out", "a.fit"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.historyDb, "w.db");
+  EXPECT_EQ(r.options.exportWhich, "last");
+  EXPECT_EQ(r.options.exportFormat, "fit");
+  EXPECT_EQ(r.options.exportOut, "a.fit");
+  r = ParseCommandLine({"--history-delete", "12"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.historyDelete, 12);
+  r = ParseCommandLine({"--no-history", "--headless"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.noHistory);
+}
+
 TEST(CommandLine, HelpNamesEveryFlag) {
   const std::string help = fitgame::HelpText();
-  for (const char* flag :
-       {"--scene",      "--headless",    "--seconds",    "--frames",        "--fps",           "--seed",
-        "--host",       "--user",        "--scene-info", "--machine-type",  "--auto-speed",    "--platform",
-        "--screenshot", "--record",      "--replay",     "--script",        "--check-content", "--list-scenes",
-        "--reading-hz", "--workout-out", "--hr",         "--scan-machines", "--scan-seconds"})
+  for (const char* flag : {"--scene",      "--headless",       "--seconds",      "--frames",     "--fps",
+                           "--seed",       "--host",           "--user",         "--scene-info", "--machine-type",
+                           "--auto-speed", "--platform",       "--screenshot",   "--record",     "--replay",
+                           "--script",     "--check-content",  "--list-scenes",  "--reading-hz", "--workout-out",
+                           "--hr",         "--scan-machines",  "--scan-seconds", "--history-db", "--no-history",
+                           "--history",    "--history-delete", "--export",       "--format",     "--out"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

@@ -4,6 +4,14 @@ if(TARGET app_tests)
   add_dependencies(app_tests fitgame)
   target_compile_definitions(app_tests PRIVATE FITGAME_EXE="$<TARGET_FILE:fitgame>"
                              FITGAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The export tests decode our FIT files with Garmin's FIT SDK for
+  # JavaScript, which scripts/setup installs with npm outside the sources.
+  find_program(FITGAME_NODE node)
+  if(NOT FITGAME_NODE)
+    set(FITGAME_NODE "")
+  endif()
+  set(FITGAME_FITSDK_DIR "$ENV{HOME}/.cache/fitgame/fitsdk" CACHE PATH "Where npm installed @garmin/fitsdk")
+  target_compile_definitions(app_tests PRIVATE FITGAME_NODE="${FITGAME_NODE}" FITGAME_FITSDK_DIR="${FITGAME_FITSDK_DIR}")
   # The C interface must compile as C.
   add_library(app_c_header_check OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/app/CApiCompilesAsC.c)
   target_include_directories(app_c_header_check PRIVATE ${CMAKE_SOURCE_DIR}/include)
