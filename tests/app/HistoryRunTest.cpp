@@ -220,7 +220,7 @@ TEST(HistoryRun, DeleteRemovesOneWorkoutAndRefusalsSayWhy) {
       {{"--history-db", apptest::TempPath("none.db"), "--export", "last", "--format", "fit"},
        1,
        "no workout history at"},
-      {{"--history-db", db, "--export", "last", "--format", "fit", "--out", db}, 2, "--out names the history itself"},
+      {{"--history-db", db, "--export", "last", "--format", "fit", "--out", db}, 2, "name the same file"},
   };
   for (const auto& c : cases) {
     auto r = RunFitgame(c.args);
