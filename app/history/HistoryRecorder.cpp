@@ -103,7 +103,7 @@ void HistoryRecorder::Finished(int place) {
   if (!current_ || over_) return;
   over_ = true;
   current_->finished = true;
-  current_->place = place;
+  if (place > 0) current_->place = place;
   writer_.Totals(serial_, *current_);
 }
 

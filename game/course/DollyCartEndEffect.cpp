@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "game/course/CharacterControl.h"
 #include "game/course/PlayerRunner.h"
-#include "game/course/RaceStanding.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WorkoutLog.h"
 #include "game/workout/MainUI.h"
@@ -23,13 +22,6 @@ constexpr float kReach = 1.0f;
 
 CharacterControl* RunnerOf(const fe::Ref<fe::PathCart>& cart) {
   return cart ? cart->GetComponent<CharacterControl>() : nullptr;
-}
-
-// The place the race's standing shows; first when the course keeps none.
-int StandingPlace() {
-  for (auto* o : fe::World::Get().activeScene().AllObjects())
-    if (auto* s = o->GetComponent<RaceStanding>()) return s->place();
-  return 1;
 }
 }  // namespace
 
@@ -64,7 +56,7 @@ void DollyCartEndEffect::Update() {
 
 void DollyCartEndEffect::Finish() {
   PlayEffect();
-  if (WorkoutLog* log = WorkoutLog::Get()) log->Finished(StandingPlace());
+  if (WorkoutLog* log = WorkoutLog::Get()) log->Finished(PlayerData::racePlace);
   MainUI* ui = MainUI::_this.get();
   if (ui) {
     ui->pauseMachine();

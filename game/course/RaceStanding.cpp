@@ -51,6 +51,7 @@ void RaceStanding::Update() {
   const int target = std::max(0, PlayerData::sceneInfo->pointDistance);
   const int covered = PlayerData::stageBean ? ParseInt(PlayerData::stageBean->distance).value_or(0) : 0;
   done_ = target > 0 ? std::clamp(static_cast<float>(covered) / static_cast<float>(target), 0.f, 1.f) : 0;
+  PlayerData::racePlace = place_;
   if (textPlace) textPlace->text = "第" + std::to_string(place_) + "名";
   if (textLeft) textLeft->text = "距终点：" + std::to_string(std::max(0, target - covered)) + "m";
   if (barFill && barBG) barFill->size.x = barBG->size.x * done_;

@@ -22,6 +22,7 @@ std::shared_ptr<ControlData> PlayerData::controlData = std::make_shared<ControlD
 std::shared_ptr<SceneInfo> PlayerData::sceneInfo = std::make_shared<SceneInfo>();
 PlayerData::GameMode PlayerData::gameMode = PlayerData::GameMode::OldLoopMode;
 bool PlayerData::isIndulgeModel = false;
+int PlayerData::racePlace = 0;
 
 const std::string& PlayerData::MachineType() {
   static const std::string none;
@@ -54,4 +55,5 @@ void PlayerData::Reset() {
   sceneInfo = std::make_shared<SceneInfo>();
   gameMode = GameMode::OldLoopMode;
   isIndulgeModel = false;
+  racePlace = 0;
 }

@@ -19,6 +19,9 @@ struct PlayerData {
   static std::shared_ptr<SceneInfo> sceneInfo;
   static GameMode gameMode;
   static bool isIndulgeModel;
+  // The player's place in the race as the standing last worked it out; 0
+  // before any (a course without a standing).
+  static int racePlace;
 
   // Sets InfiniteLoopMode when the active scene's name contains one of the
   // endless-mode markers; otherwise leaves the mode as it was.

@@ -31,7 +31,7 @@ class WorkoutLog {
   // The first reading of a workout starts it; a reading of a later second
   // adds a sample.
   virtual void Reading(const Start& start, const StageBean& reading) = 0;
-  // The user crossed the finish line in `place` (1 is first).
+  // The user crossed the finish line in `place` (1 is first; 0 unknown).
   virtual void Finished(int place) = 0;
   // The workout is over (its screen is gone); the next reading starts another.
   virtual void Closed() = 0;
