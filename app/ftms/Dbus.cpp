@@ -7,6 +7,10 @@ namespace {
 
 // D-Bus nests at most 64 containers; a value deeper than that is not read.
 constexpr int kMaxDepth = 64;
+constexpr long kMaxReceivedBytes = 4L << 20;
+// Messages handed on in one Pump: a flood cannot keep the caller from its
+// other work (connecting, writing the control point).
+constexpr int kMaxPerPump = 2000;
 
 template <class T>
 T Basic(DBusMessageIter* it) {
@@ -179,6 +183,9 @@ std::unique_ptr<Bus> Bus::System(std::string& error) {
     return nullptr;
   }
   dbus_connection_set_exit_on_disconnect(c, FALSE);
+  // What a flooding device can make us hold: past this libdbus reads no
+  // more from the socket until we caught up (the bus then holds or drops).
+  dbus_connection_set_max_received_size(c, kMaxReceivedBytes);
   auto impl = std::make_unique<Impl>();
   impl->conn = c;
   return std::unique_ptr<Bus>(new Bus(std::move(impl)));
@@ -234,7 +241,9 @@ void Bus::Pump(int ms, const std::function<void(const DSignal&)>& on) {
   // Messages already read (during a call) come first, without waiting.
   if (dbus_connection_get_dispatch_status(impl_->conn) != DBUS_DISPATCH_DATA_REMAINS)
     dbus_connection_read_write(impl_->conn, ms);
-  while (DBusMessage* m = dbus_connection_pop_message(impl_->conn)) {
+  for (int count = 0; count < kMaxPerPump; ++count) {
+    DBusMessage* m = dbus_connection_pop_message(impl_->conn);
+    if (!m) break;
     if (dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_SIGNAL) {
       DSignal s;
       const char* p = dbus_message_get_path(m);

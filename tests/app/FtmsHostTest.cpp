@@ -1,6 +1,7 @@
 // The Bluetooth machine host end to end, against a stand-in for BlueZ on a
 // private bus (tests/app/bluez/fake_bluez.py): the scan, a treadmill
 // workout, a bike on the river, a dropped link and a hostile device.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -163,6 +164,54 @@ TEST(FtmsHostEndToEnd, ABikeOnTheRiverMovesTheBoatAtTheMachinesSpeed) {
   ASSERT_GE(readings.size(), 2u);
   EXPECT_EQ(readings.back()["cadence"], "80");
   hosts.Stop();
+}
+
+TEST(FtmsHostEndToEnd, ABikesResistanceGoesOntoTheRangeItSupports) {
+  FakeBluez bluez;
+  ASSERT_TRUE(bluez.ready());
+  // A race: its countdown starts the machine; then the panel's +.
+  const std::string script = apptest::TempPath("resistance.txt");
+  apptest::WriteFile(script, "@seconds 8\n@click CanvasMain/resistanceSetting/Add\n@seconds 1\n");
+  auto r = RunFitgame(
+      {"--headless", "--scene", "S1_OlympicStadium", "--host", std::string("ftms:") + kBike, "--script", script}, "",
+      60000, {bluez.Env()});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  const auto set = r.Starting("host setResistance ");
+  ASSERT_FALSE(set.empty()) << Joined(r.lines);
+  // The game's 0-100 over the bike's 1 to 32 in whole steps, written in tenths.
+  const double level = std::stod(set.back().substr(std::string("host setResistance ").size()));
+  const long want = std::lround(1 + std::round(31 * level / 100)) * 10;
+  std::vector<std::string> resistance;
+  for (const auto& w : bluez.Writes(kBike))
+    if (w.rfind("04", 0) == 0) resistance.push_back(w);
+  ASSERT_FALSE(resistance.empty()) << testing::PrintToString(bluez.Writes(kBike));
+  EXPECT_EQ(resistance.back(), fmt::format("04{:02x}{:02x}", want & 0xFF, want >> 8)) << set.back();
+}
+
+TEST(FtmsHostEndToEnd, AMachineThatStopsItselfOffersTheStartAgainAndTakesNoTargetUntilThen) {
+  const struct {
+    const char* status;
+    const char* says;
+  } cases[] = {{"0201", "stopped or paused on it"}, {"03", "safety key"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    FakeBluez bluez({"--status-after-start", "3", c.status});
+    ASSERT_TRUE(bluez.ready());
+    const std::string script = apptest::TempPath("status.txt");
+    apptest::WriteFile(script,
+                       "@seconds 2\n@click CanvasMain/buttonStart\n@seconds 5\n@active CanvasMain/buttonStart\n"
+                       "@click CanvasMain/speedSetting/Add\n@seconds 1\n@click CanvasMain/buttonStart\n@seconds 3.5\n"
+                       "@click CanvasMain/speedSetting/Add\n@seconds 1\n");
+    auto r = RunFitgame({"--headless", "--scene", "S1_OlympicStadium", "--scene-info", kFreeRun, "--host",
+                         std::string("ftms:") + kTreadmill, "--script", script},
+                        "", 60000, {bluez.Env()});
+    ASSERT_EQ(r.code, 0) << r.errors;
+    EXPECT_EQ(CountPart(r.lines, c.says), 1u) << Joined(r.lines);
+    EXPECT_TRUE(r.Has("active CanvasMain/buttonStart true")) << "the start button shows again";
+    EXPECT_EQ(CountPart(r.lines, "setSpeed: the machine has not been started by the user; not sent"), 1u);
+    // Start, the stop on the machine, the + refused; start again, then the + goes.
+    EXPECT_EQ(bluez.Writes(kTreadmill), (std::vector<std::string>{"00", "07", "07", "029001"}));
+  }
 }
 
 TEST(FtmsHostEndToEnd, ADroppedLinkShowsSpeedZeroReconnectsAndKeepsTheDistance) {

@@ -17,6 +17,10 @@ Prints "address BUS_ADDRESS" once ready; runs until stdin closes or SIGTERM.
   --hostile             the treadmill floods malformed notifications, and its
                         control point takes writes but never answers
   --no-adapter          BlueZ without an adapter
+  --status-after-start S HEX
+                        the treadmill stops itself S s after its start op and says
+                        so on its status characteristic (HEX: 0201 stopped by the
+                        user, 0202 paused, 03 the safety key)
   --start-distance M    the treadmill's distance counter starts at M metres
 """
 import argparse
@@ -251,6 +255,7 @@ class Treadmill(Machine):
         self.seconds = 0
         self.started_at = None
         self.dropped_once = False
+        self.status_sent = False
 
     def services(self):
         return [(0x1826, [(0x2ACD, ['notify'], b''),
@@ -292,6 +297,13 @@ class Treadmill(Machine):
             return
         if not self.device.chars:
             return
+        status = opts.status_after_start
+        if (status and self.started_at is not None and not self.status_sent
+                and time.monotonic() - self.started_at >= float(status[0])):
+            self.status_sent = True
+            self.speed = 0.0
+            self.bluez.log(event='status', hex=status[1])
+            self.device.chars[0x2ADA].notify(bytes.fromhex(status[1]))
         self.distance += self.speed / 3.6
         self.seconds += 1
         # Speed, total distance, inclination and ramp, elapsed time.
@@ -317,6 +329,7 @@ class Treadmill(Machine):
 class Bike(Machine):
     def __init__(self, bluez):
         Machine.__init__(self, bluez)
+        self.resistance = 10  # of its 1 to 32
         self.distance = 0.0
         self.seconds = 0
 
@@ -330,6 +343,8 @@ class Bike(Machine):
             op = data[0]
             if op == 0x00:
                 self.control = True
+            if op == 0x04 and len(data) == 3 and self.control:
+                self.resistance = struct.unpack('<h', data[1:3])[0] // 10
             self.answer(op, 0x01 if self.control else 0x05)
 
     def tick(self):
@@ -338,10 +353,10 @@ class Bike(Machine):
         self.distance += 18.0 / 3.6
         self.seconds += 1
         d = int(self.distance)
-        # Speed, cadence, distance, power, elapsed time.
-        flags = 0x0004 | 0x0010 | 0x0040 | 0x0800
+        # Speed, cadence, distance, resistance level, power, elapsed time.
+        flags = 0x0004 | 0x0010 | 0x0020 | 0x0040 | 0x0800
         data = struct.pack('<HHH', flags, 1800, 160) + bytes([d & 0xFF, d >> 8 & 0xFF, d >> 16])
-        data += struct.pack('<hH', 150, self.seconds)
+        data += struct.pack('<hhH', self.resistance, 150, self.seconds)
         self.device.chars[0x2AD2].notify(data)
 
 
@@ -462,6 +477,7 @@ def main():
     ap.add_argument('--hostile', action='store_true')
     ap.add_argument('--no-adapter', action='store_true')
     ap.add_argument('--start-distance', type=float, default=0)
+    ap.add_argument('--status-after-start', nargs=2, default=None)
     opts = ap.parse_args()
 
     conf = tempfile.NamedTemporaryFile('w', suffix='.conf', delete=False)
