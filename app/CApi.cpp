@@ -217,6 +217,14 @@ int fitgame_state(fitgame_session* g) { return g ? StateOf(g) : FITGAME_QUIT; }
 double fitgame_time(fitgame_session* g) { return g ? g->session->gameTime() : 0; }
 long fitgame_frame_count(fitgame_session* g) { return g ? g->session->frameCount() : 0; }
 
+int fitgame_set_history(fitgame_session* g, const char* path) {
+  if (!g) return -1;
+  std::string error;
+  if (g->session->SetHistory(path ? std::optional<std::string>(path) : std::nullopt, error)) return 0;
+  fe::log::Line("history: " + error + "; no workouts are kept");
+  return -1;
+}
+
 void fitgame_quit(fitgame_session* g) {
   if (g) g->session->world().app().Quit();
 }

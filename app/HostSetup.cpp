@@ -8,6 +8,7 @@
 #include "app/SimHost.h"
 #include "app/TcpServer.h"
 #include "app/ftms/FtmsHost.h"
+#include "engine/core/Log.h"
 
 namespace fitgame {
 
@@ -63,6 +64,13 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       if (!host) return false;
       jni_ = std::move(host);
       session.SetHost(jni_->bridge());
+      // The Java side may choose the history as the game runs.
+      session.AddTicker([&session](double) {
+        auto choice = JniHost::TakeHistoryRequest();
+        if (!choice) return;
+        std::string e;
+        if (!session.SetHistory(*choice, e)) fe::log::Line("history: " + e + "; no workouts are kept");
+      });
       return true;
     }
     case HostKind::Ftms: {

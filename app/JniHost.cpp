@@ -33,6 +33,17 @@ void PostFromJava(JNIEnv* env, jstring object, jstring operation, jstring text) 
   g_queue->Post(std::move(m));
 }
 
+// The history the Java side last chose, until the game's thread takes it:
+// the file is opened there, between frames, like every other change.
+std::optional<std::optional<std::string>> g_historyRequest;
+
+void JNICALL NativeSetHistory(JNIEnv* env, jclass, jstring path) {
+  std::optional<std::string> choice;
+  if (path) choice = JavaToUtf8(env, path);
+  std::lock_guard lock(g_queueMutex);
+  g_historyRequest = std::move(choice);
+}
+
 void JNICALL NativeSend(JNIEnv* env, jclass, jstring operation, jstring text) {
   PostFromJava(env, nullptr, operation, text);
 }
@@ -170,8 +181,10 @@ bool RegisterNatives(JNIEnv* env, std::string& error) {
       {const_cast<char*>("sendMessageTo"),
        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
        reinterpret_cast<void*>(&NativeSendTo)},
+      {const_cast<char*>("setHistory"), const_cast<char*>("(Ljava/lang/String;)V"),
+       reinterpret_cast<void*>(&NativeSetHistory)},
   };
-  if (env->RegisterNatives(c, methods, 2) != JNI_OK) {
+  if (env->RegisterNatives(c, methods, 3) != JNI_OK) {
     error = "jni: cannot register FitGame's native methods (" + TakeException(env) + ")";
     return false;
   }
@@ -218,6 +231,13 @@ std::unique_ptr<JniHost> JniHost::Create(const std::string& classPath, fe::Messa
   return Attach(vm, messages, error);
 }
 
+std::optional<std::optional<std::string>> JniHost::TakeHistoryRequest() {
+  std::lock_guard lock(g_queueMutex);
+  auto r = std::move(g_historyRequest);
+  g_historyRequest.reset();
+  return r;
+}
+
 JniHost::~JniHost() {
   std::lock_guard lock(g_queueMutex);
   g_queue = nullptr;
@@ -246,6 +266,7 @@ std::unique_ptr<JniHost> JniHost::Attach(JavaVM_*, fe::MessageQueue&, std::strin
   return nullptr;
 }
 JniHost::~JniHost() = default;
+std::optional<std::optional<std::string>> JniHost::TakeHistoryRequest() { return std::nullopt; }
 
 #endif
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/host/HostBridge.h"
@@ -28,6 +29,9 @@ class JniHost {
   ~JniHost();
 
   std::shared_ptr<fe::HostBridge> bridge() const { return bridge_; }
+  // The history the Java side chose with FitGame.setHistory since the last
+  // call: a file ("" the default one) or none; nullopt when it chose nothing.
+  static std::optional<std::optional<std::string>> TakeHistoryRequest();
 
  private:
   JniHost() = default;

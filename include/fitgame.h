@@ -82,6 +82,15 @@ long fitgame_frame_count(fitgame_session* game);
 void fitgame_quit(fitgame_session* game);
 void fitgame_unload(fitgame_session* game);
 
+/* The workout history: every workout the game plays from now on is kept in
+ * the SQLite file at `path` (one row a workout, one sample a second; made
+ * when missing), "" for the default file ($XDG_DATA_HOME/fitgame/workouts.db),
+ * or none with NULL. An embedded game keeps none until its host asks.
+ * Returns 0, or -1 when the file is refused (not a workout history, one of a
+ * newer game, or not writable): the reason goes to the log, the file is left
+ * as it is and no history is kept. */
+int fitgame_set_history(fitgame_session* game, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

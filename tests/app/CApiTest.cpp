@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "AppFixture.h"
+#include "app/history/HistoryStore.h"
 #include "fitgame.h"
 
 namespace {
@@ -185,4 +186,44 @@ TEST(CInterface, UnloadQuitAndBadArguments) {
   o.content_dir = dir.c_str();
   o.scene = "NoSuchScene";
   EXPECT_EQ(fitgame_create(&o), nullptr);
+}
+
+TEST(CInterface, AHostChoosesTheHistoryFileOrNone) {
+  const std::string refused = apptest::TempPath("not-history.txt");
+  apptest::WriteFile(refused, "a host's own notes\n");
+  const std::string db = apptest::TempPath("embedded.db");
+  fitgame_options o{};
+  o.scene = "S1_OlympicStadium";
+  std::vector<std::string> logs;
+  o.log_handler = OnLogLine;
+  o.log_user = &logs;
+  fitgame_session* g = fitgame_create(&o);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(fitgame_set_history(g, refused.c_str()), -1);
+  EXPECT_EQ(apptest::ReadFile(refused), "a host's own notes\n");
+  bool said = false;
+  for (const auto& l : logs) said |= l.find("history: " + refused + " is not an SQLite database") == 0;
+  EXPECT_TRUE(said);
+  EXPECT_EQ(fitgame_set_history(nullptr, db.c_str()), -1);
+  // Readings before a history is chosen are not kept; those after are.
+  auto reading = [&](int t) {
+    const std::string r =
+        "{\"speed\":9,\"distance\":\"" + std::to_string(t * 2) + "\",\"elapsedTime\":\"" + std::to_string(t) + "\"}";
+    fitgame_send(g, "ReceiveData", r.c_str());
+    fitgame_step(g, 2);
+  };
+  reading(1);
+  ASSERT_EQ(fitgame_set_history(g, db.c_str()), 0);
+  for (int t = 2; t <= 6; ++t) reading(t);
+  EXPECT_EQ(fitgame_set_history(g, nullptr), 0);
+  reading(7);
+  fitgame_destroy(g);
+
+  std::string error;
+  auto store = fitgame::history::HistoryStore::Open(db, error);
+  ASSERT_TRUE(store) << error;
+  const auto all = store->List();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].samples, 5);
+  EXPECT_DOUBLE_EQ(all[0].distance, 12);
 }

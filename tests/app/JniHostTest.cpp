@@ -59,6 +59,21 @@ TEST(JniHost, AWholeExchangeBothWaysThroughARealJvm) {
   EXPECT_TRUE(rig.out.Has("host echo " + text));
 }
 
+TEST(JniHost, TheJavaSideChoosesTheHistoryFileOrNone) {
+  JavaRig rig;
+  ASSERT_TRUE(rig.host);
+  EXPECT_FALSE(fitgame::JniHost::TakeHistoryRequest());
+  rig.Call("keepHistory", std::string("/data/user/0/app/files/workouts.db"));
+  auto chosen = fitgame::JniHost::TakeHistoryRequest();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, std::optional<std::string>("/data/user/0/app/files/workouts.db"));
+  EXPECT_FALSE(fitgame::JniHost::TakeHistoryRequest()) << "a choice is taken once";
+  rig.Call("keepHistory", std::string(""));
+  chosen = fitgame::JniHost::TakeHistoryRequest();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, std::nullopt);
+}
+
 TEST(JniHost, JavaExceptionsAndMissingMethodsComeBackAsHostErrors) {
   JavaRig rig;
   ASSERT_TRUE(rig.host);

@@ -13,4 +13,11 @@ public final class FitGame {
 
     /** A message for another object of the active scene, by its path. */
     public static native void sendMessageTo(String objectPath, String operation, String text);
+
+    /**
+     * Keeps the workouts from now on in the SQLite file at {@code path} ("" for the game's
+     * default file), or none with {@code null}. Takes effect at the game's next frame; a file
+     * the game refuses (not a workout history, or a newer game's) is logged and left alone.
+     */
+    public static native void setHistory(String path);
 }

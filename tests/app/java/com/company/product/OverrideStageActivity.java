@@ -24,6 +24,11 @@ public class OverrideStageActivity {
         t.join();
     }
 
+    /** Chooses the game's history file; an empty text chooses none. */
+    public void keepHistory(String path) {
+        FitGame.setHistory(path.isEmpty() ? null : path);
+    }
+
     public void setIndulgeModel(String state) {
         throw new IllegalStateException("indulge mode is broken: " + state);
     }
