@@ -30,6 +30,13 @@ Tween& Tween::OnComplete(std::function<void()> f) {
   if (state_) state_->onComplete = std::move(f);
   return *this;
 }
+Tween& Tween::OnComplete(const Ref<Object>& owner, std::function<void()> f) {
+  if (!state_) return *this;
+  state_->owned = true;
+  state_->owner = owner;
+  state_->onComplete = std::move(f);
+  return *this;
+}
 Tween& Tween::SetEase(Ease e) {
   if (state_) state_->ease = e;
   return *this;
@@ -55,7 +62,7 @@ struct SequenceState : TweenState {
   bool Apply(float) override { return true; }
   void Reached(double elapsed) override {
     for (auto& s : steps) {
-      if (!active()) return;  // a callback killed the sequence
+      if (!active() || ownerGone()) return;  // a callback killed the sequence or its owner
       if (s.done || s.at > elapsed + 1e-6f) continue;
       s.done = true;
       if (s.call) GuardStep("sequence callback", s.call);
@@ -121,6 +128,10 @@ Sequence::Sequence() {
   state_ = s;
   addToWorld(s);
 }
+Sequence::Sequence(const Ref<Object>& owner) : Sequence() {
+  state_->owned = true;
+  state_->owner = owner;
+}
 Sequence& Sequence::AppendInterval(float seconds) {
   if (state_) state_->duration += seconds > 0 ? seconds : 0;
   return *this;
@@ -151,6 +162,10 @@ void TweenManager::Advance(float dt, long frame) {
   for (size_t i = 0; i < n; ++i) {
     auto s = tweens_[i];  // keep alive through its callback
     if (!s->active() || s->bornFrame == frame) continue;
+    if (s->ownerGone()) {
+      s->killed = true;
+      continue;
+    }
     if (!s->begun) {
       s->begun = true;
       bool began = false;
@@ -171,6 +186,10 @@ void TweenManager::Advance(float dt, long frame) {
     }
     s->Reached(t >= 1.f ? s->duration : s->elapsed);
     if (!s->active() || t < 1.f) continue;
+    if (s->ownerGone()) {  // a callback of this frame destroyed it
+      s->killed = true;
+      continue;
+    }
     s->finished = true;
     if (s->onComplete) GuardStep("tween completion", s->onComplete);
   }
@@ -219,17 +238,15 @@ Tween LookAt(SceneObject* obj, const glm::vec3& p, float d) {
 
 Tween Float(const Ref<Object>& owner, float from, float to, float duration, std::function<void(float)> set) {
   struct FloatTween : TweenState {
-    Ref<Object> owner;
     float from, to;
     std::function<void(float)> set;
-    bool Begin() override { return static_cast<bool>(owner); }
     bool Apply(float k) override {
-      if (!owner) return false;
       set(from + (to - from) * k);
       return true;
     }
   };
   auto s = std::make_shared<FloatTween>();
+  s->owned = true;
   s->owner = owner;
   s->from = from;
   s->to = to;

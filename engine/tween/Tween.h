@@ -30,8 +30,14 @@ class TweenState {
   bool begun = false;
   long bornFrame = -1;  // frame it was made in; -1: between frames
   std::function<void()> onComplete;
+  // A tween that belongs to someone ends, calling nothing more, once its
+  // owner is destroyed (a scene change destroys every object of the scene).
+  // One without an owner belongs to the session and runs while the world does.
+  bool owned = false;
+  Ref<Object> owner;
 
   bool active() const { return !killed && !finished; }
+  bool ownerGone() const { return owned && !owner; }
   // Returns false when the target is gone (the tween then ends silently).
   virtual bool Begin() { return true; }
   virtual bool Apply(float eased) = 0;
@@ -51,6 +57,9 @@ class Tween {
   bool IsComplete() const;
   explicit operator bool() const { return state_ != nullptr; }
   Tween& OnComplete(std::function<void()> f);
+  // The completion (and the tween) belong to `owner`: gone before the end,
+  // nothing is called.
+  Tween& OnComplete(const Ref<Object>& owner, std::function<void()> f);
   Tween& SetEase(Ease e);
 
  private:
@@ -63,8 +72,13 @@ class Tween {
 // it was killed in.
 class Sequence {
  public:
-  // Makes and starts an empty sequence on the current World.
+  // Makes and starts an empty sequence on the current World; it belongs to
+  // the session (see TweenState::owner), for calls that must outlive the
+  // scene.
   Sequence();
+  // The same, belonging to `owner`: once the owner is destroyed the sequence
+  // calls nothing more and ends.
+  explicit Sequence(const Ref<Object>& owner);
   // An empty handle (a field that holds no sequence yet); every call on it
   // does nothing.
   explicit Sequence(std::nullptr_t) {}

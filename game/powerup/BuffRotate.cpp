@@ -40,10 +40,11 @@ void BuffRotate::Vanish() {
 }
 
 void BuffRotate::ReplaceLater() {
-  fe::Ref<fe::SceneObject> spot(gameObject().parent());
-  WaitFunc::Wait(kReplaceSeconds, [spot] {
-    // The spot or its manager may have gone with the scene meanwhile.
-    if (spot && S10BuffManager::instance) S10BuffManager::instance->AddBuffItems(spot.get());
+  fe::SceneObject* spot = gameObject().parent();
+  if (!spot) return;
+  // The pickup itself is gone by then: the spot it stood on owns the call.
+  WaitFunc::Wait(*spot, kReplaceSeconds, [](fe::SceneObject& at) {
+    if (S10BuffManager::instance) S10BuffManager::instance->AddBuffItems(&at);
   });
 }
 

@@ -88,11 +88,9 @@ void ImageBootUIPage::SkillSpeed() {
   PlayPowerUpSound("powerup_speed");
   GlideCamera(kCameraFar, 1.f);
   SetMultiple(kSpeedMultiple);
-  fe::Ref<ImageBootUIPage> self(this);
-  WaitFunc::Wait(kShortSkill, [self] {
-    if (!self) return;
-    self->SetMultiple(1);
-    self->GlideCamera(kCameraHome, 0.5f);
+  WaitFunc::Wait(*this, kShortSkill, [](ImageBootUIPage& page) {
+    page.SetMultiple(1);
+    page.GlideCamera(kCameraHome, 0.5f);
   });
 }
 
@@ -100,10 +98,7 @@ void ImageBootUIPage::SkillSlow() {
   PlayPowerUpSound("powerup_slow");
   GlideCamera(kCameraHome, 0.5f);
   SetMultiple(kSlowMultiple);
-  fe::Ref<ImageBootUIPage> self(this);
-  WaitFunc::Wait(kShortSkill, [self] {
-    if (self) self->SetMultiple(1);
-  });
+  WaitFunc::Wait(*this, kShortSkill, [](ImageBootUIPage& page) { page.SetMultiple(1); });
 }
 
 void ImageBootUIPage::SkillLight() {

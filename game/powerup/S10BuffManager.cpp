@@ -91,10 +91,7 @@ void S10BuffManager::StartSkill(const Skill& skill) {
   } else if (ResistanceParses()) {
     SendResistance(skill.level);
   }
-  fe::Ref<S10BuffManager> self(this);
-  Timer(skill.timer) = WaitFunc::Wait(skill.duration, [self, effect] {
-    // The scene may be gone by now: then there is nothing to end.
-    if (!self) return;
+  Timer(skill.timer) = WaitFunc::Wait(*this, skill.duration, [effect](S10BuffManager&) {
     if (effect) effect->SetActive(false);
     SendResistance(kBaseResistance);
   });

@@ -10,20 +10,19 @@ constexpr float kGlide = 1.f;  // seconds of every move and growth
 
 void LoadingPage::SetSliderValue(float f) {
   if (car && !car->activeSelf()) StartCar();
-  WaitFunc::Wait(1.f, [self = fe::Ref<LoadingPage>(this), f] {
-    if (!self) return;
-    for (size_t i = 0; i < self->allTree.size(); ++i) {
-      fe::SceneObject* tree = self->allTree[i].get();
+  WaitFunc::Wait(*this, 1.f, [f](LoadingPage& page) {
+    for (size_t i = 0; i < page.allTree.size(); ++i) {
+      fe::SceneObject* tree = page.allTree[i].get();
       if (tree && static_cast<float>(i) < f * 10 - 1 && tree->transform().localScale().x == 0)
         fe::tween::Scale(tree, {1, 1, 1}, kGlide);
     }
-    if (self->car && self->carStopPos && self->carEndPos) {
-      const glm::vec3 stop = self->carStopPos->transform().position();
-      const glm::vec3 end = self->carEndPos->transform().position();
-      fe::tween::Move(self->car.get(), stop + f * (end - stop), kGlide);
+    if (page.car && page.carStopPos && page.carEndPos) {
+      const glm::vec3 stop = page.carStopPos->transform().position();
+      const glm::vec3 end = page.carEndPos->transform().position();
+      fe::tween::Move(page.car.get(), stop + f * (end - stop), kGlide);
     }
-    if (self->slider) self->slider->setValue(f);
-    if (self->slider2) self->slider2->setValue(f);
+    if (page.slider) page.slider->setValue(f);
+    if (page.slider2) page.slider2->setValue(f);
   });
 }
 

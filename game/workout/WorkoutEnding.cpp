@@ -51,7 +51,7 @@ void WorkoutEnding::EndByHost(const fe::Component& screen, Covered covered) {
 void WorkoutEnding::StopAndQuitLater() {
   if (stopPending_) return;
   stopPending_ = true;
-  WaitFunc::Wait(1.0f, [] {
+  WaitFunc::WaitOnSession(1.0f, [] {
     CallHost("stopMachine");
     fe::Application::Get().Quit();
   });

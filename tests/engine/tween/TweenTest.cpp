@@ -262,5 +262,48 @@ TEST(DelayedCalls, OutliveTheirCreatorAndItsScene) {
   EXPECT_EQ(tw.world.activeScene().name(), "Second");
 }
 
+// A call that belongs to an owner runs only while the owner lives: gone
+// before the call is due, however it went, the call is dropped.
+TEST(DelayedCalls, BelongingToAnOwnerAreDroppedOnceItIsGone) {
+  enum class Gone { Never, Destroyed, SceneReplaced, ByACallbackBefore, ByItsOwnStep };
+  struct Case {
+    const char* what;
+    Gone gone;
+    // The owned sequence's steps count 1 and 10, its completion and the
+    // owned tween's completion 1 each.
+    int calls;
+  } cases[] = {
+      {"owner alive", Gone::Never, 13},
+      {"owner destroyed before the call is due", Gone::Destroyed, 0},
+      {"owner's scene replaced", Gone::SceneReplaced, 0},
+      {"owner destroyed by a call due in the same frame", Gone::ByACallbackBefore, 0},
+      {"owner destroyed by the sequence's own first step: nothing after it", Gone::ByItsOwnStep, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld tw;
+    tw.LoadJson(R"({"name":"First","objects":[{"name":"Owner"},{"name":"Moved"}]})");
+    SceneObject* owner = tw.Find("Owner");
+    const Ref<Object> ref(owner);
+    int calls = 0;
+    if (c.gone == Gone::ByACallbackBefore) Sequence().AppendInterval(1).OnComplete([&] { tw.world.DestroyNow(owner); });
+    Sequence(ref)
+        .AppendInterval(1)
+        .AppendCallback([&] {
+          if (c.gone == Gone::ByItsOwnStep) tw.world.DestroyNow(owner);
+          ++calls;
+        })
+        .AppendCallback([&] { calls += 10; })
+        .OnComplete([&] { ++calls; });
+    tween::Move(tw.Find("Moved"), {1, 0, 0}, 1).OnComplete(ref, [&] { ++calls; });
+    tw.Seconds(0.5);
+    if (c.gone == Gone::Destroyed) tw.world.DestroyNow(owner);
+    if (c.gone == Gone::SceneReplaced) tw.LoadJson(R"({"name":"Second","objects":[{"name":"Moved"}]})");
+    tw.Seconds(1);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(tw.world.tweens().activeCount(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace fe

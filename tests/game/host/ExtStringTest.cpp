@@ -241,7 +241,7 @@ TEST_F(ExtStringTree, ClearDestroysEveryChildAtTheEndOfTheFrame) {
 TEST(WaitFuncTest, CallsOnceAfterTheDelayOnGameTime) {
   fe::test::TestWorld tw;
   int calls = 0;
-  WaitFunc::Wait(1.0f, [&] { ++calls; });
+  WaitFunc::WaitOnSession(1.0f, [&] { ++calls; });
   tw.Seconds(0.9);
   EXPECT_EQ(calls, 0);
   tw.Seconds(0.2);
@@ -250,10 +250,23 @@ TEST(WaitFuncTest, CallsOnceAfterTheDelayOnGameTime) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(WaitFuncTest, AnOwnedCallGetsItsOwnerAndIsDroppedWithIt) {
+  fe::test::TestWorld tw;
+  fe::SceneObject* kept = tw.world.CreateObject("kept");
+  fe::SceneObject* gone = tw.world.CreateObject("gone");
+  std::vector<std::string> called;
+  for (fe::SceneObject* o : {kept, gone})
+    WaitFunc::Wait(*o, 1.0f, [&](fe::SceneObject& owner) { called.push_back(owner.name()); });
+  tw.Seconds(0.5);
+  tw.world.DestroyNow(gone);
+  tw.Seconds(1);
+  EXPECT_EQ(called, std::vector<std::string>{"kept"});
+}
+
 TEST(WaitFuncTest, KilledSequenceNeverCalls) {
   fe::test::TestWorld tw;
   int calls = 0;
-  fe::Sequence seq = WaitFunc::Wait(1.0f, [&] { ++calls; });
+  fe::Sequence seq = WaitFunc::WaitOnSession(1.0f, [&] { ++calls; });
   tw.Seconds(0.5);
   EXPECT_TRUE(seq.IsActive());
   seq.Kill();
@@ -264,9 +277,9 @@ TEST(WaitFuncTest, KilledSequenceNeverCalls) {
 
 TEST(WaitFuncTest, NoCallbackAndZeroDelay) {
   fe::test::TestWorld tw;
-  fe::Sequence empty = WaitFunc::Wait(0.5f, nullptr);
+  fe::Sequence empty = WaitFunc::WaitOnSession(0.5f, nullptr);
   int calls = 0;
-  WaitFunc::Wait(0, [&] { ++calls; });
+  WaitFunc::WaitOnSession(0, [&] { ++calls; });
   tw.Frames(1);
   EXPECT_EQ(calls, 1);
   tw.Seconds(1);

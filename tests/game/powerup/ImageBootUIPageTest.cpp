@@ -250,3 +250,31 @@ TEST_F(PowerUpTest, ThePanelCountsTheRunningPowerUpsWholeSeconds) {
 
 }  // namespace
 }  // namespace fe::test
+
+namespace fe::test {
+namespace {
+
+// 速度's restore, three seconds on, belongs to the power-up screen: a scene
+// loaded before then takes the call with it. Run late, it would reach the
+// freed screen and glide the new scene's camera home.
+class PowerUpLifetimeTest : public GameTest {};
+
+TEST_F(PowerUpLifetimeTest, SpeedsRestoreGoesWithItsSceneOnS7) {
+  TestWorld tw;
+  AttachGameState(tw.world);
+  ASSERT_TRUE(tw.Load("S7_BoatOld"));
+  tw.Frames(1);
+  SceneObject* speed = tw.Find("CanvasPowerUp/Buttons/Button0");
+  ASSERT_NE(speed, nullptr);
+  ASSERT_EQ(speed->Find("Text")->GetComponent<Text>()->text, "速度");
+  ASSERT_TRUE(speed->GetComponent<Button>()->Click());
+  tw.Seconds(1);
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"After","objects":[
+    {"name":"Main Camera","tag":"MainCamera","position":[3,4,5],"components":[{"type":"Camera"}]}]})"));
+  tw.Seconds(4);
+  ASSERT_NE(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main()->transform().localPosition(), glm::vec3(3, 4, 5));
+}
+
+}  // namespace
+}  // namespace fe::test
