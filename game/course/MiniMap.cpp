@@ -4,6 +4,7 @@
 #include <cstring>
 #include <glm/glm.hpp>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
@@ -49,6 +50,15 @@ void MiniMap::Start() {
   sceneP2 = ChildOf(scenePoints, "P2");
   if (!sceneP1 || !sceneP2) fe::log::From(*this, "the scene has no Points/P1 and Points/P2; the marker stays put");
   UpDateMap();
+  if (!robotDot || !robotDots) return;
+  for (fe::SceneObject* o : scene.AllObjects()) {
+    auto* runner = o->GetComponent<CharacterControl>();
+    if (!runner || !runner->robot()) continue;
+    fe::SceneObject* dot = fe::Instantiate(robotDot.get(), robotDots.get());
+    if (!dot) continue;
+    dot->setName("Dot" + o->name());
+    dots_.push_back({o, dot});
+  }
 }
 
 void MiniMap::UpDateMap() {
@@ -77,13 +87,24 @@ void MiniMap::UpDateMap() {
 }
 
 void MiniMap::Update() {
-  if (!sceneP1 || !sceneP2 || !targetDollyCart || !mapP1 || !mapP2 || !UIPlayer1 || !canvasMain) return;
+  glm::vec3 at;
+  if (targetDollyCart && UIPlayer1 && Place(targetDollyCart->transform().position(), at))
+    UIPlayer1->transform().setLocalPosition(at);
+  for (const Dot& d : dots_) {
+    if (!d.dot) continue;
+    const bool shown = d.runner && d.runner->activeInHierarchy() && Place(d.runner->transform().position(), at);
+    if (shown) d.dot->transform().setLocalPosition(at);
+    if (d.dot->activeSelf() != shown) d.dot->SetActive(shown);
+  }
+}
+
+bool MiniMap::Place(glm::vec3 r, glm::vec3& out) const {
+  if (!sceneP1 || !sceneP2 || !mapP1 || !mapP2 || !canvasMain) return false;
   const glm::vec3 w1 = sceneP1->transform().position();
   const glm::vec3 w2 = sceneP2->transform().position();
-  const glm::vec3 r = targetDollyCart->transform().position();
   const float worldSpan = glm::length(w2 - w1);
   const float canvasScale = canvasMain->transform().localScale().x;
-  if (worldSpan <= 0.f || canvasScale == 0.f) return;  // points on top of each other: no scale to take
+  if (worldSpan <= 0.f || canvasScale == 0.f) return false;  // points on top of each other: no scale to take
 
   const glm::vec3 v = r - w1;
   const float len = glm::length(v);
@@ -92,14 +113,17 @@ void MiniMap::Update() {
   const float m = glm::length(mapP2->transform().position() - mapP1->transform().position()) / canvasScale;
   const float k = ratio * m;
   const glm::vec3 p1 = mapP1->transform().localPosition();
-  UIPlayer1->transform().setLocalPosition({p1.x + u.x * k, p1.y + u.z * k, 0});
+  out = {p1.x + u.x * k, p1.y + u.z * k, 0};
+  return true;
 }
 
 FE_REGISTER(MiniMap) {
   t.Field("maps", &MiniMap::maps)
       .Field("mapP1", &MiniMap::mapP1)
       .Field("mapP2", &MiniMap::mapP2)
-      .Field("UIPlayer1", &MiniMap::UIPlayer1);
+      .Field("UIPlayer1", &MiniMap::UIPlayer1)
+      .Field("robotDot", &MiniMap::robotDot)
+      .Field("robotDots", &MiniMap::robotDots);
   t.Method("UpDateMap", &MiniMap::UpDateMap);
 }
 

@@ -100,11 +100,12 @@ TEST_P(CourseContent, RankRowsAndMapPicturesKeepTheirOwnValues) {
     const char* background;
     const char* track;
   };
-  const Map maps[] = {{"#1d3b2acc", ""},
-                      {"#173a5ccc", ""},
-                      {"#0f4a52cc", "DollyTrack1"},
-                      {"#0f4a52cc", "DollyTrack2"},
-                      {"#4a3418cc", ""}};
+  // Opaque: nothing behind the map shows through it.
+  const Map maps[] = {{"#1d3b2aff", ""},
+                      {"#173a5cff", ""},
+                      {"#0f4a52ff", "DollyTrack1"},
+                      {"#0f4a52ff", "DollyTrack2"},
+                      {"#4a3418ff", ""}};
   for (int i = 0; i < 5; ++i) {
     const std::string path = "CanvasMain/MiniMap/Map" + std::to_string(i);
     SCOPED_TRACE(path);

@@ -159,3 +159,57 @@ TEST_F(MiniMapTest, UpDateMapFollowsANewMachineType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player at world P1 and two computer runners: the map shows a dot for
+// each where it runs (0.5 picture units a world unit here), under the
+// player's marker, and none for a runner taken out of the race.
+TEST_F(MiniMapTest, EachComputerRunnerIsADotUnderThePlayersMarker) {
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"S1_OlympicStadium","objects":[
+    {"name":"Points","children":[{"name":"P1","position":[0,0,0]},{"name":"P2","position":[100,0,0]}]},
+    {"name":"DollyCart1","position":[0,0,0]},
+    {"name":"DollyCart2","position":[40,0,0],"components":[{"type":"CharacterControl"}]},
+    {"name":"DollyCart3","position":[0,0,-20],"components":[{"type":"CharacterControl"}]},
+    {"name":"CanvasMain","components":[{"type":"Canvas"}],"children":[{"name":"MiniMap","components":[
+      {"type":"RectTransform","size":[200,200]},
+      {"type":"MiniMap","maps":["CanvasMain/MiniMap/Map0"],"UIPlayer1":"CanvasMain/MiniMap/UIPlayer1",
+       "robotDot":"CanvasMain/MiniMap/RobotDot","robotDots":"CanvasMain/MiniMap/RobotDots"}],"children":[
+      {"name":"Map0","components":[{"type":"RectTransform","size":[200,200]}],"children":[
+        {"name":"P1","position":[0,0,0],"components":[{"type":"RectTransform"}]},
+        {"name":"P2","position":[50,0,0],"components":[{"type":"RectTransform"}]}]},
+      {"name":"RobotDot","active":false,"components":[{"type":"RectTransform","size":[10,10]}]},
+      {"name":"RobotDots","components":[{"type":"RectTransform","size":[200,200]}]},
+      {"name":"UIPlayer1","components":[{"type":"RectTransform","size":[12,12]}]}]}]}]})"));
+  tw.Frames(2);
+  fe::SceneObject* map = tw.Find("CanvasMain/MiniMap");
+  fe::SceneObject* dots = tw.Find("CanvasMain/MiniMap/RobotDots");
+  ASSERT_EQ(dots->childCount(), 2u);
+  struct Case {
+    const char* runner;
+    glm::vec2 at;
+  } cases[] = {{"DollyCart2", {20, 0}}, {"DollyCart3", {0, -10}}};
+  for (const Case& c : cases) {
+    fe::SceneObject* dot = dots->FindChild(std::string("Dot") + c.runner);
+    ASSERT_NE(dot, nullptr) << c.runner;
+    EXPECT_TRUE(dot->activeInHierarchy()) << c.runner;
+    EXPECT_NEAR(dot->transform().localPosition().x, c.at.x, 1e-3f) << c.runner;
+    EXPECT_NEAR(dot->transform().localPosition().y, c.at.y, 1e-3f) << c.runner;
+  }
+  EXPECT_FALSE(tw.Find("CanvasMain/MiniMap/RobotDot")->activeSelf()) << "the template stays hidden";
+  // Drawn in order: the dots come before the player's marker.
+  size_t dotsAt = 0, playerAt = 0;
+  for (size_t i = 0; i < map->childCount(); ++i) {
+    if (map->child(i) == dots) dotsAt = i;
+    if (map->child(i)->name() == "UIPlayer1") playerAt = i;
+  }
+  EXPECT_LT(dotsAt, playerAt);
+
+  tw.Find("DollyCart2")->transform().setPosition({60, 0, 20});
+  tw.Find("DollyCart3")->SetActive(false);
+  tw.Frames(1);
+  EXPECT_NEAR(dots->FindChild("DotDollyCart2")->transform().localPosition().x, 30, 1e-3f) << "it follows";
+  EXPECT_FALSE(dots->FindChild("DotDollyCart3")->activeSelf()) << "out of the race, off the map";
+}
+
+}  // namespace
