@@ -8,8 +8,8 @@
 namespace apptest {
 
 // tests/app/bluez/fake_bluez.py on a private bus of its own: BlueZ's object
-// tree with a strap, a treadmill, a mouse, and a bike and a rower that show
-// once discovery starts. Stops with the object.
+// tree with a strap, a treadmill, a mouse, and a bike, a rower and a cross
+// trainer that show once discovery starts. Stops with the object.
 class FakeBluez {
  public:
   explicit FakeBluez(const std::vector<std::string>& options = {});

@@ -57,13 +57,13 @@ TEST(FtmsHostEndToEnd, TheScanListsMachinesAndStrapsWithTheirTypesAndNothingElse
   ASSERT_TRUE(bluez.ready());
   auto r = RunFitgame({"--scan-machines", "--scan-seconds", "1"}, "", 30000, {bluez.Env()});
   ASSERT_EQ(r.code, 0) << r.errors;
-  // The bike and the rower show only once discovery runs; the bike
-  // advertises no machine type, so its characteristics tell; the mouse is
-  // neither a machine nor a strap.
-  EXPECT_EQ(r.lines,
-            (std::vector<std::string>{
-                "machine AA:00:00:00:00:03 heartrate Pulse H3", "machine AA:00:00:00:00:01 treadmill Run Deck T1",
-                "machine AA:00:00:00:00:02 bike Spin B2", "machine AA:00:00:00:00:05 rower Row R5"}));
+  // The bike, the rower and the cross trainer show only once discovery
+  // runs; the bike advertises no machine type, so its characteristics tell;
+  // the mouse is neither a machine nor a strap.
+  EXPECT_EQ(r.lines, (std::vector<std::string>{
+                         "machine AA:00:00:00:00:03 heartrate Pulse H3",
+                         "machine AA:00:00:00:00:01 treadmill Run Deck T1", "machine AA:00:00:00:00:02 bike Spin B2",
+                         "machine AA:00:00:00:00:05 rower Row R5", "machine AA:00:00:00:00:06 crosstrainer Glide X6"}));
   const auto discovery = bluez.Log("discovery");
   ASSERT_EQ(discovery.size(), 2u);
   EXPECT_GE(discovery[1]["t"].get<double>() - discovery[0]["t"].get<double>(), 0.9)

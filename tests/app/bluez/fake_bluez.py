@@ -3,7 +3,7 @@
 
 Starts its own dbus-daemon, owns org.bluez on it and serves what BlueZ would:
 an adapter, a heart-rate strap, a treadmill, a mouse, and (once discovery
-starts) a bike and a rower, with their GATT services and characteristics.
+starts) a bike, a rower and a cross trainer, with their GATT services and characteristics.
 A device's GATT objects exist only while it is connected, and
 ServicesResolved turns true once they do. Notifications are
 PropertiesChanged on Value; control point writes are logged to --log (one
@@ -419,6 +419,8 @@ class Bluez:
             # No service data: its type shows once its characteristics resolve.
             lambda: Device(self, 3, 'AA:00:00:00:00:02', 'Spin B2', [0x1826], None, Bike(self)),
             lambda: Device(self, 4, 'AA:00:00:00:00:05', 'Row R5', [0x1826], {0x1826: [0x01, 0x10, 0x00]},
+                           Machine(self)),
+            lambda: Device(self, 5, 'AA:00:00:00:00:06', 'Glide X6', [0x1826], {0x1826: [0x01, 0x02, 0x00]},
                            Machine(self)),
         ]
         GLib.timeout_add(1000, self.tick)
