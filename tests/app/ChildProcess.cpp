@@ -19,13 +19,15 @@ namespace {
 const std::string& ChildDataHome() {
   static const std::string dir = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/fitgame-test-home-" + std::to_string(getpid());
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(ChildDataHome(), ec);
-    });
-    return d;
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/fitgame-test-home-" + std::to_string(getpid());
   }();
+  // Registered once the name stands, so it runs before the name is
+  // destroyed (exit handlers run in reverse order of registration).
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ec;
+                                      std::filesystem::remove_all(dir, ec);
+                                    }) == 0;
+  (void)removedAtExit;
   return dir;
 }
 
