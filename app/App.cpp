@@ -77,8 +77,9 @@ int RunApp(const std::vector<std::string>& args) {
 
   std::optional<ReplayFile> replayFile;
   if (!o.replay.empty()) {
-    replayFile = LoadReplay(o.replay);
-    if (!replayFile) return Fail("cannot read the replay " + o.replay);
+    std::string why;
+    replayFile = LoadReplay(o.replay, &why);
+    if (!replayFile) return Fail("cannot read the replay " + o.replay + ": " + why);
     // The recorded run's own settings, unless the command line says otherwise.
     if (o.scene.empty() && replayFile->scene) o.scene = *replayFile->scene;
     if (!o.fps && replayFile->fps) o.fps = replayFile->fps;
@@ -129,8 +130,8 @@ int RunApp(const std::vector<std::string>& args) {
 
   Recorder recorder;
   if (!o.record.empty()) {
-    nlohmann::ordered_json header{{"type", "start"}, {"version", 2},     {"seed", so.seed},
-                                  {"fps", so.fps},   {"scene", o.scene}, {"host", HostName(o.host)}};
+    nlohmann::ordered_json header{{"type", "start"}, {"version", kRecordVersion}, {"seed", so.seed},
+                                  {"fps", so.fps},   {"scene", o.scene},          {"host", HostName(o.host)}};
     if (!recorder.Open(o.record, header)) return Fail("cannot write the record " + o.record);
     session.SetRecorder(&recorder);
   }

@@ -9,6 +9,7 @@
 
 #include "app/FileClash.h"
 #include "app/TextNumber.h"
+#include "engine/scene/PlainName.h"
 #include "game/GameInfo.h"
 #include "game/host/Records.h"
 
@@ -81,7 +82,8 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--history-db FILE | --no-history]
        fitgame --history | --history-delete ID | --export ID|last --format tcx|fit [--out FILE]
 
-  --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one)
+  --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one); a
+                       path ending in .json starts that scene file
   --headless           no window: fixed-step frames, protocol lines on standard output
   --seconds S          run at least S seconds of game time
   --frames N           run at least N frames
@@ -183,7 +185,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
   };
   const std::map<std::string, Handler> valued = {
-      {"--scene", text("--scene", "a scene name or build index", o.scene)},
+      {"--scene",
+       [&](const std::string& v) -> std::string {
+         o.scene = v;
+         // A name stays inside the content folder; a file is named as one.
+         if (fe::IsPlainName(v) || (v.size() > 5 && v.ends_with(".json"))) return {};
+         return "--scene: expected a scene name, a build index or a .json file, got " + v;
+       }},
       {"--seconds", real("--seconds", 0, 1e7, false, "a number of seconds >= 0", o.seconds)},
       {"--fps", real("--fps", 1, 1000, false, "a number from 1 to 1000", o.fps)},
       {"--auto-speed", real("--auto-speed", 0, 20, false, "km/h from 0 to 20", o.autoSpeed)},

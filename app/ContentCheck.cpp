@@ -3,6 +3,7 @@
 #include "app/LineSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/PlainName.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fitgame {
@@ -17,6 +18,10 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
   for (const std::string& name : build) {
     if (g_stopRequested) break;  // SIGINT/SIGTERM: within a scene's load
     ++report.scenesChecked;
+    if (!fe::IsPlainName(name)) {
+      report.problems.push_back({"build.json", name, "not a plain scene name: it would name a file outside scenes/"});
+      continue;
+    }
     std::unique_ptr<fe::Scene> scene;
     std::vector<fe::SceneError> broken;
     auto add = [&](const fe::SceneError& e) {

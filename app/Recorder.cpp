@@ -6,6 +6,7 @@
 #include "app/LineSource.h"
 #include "app/RunLimits.h"
 #include "engine/core/Log.h"
+#include "engine/scene/PlainName.h"
 
 namespace fitgame {
 
@@ -118,6 +119,17 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
       return std::nullopt;
     }
     header->sawStart = true;
+    // A newer record may mean what this build would read otherwise: refused
+    // whole rather than played wrongly.
+    if (auto v = j.find("version"); v != j.end()) {
+      if (!v->is_number_integer() || v->get<long long>() < kOldestRecordVersion ||
+          v->get<long long>() > kRecordVersion) {
+        header->refused = fmt::format("a record of version {}; this build reads versions {} to {}", v->dump(),
+                                      kOldestRecordVersion, kRecordVersion);
+        error = header->refused;
+        return std::nullopt;
+      }
+    }
     // A bad setting is named, and the run goes on with what the command line
     // (or the default) gives.
     std::vector<std::string> bad;
@@ -133,7 +145,15 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
       else
         bad.push_back("\"fps\" is not a number from 1 to 1000");
     }
-    if (auto sc = j.find("scene"); sc != j.end() && sc->is_string()) header->scene = sc->get<std::string>();
+    if (auto sc = j.find("scene"); sc != j.end() && sc->is_string()) {
+      // A record comes from anywhere: its scene is a name in the content
+      // folder or a build index, never a path.
+      const std::string name = sc->get<std::string>();
+      if (fe::IsPlainName(name))
+        header->scene = name;
+      else
+        bad.push_back("\"scene\" is not a plain scene name");
+    }
     for (const auto& b : bad) error += (error.empty() ? "" : "; ") + b;
     if (!error.empty()) error += "; the command line's value or the default is used";
     return std::nullopt;
@@ -181,10 +201,11 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
   return e;
 }
 
-std::optional<ReplayFile> LoadReplay(const std::string& path) {
+std::optional<ReplayFile> LoadReplay(const std::string& path, std::string* why) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     fe::log::Line("replay: cannot read " + path);
+    if (why) *why = "cannot open it";
     return std::nullopt;
   }
   ReplayFile file;
@@ -193,6 +214,7 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
   double lastT = 0;
   auto take = [&](std::string line) {
     ++number;
+    if (!file.refused.empty()) return;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos) return;
     std::string error;
@@ -202,6 +224,10 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
       error = "a NUL byte in the line";
     else
       e = ParseReplayLine(line, error, &file);
+    if (!file.refused.empty()) {
+      fe::log::Linef("replay: {} line {}: {}; not played", path, number, file.refused);
+      return;
+    }
     if (!e) {
       if (!error.empty()) fe::log::Linef("replay: {} line {}: {}; skipped", path, number, error);
       return;
@@ -221,7 +247,7 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
   // without being held in memory.
   LineSplitter splitter(kMaxRecordLineBytes);
   char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0)
+  while (file.refused.empty() && (in.read(buf, sizeof buf) || in.gcount() > 0))
     splitter.Feed(buf, static_cast<size_t>(in.gcount()), take, [&](size_t bytes) {
       ++number;
       fe::log::Linef("replay: {} line {}: a line of {} bytes is longer than {}; skipped", path, number, bytes,
@@ -231,6 +257,10 @@ std::optional<ReplayFile> LoadReplay(const std::string& path) {
     // The last line without its newline: a run cut off while recording.
     std::string rest = splitter.TakePartial();
     if (!rest.empty()) take(std::move(rest));
+  }
+  if (!file.refused.empty()) {
+    if (why) *why = file.refused;
+    return std::nullopt;
   }
   return file;
 }

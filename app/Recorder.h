@@ -58,15 +58,21 @@ struct ReplayFile {
   std::optional<std::string> scene;
   std::vector<ReplayEntry> entries;  // in file order; End last when present
   bool sawStart = false;             // a second start line is refused
+  std::string refused;               // why the whole file is refused (a newer record), or empty
 };
+
+// The record versions this build writes (the newest) and reads.
+inline constexpr int kRecordVersion = 2;
+inline constexpr int kOldestRecordVersion = 1;
 
 // A record line longer than this is skipped whole (a reading is far shorter).
 inline constexpr size_t kMaxRecordLineBytes = 1u << 20;
 
 // Reads a recording. A line that is not a well-formed entry is logged with
 // its line number and skipped; the rest still plays. Nullopt when the file
-// cannot be read at all (logged).
-std::optional<ReplayFile> LoadReplay(const std::string& path);
+// cannot be read at all, or is refused whole (a record of a newer version):
+// logged, and `why` says it.
+std::optional<ReplayFile> LoadReplay(const std::string& path, std::string* why = nullptr);
 // Parses one line (exposed for tests); the error names what is wrong.
 std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string& error, ReplayFile* header);
 

@@ -11,6 +11,7 @@
 
 #include "app/Recorder.h"
 #include "app/RunLimits.h"
+#include "engine/scene/PlainName.h"
 #include "fuzz/SessionHarness.h"
 
 namespace {
@@ -43,6 +44,7 @@ void CheckEntries(const fitgame::ReplayFile& file) {
           "a message without an operation kept");
   }
   Check(!file.fps || (*file.fps >= 1 && *file.fps <= 1000), "a frame rate out of range kept");
+  Check(!file.scene || fe::IsPlainName(*file.scene), "a header's scene that is a path kept");
 }
 
 }  // namespace
@@ -55,8 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::fwrite(data, 1, size, f) == size, "the temporary file cannot be written");
     std::fclose(f);
   }
-  std::optional<fitgame::ReplayFile> file = fitgame::LoadReplay(ReplayPath());
-  Check(file.has_value(), "a file that exists was not read");
+  std::string why;
+  std::optional<fitgame::ReplayFile> file = fitgame::LoadReplay(ReplayPath(), &why);
+  if (!file) {
+    // Only a record of another version is refused whole.
+    Check(why.starts_with("a record of version "), "a file that exists was not read");
+    fuzz::SessionHarness::AfterInput();
+    return 0;
+  }
   CheckEntries(*file);
   fitgame::ReplayPlayer player(std::move(*file));
   h.session.SetReplay(&player);

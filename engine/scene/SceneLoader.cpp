@@ -10,6 +10,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/PlainName.h"
 
 namespace fe {
 
@@ -190,8 +191,7 @@ class Builder : public LoadContext {
   std::unique_ptr<SceneObject> Prefab(const json& j, const std::string& path, int depth) {
     if (!j["prefab"].is_string()) throw SceneError(file_, path, "prefab must be a name");
     const std::string name = j["prefab"].get<std::string>();
-    if (name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-      throw SceneError(file_, path, "prefab name " + name + " is not a plain name");
+    if (!IsPlainName(name)) throw SceneError(file_, path, "prefab name " + name + " is not a plain name");
     if (prefabDepth_ > 8) throw SceneError(file_, path, "prefabs nested deeper than 8");
     const std::string pfile = loader_.contentDir() + "/prefabs/" + name + ".json";
     // A course places the same tree or rock prefab a hundred times: read each file once a load.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/PlainName.h"
 
 namespace fe {
 
@@ -30,6 +31,10 @@ const std::vector<std::string>& SceneManager::buildList() {
       for (auto& s : doc["scenes"]) {
         if (!s.is_string()) throw SceneError(file, "", "scene names must be texts");
         build_.push_back(s.get<std::string>());
+        // Kept in its place (the indexes after it stay), but never loaded.
+        if (!IsPlainName(build_.back()))
+          log::Line("build list: " + file + ": entry " + std::to_string(build_.size() - 1) + ", " + build_.back() +
+                    ", is not a plain scene name; it will not load");
       }
     } catch (const SceneError& e) {
       log::Line(std::string("build list: ") + e.what());
@@ -47,7 +52,21 @@ int SceneManager::IndexOf(const std::string& name) {
 
 std::string SceneManager::FileIn(const std::string& contentDir, const std::string& name) {
   if (name.size() > 5 && name.ends_with(".json")) return name;
+  if (!IsPlainName(name)) return {};
   return contentDir + "/scenes/" + name + ".json";
+}
+
+const std::string* SceneManager::entry(int index, const char* who) {
+  auto& b = buildList();
+  if (index < 0 || index >= static_cast<int>(b.size())) {
+    log::Linef("{}: no scene with build index {}", who, index);
+    return nullptr;
+  }
+  if (!IsPlainName(b[index])) {
+    log::Linef("{}: build index {} is not a plain scene name; not loaded", who, index);
+    return nullptr;
+  }
+  return &b[index];
 }
 
 std::string SceneManager::FileOf(const std::string& name) const { return FileIn(contentDir(), name); }
@@ -74,6 +93,7 @@ std::unique_ptr<Scene> BuildFile(const SceneLoader& loader, const std::string& f
 
 PreparedScene::PreparedScene(const std::string& contentDir, const std::string& nameOrFile)
     : file_(SceneManager::FileIn(contentDir, nameOrFile)) {
+  if (file_.empty()) return;  // refused when it is built for real
   // As a background load does: reading, parsing and building touch no
   // engine state.
   worker_ = std::thread([this, loader = SceneLoader(contentDir)] {
@@ -91,6 +111,10 @@ void PreparedScene::Wait() {
 
 std::unique_ptr<Scene> SceneManager::build(const std::string& name, int index) {
   const std::string file = FileOf(name);
+  if (file.empty()) {
+    log::Line("scene refused: " + name + " is neither a plain scene name nor a .json file");
+    return nullptr;
+  }
   std::unique_ptr<Scene> s;
   if (auto p = std::move(prepared_); p && p->file_ == file) {
     p->Wait();
@@ -117,12 +141,9 @@ bool SceneManager::deferred() const {
 }
 
 bool SceneManager::LoadScene(int index) {
-  auto& b = buildList();
-  if (index < 0 || index >= static_cast<int>(b.size())) {
-    log::Linef("LoadScene: no scene with build index {}", index);
-    return false;
-  }
-  pending_ = std::make_pair(b[index], index);
+  const std::string* name = entry(index, "LoadScene");
+  if (!name) return false;
+  pending_ = std::make_pair(*name, index);
   if (!deferred()) ProcessPending();
   return true;
 }
@@ -139,12 +160,9 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 bool SceneManager::LoadSceneNow(int index) {
-  auto& b = buildList();
-  if (index < 0 || index >= static_cast<int>(b.size())) {
-    log::Linef("LoadScene: no scene with build index {}", index);
-    return false;
-  }
-  return activate(build(b[index], index));
+  const std::string* name = entry(index, "LoadScene");
+  if (!name) return false;
+  return activate(build(*name, index));
 }
 
 void SceneManager::ProcessPending() {
@@ -176,14 +194,13 @@ bool SceneManager::joinIfAbandoned(AsyncOperation& op, long owners) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   auto op = std::make_shared<AsyncOperation>();
-  auto& b = buildList();
-  if (index < 0 || index >= static_cast<int>(b.size())) {
-    log::Linef("LoadSceneAsync: no scene with build index {}", index);
+  const std::string* name = entry(index, "LoadSceneAsync");
+  if (!name) {
     op->failed_ = true;
     return op;
   }
   op->buildIndex = index;
-  op->file = FileOf(b[index]);
+  op->file = FileOf(*name);
   op->work = std::make_shared<AsyncOperation::Work>();
   // The whole load but activation touches no engine state: read, parse and
   // build here, off the main thread.

@@ -87,8 +87,9 @@ class SceneManager {
   int sceneCountInBuild() { return static_cast<int>(buildList().size()); }
   int IndexOf(const std::string& name);
   std::string FileOf(const std::string& name) const;
-  // A scene file's path: `nameOrFile` itself when it ends in .json, else the
-  // scene of that name in the content folder.
+  // A scene file's path: `nameOrFile` itself when it ends in .json (a file a
+  // person or an embedding program names), else the scene of that name in
+  // the content folder; empty when the name is not a plain name (IsPlainName).
   static std::string FileIn(const std::string& contentDir, const std::string& nameOrFile);
 
   std::string activeSceneName() const;
@@ -130,6 +131,9 @@ class SceneManager {
 
  private:
   std::unique_ptr<Scene> build(const std::string& name, int index);
+  // The build list's entry at `index`; null (logged for `who`) when there is
+  // none or it is not a plain name (a path in build.json is never loaded).
+  const std::string* entry(int index, const char* who);
   bool activate(std::unique_ptr<Scene> s);
   // Whether `op` (with `owners` handles, the list's own included) is a held
   // load nobody can allow any more, its worker then joined and the drop logged.

@@ -117,6 +117,8 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--reading-hz", "0"}, "--reading-hz: expected a rate above 0"},
       {{"--platform", "ios"}, "--platform: expected android or desktop"},
       {{"--scene", ""}, "--scene: expected"},
+      {{"--scene", "../../elsewhere/Evil"}, "--scene: expected a scene name, a build index or a .json file"},
+      {{"--scene", "sub/Evil"}, "--scene: expected a scene name"},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames exclude each other"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--headless=yes"}, "--headless takes no value"},

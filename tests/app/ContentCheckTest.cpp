@@ -65,3 +65,24 @@ TEST(ContentCheck, AnyFailureOfOneSceneIsAProblemAndTheCheckGoesOn) {
   EXPECT_EQ(r.problems[0].scene, "Huge");
   std::filesystem::remove_all(dir);
 }
+
+// A build list entry that is a path would load a file outside the content
+// folder: the check names it, whether or not the file is there.
+TEST(ContentCheck, ABuildEntryThatIsAPathIsAProblem) {
+  const auto root = std::filesystem::temp_directory_path() / "fitgame-content-check-paths";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "content" / "scenes");
+  std::filesystem::create_directories(root / "elsewhere");
+  auto write = [&](const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; };
+  write(root / "elsewhere" / "Evil.json", R"({"name": "Evil", "objects": [{"name": "Thing"}]})");
+  write(root / "content" / "scenes" / "Plain.json", R"({"name": "Plain", "objects": [{"name": "Thing"}]})");
+  write(root / "content" / "build.json", R"({"scenes": ["Plain", "../../elsewhere/Evil", "sub/Gone"]})");
+  fe::World world(fe::WorldOptions{.contentDir = (root / "content").string()});
+  const fitgame::ContentReport r = fitgame::CheckContent(world.scenes());
+  std::vector<std::string> got;
+  for (auto& p : r.problems) got.push_back(p.scene + " | " + p.objectPath + " | " + p.what);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "build.json | ../../elsewhere/Evil | not a plain scene name: it would name a file outside scenes/",
+                     "build.json | sub/Gone | not a plain scene name: it would name a file outside scenes/"}));
+  std::filesystem::remove_all(root);
+}

@@ -211,6 +211,59 @@ TEST(RecordReplay, HostileRecordsAreBoundedAndEachFaultIsNamed) {
     EXPECT_TRUE(tw.Logged(expect)) << expect;
 }
 
+// A record's header says which scene it plays and which version wrote it: a
+// scene is a name inside the content folder (or a build index), and a record
+// from a newer build is refused whole, naming the versions this one reads.
+TEST(RecordReplay, TheHeaderNamesAPlainSceneAndAVersionThisBuildReads) {
+  fe::test::TestWorld tw;
+  const std::string message = R"({"type":"message","t":0.5,"operation":"Echo","text":"ok"})";
+  struct Case {
+    std::string header;
+    std::optional<std::string> scene;  // taken from the header
+    std::string refused;               // empty: played
+    std::string logged;
+  } cases[] = {
+      {R"({"type":"start","version":2,"scene":"S1_OlympicStadium"})", "S1_OlympicStadium", "", ""},
+      {R"({"type":"start","version":1,"scene":"3"})", "3", "", ""},
+      {R"({"type":"start","scene":"Home"})", "Home", "", ""},
+      {R"({"type":"start","version":2,"scene":"../../../../elsewhere/Evil"})", std::nullopt, "",
+       "line 1: \"scene\" is not a plain scene name; the command line's value or the default is used"},
+      {R"({"type":"start","version":2,"scene":"/tmp/Evil.json"})", std::nullopt, "", "not a plain scene name"},
+      {R"({"type":"start","version":99,"scene":"Home"})", std::nullopt,
+       "a record of version 99; this build reads versions 1 to 2", "line 1: a record of version 99"},
+      {R"({"type":"start","version":"2"})", std::nullopt, "a record of version \"2\"", ""},
+      {R"({"type":"start","version":0})", std::nullopt, "a record of version 0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    tw.logs.clear();
+    const std::string file = apptest::TempPath("header.jsonl");
+    apptest::WriteFile(file, c.header + "\n" + message + "\n");
+    std::string why;
+    auto r = fitgame::LoadReplay(file, &why);
+    if (!c.refused.empty()) {
+      EXPECT_FALSE(r);
+      EXPECT_NE(why.find(c.refused), std::string::npos) << why;
+    } else {
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->scene, c.scene);
+      EXPECT_EQ(r->entries.size(), 1u);
+    }
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(tw.Logged(c.logged)) << (tw.logs.empty() ? "" : tw.logs[0]);
+    }
+  }
+  const std::string newer = apptest::TempPath("newer.jsonl");
+  apptest::WriteFile(newer, R"({"type":"start","version":99})"
+                            "\n" +
+                                message + "\n");
+  auto run = apptest::RunFitgame({"--headless", "--replay", newer});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.errors.find("cannot read the replay " + newer + ": a record of version 99; this build reads"),
+            std::string::npos)
+      << run.errors;
+}
+
 // What the game echoes of a bad line stays one line of valid UTF-8.
 TEST(LineOutput, ShowLineCutsAtCharactersAndShowsWhatIsNotText) {
   struct Case {

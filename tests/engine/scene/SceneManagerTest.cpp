@@ -1,8 +1,11 @@
 // Scene files with prefabs and overrides, the build list, loading now, at the
 // end of the frame and in the background, and refusing wrong files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/TypeRegistration.h"
@@ -330,6 +333,56 @@ TEST(SceneManagerRuns, BackgroundLoadSwapsOnAPredictableFrame) {
   EXPECT_EQ(first.first, 4);
   EXPECT_EQ(first.second, (std::vector<float>{0.f, 0.3f, 0.6f, 0.9f}));
   EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace fe
+
+namespace fe {
+namespace {
+
+// Scene names from the build list, a record or a host's program become file
+// names inside the content folder; none of them reaches a file beside it.
+TEST(SceneNames, NoNameLoadsAFileOutsideTheContentFolder) {
+  const auto root = std::filesystem::temp_directory_path() / ("fitgame-scene-names-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "content" / "scenes");
+  std::filesystem::create_directories(root / "elsewhere");
+  auto write = [&](const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; };
+  write(root / "elsewhere" / "Evil.json", R"({"name": "Evil", "objects": [{"name": "Thing"}]})");
+  write(root / "content" / "scenes" / "Home.json", R"({"name": "Home", "objects": [{"name": "Door"}]})");
+  const std::string evilFile = (root / "elsewhere" / "Evil.json").string();
+  write(root / "content" / "build.json",
+        R"({"scenes": ["Home", "../../elsewhere/Evil", ")" + evilFile + R"(", "..\\..\\elsewhere\\Evil"]})");
+  test::TestWorld tw(WorldOptions{.contentDir = (root / "content").string()});
+  SceneManager& scenes = tw.world.scenes();
+  ASSERT_TRUE(scenes.LoadSceneNow(0));
+  EXPECT_EQ(scenes.sceneCountInBuild(), 4) << "the entries after a bad one keep their indexes";
+  EXPECT_TRUE(tw.Logged("entry 1, ../../elsewhere/Evil, is not a plain scene name")) << tw.logs.front();
+
+  for (int index : {1, 2, 3}) {
+    SCOPED_TRACE(index);
+    tw.logs.clear();
+    EXPECT_FALSE(scenes.LoadSceneNow(index));
+    EXPECT_FALSE(scenes.LoadScene(index));
+    auto op = scenes.LoadSceneAsync(index);
+    tw.Frames(4);
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(tw.Logged("build index " + std::to_string(index) + " is not a plain scene name"));
+    EXPECT_EQ(scenes.activeSceneName(), "Home");
+  }
+  // By name: a plain name or a file named as one (a person's or an
+  // embedding program's choice), never a path dressed as a name.
+  for (const std::string& name :
+       std::vector<std::string>{"../../elsewhere/Evil", "sub/../../../elsewhere/Evil", std::string("Ho\0me", 5)}) {
+    tw.logs.clear();
+    EXPECT_FALSE(scenes.LoadSceneNow(name)) << name;
+    EXPECT_TRUE(tw.Logged("is neither a plain scene name nor a .json file")) << name;
+  }
+  EXPECT_EQ(scenes.activeSceneName(), "Home");
+  EXPECT_TRUE(scenes.LoadSceneNow(evilFile));
+  EXPECT_EQ(scenes.activeSceneName(), "Evil");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
