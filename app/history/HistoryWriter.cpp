@@ -78,11 +78,23 @@ void HistoryWriter::run() {
     lock.unlock();
     const size_t n = batch.size();
     std::string error;
-    const bool ok = write(batch, error);
+    Wrote wrote = write(batch, error);
+    lock.lock();
+    // Another program holding the file past the busy timeout is waited out
+    // (the batch goes back in front), except when asked to stop.
+    if (wrote == Wrote::Busy && !stop_) {
+      for (auto it = batch.rbegin(); it != batch.rend(); ++it) queue_.push_front(std::move(*it));
+      if (!busyReported_) {
+        busyReported_ = true;
+        fe::log::Line("history: " + store_->path() + " is held by another program; its samples wait");
+      }
+      wake_.wait_for(lock, std::chrono::milliseconds(kBatchMs), [&] { return stop_; });
+      continue;
+    }
+    const bool ok = wrote == Wrote::Ok;
     if (!ok)
       fe::log::Line("history: cannot write " + store_->path() + ": " + error +
                     "; this game keeps no more workouts (the workout goes on)");
-    lock.lock();
     written_ += n;
     if (!ok) {
       failed_ = true;
@@ -96,9 +108,9 @@ void HistoryWriter::run() {
   }
 }
 
-bool HistoryWriter::write(std::deque<Cmd>& batch, std::string& error) {
+HistoryWriter::Wrote HistoryWriter::write(std::deque<Cmd>& batch, std::string& error) {
   sqlite3* db = store_->db();
-  if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+  if (!Exec(db, "BEGIN IMMEDIATE", error)) return sqlite3_errcode(db) == SQLITE_BUSY ? Wrote::Busy : Wrote::Failed;
   const Workout* totals = nullptr;
   long long totalsId = 0;
   auto settle = [&]() {
@@ -133,9 +145,9 @@ bool HistoryWriter::write(std::deque<Cmd>& batch, std::string& error) {
   if (!ok || !Exec(db, "COMMIT", e)) {
     if (ok) error = e;
     Exec(db, "ROLLBACK", e);
-    return false;
+    return Wrote::Failed;
   }
-  return true;
+  return Wrote::Ok;
 }
 
 }  // namespace fitgame::history

@@ -16,7 +16,8 @@ namespace fitgame::history {
 // is queued at once and writes it in one transaction, at least every
 // `kBatchMs`, so a process killed at any moment has everything older than
 // that on disk. A write that fails (a full disk, a file made read-only) is
-// logged once, and nothing more is written: the workout goes on unkept.
+// logged once, and nothing more is written: the workout goes on unkept. A
+// file another program holds is waited for.
 class HistoryWriter {
  public:
   static constexpr int kBatchMs = 250;
@@ -57,8 +58,10 @@ class HistoryWriter {
 
   void push(Cmd c);
   void run();
-  // Writes one batch in one transaction; false when a write failed.
-  bool write(std::deque<Cmd>& batch, std::string& error);
+  enum class Wrote { Ok, Busy, Failed };
+  // Writes one batch in one transaction; Busy when the file could not be
+  // had (nothing written).
+  Wrote write(std::deque<Cmd>& batch, std::string& error);
 
   std::unique_ptr<HistoryStore> store_;
   size_t capacity_;
@@ -71,6 +74,7 @@ class HistoryWriter {
   uint64_t dropped_ = 0;
   uint64_t flushTarget_ = 0;  // a Flush waits for this many
   bool failed_ = false;
+  bool busyReported_ = false;
   bool stop_ = false;
   // The thread's own: the workout being written and its id in the database.
   uint64_t serial_ = 0;

@@ -331,3 +331,33 @@ TEST(HistoryWriter, AQueueFullWhileTheFileIsLockedDropsSamplesAndCatchesUp) {
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].samples + static_cast<long long>(writer.dropped()), kSamples);
 }
+
+TEST(HistoryWriter, AFileHeldByAnotherProgramIsWrittenOnceItIsFree) {
+  const std::string path = apptest::TempPath("held.db");
+  auto store = OpenStore(path);
+  ASSERT_TRUE(store);
+  auto other = OpenStore(path);
+  ASSERT_TRUE(other);
+  std::string error;
+  ASSERT_TRUE(Exec(other->db(), "BEGIN EXCLUSIVE", error)) << error;
+  LogLines log;
+  HistoryWriter writer(std::move(store));
+  Workout w;
+  w.scene = "S1_OlympicStadium";
+  writer.Begin(1, w);
+  for (int t = 1; t <= 10; ++t) {
+    Sample s;
+    s.t = t;
+    writer.Add(1, s, w);
+  }
+  // Longer than the store's busy timeout (2 s).
+  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+  ASSERT_TRUE(Exec(other->db(), "COMMIT", error)) << error;
+  writer.Flush();
+  EXPECT_FALSE(writer.failed());
+  EXPECT_EQ(log.Count("is held by another program"), 1);
+  EXPECT_EQ(log.Count("cannot write"), 0);
+  const auto all = other->List();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].samples, 10);
+}
