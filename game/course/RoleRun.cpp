@@ -58,12 +58,14 @@ void RoleRun::Update() {
   // 1-2. a step along the heading, kept only when it lands on a road
   const glm::vec3 before = tr.position();
   tr.setPosition(before + tr.forward() * (speed * 0.5f * dt));
-  if (OnRoad(tr.position())) {
+  const bool stepped = OnRoad(tr.position());
+  if (stepped) {
     SetAnimSpeed(tSpeed);
   } else {
     tr.setPosition(before);
     SetAnimSpeed(0);
   }
+  if (edgeHint) edgeHint->SetActive(!stepped && speed > 0);
   // 3. stand on what lies below
   SnapToGround(tr);
   // 4. the axis
@@ -116,6 +118,7 @@ FE_REGISTER(RoleRun) {
       .Field("btRight", &RoleRun::btRight)
       .Field("animator", &RoleRun::animator)
       .Field("roleManager", &RoleRun::roleManager)
-      .Field("textName", &RoleRun::textName);
+      .Field("textName", &RoleRun::textName)
+      .Field("edgeHint", &RoleRun::edgeHint);
 }
 FE_REGISTER(RoleController) {}

@@ -30,6 +30,9 @@ class RoleRun : public FreeRunnerTarget {
   // (either may be empty).
   fe::Ref<RoleManager> roleManager;
   fe::Ref<fe::Text> textName;
+  // Shown while the runner stands at a path's edge, walking into it (may be
+  // empty): the user is told to turn rather than left wondering.
+  fe::Ref<fe::SceneObject> edgeHint;
 
   static constexpr float kRoadProbeRadius = 0.33f;
   static constexpr float kCommandTurnSeconds = 0.1f;

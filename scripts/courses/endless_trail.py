@@ -4,8 +4,12 @@ behind is retired and a new one laid at the far end. The user steers with
 the turn buttons (or the host's turn commands). Each tile's gravel path is
 its one ground collider, a direct child named "RoadCollider"; nothing else
 on a tile has a collider, so the generator's downward ray meets only paths.
-Tiles wind (S-curves and drifts of 20 degrees) through woods and meadows
-and start and end straight, so any tile meets any other."""
+Each tile is a long straight through woods and meadows, then (on most) one
+bend of 20 or 30 degrees, and ends straight, so any tile meets any other. A
+user on a treadmill walks a straight for a quarter of a minute at 12 km/h
+without touching the buttons, and turns only where the trail visibly bends:
+an arrow on the ground at the end of each bend points the way on."""
+import math
 import random
 
 from scenegen import powerup_screen
@@ -26,6 +30,10 @@ TILES = "TrailTiles"
 WIDTH = 4.0
 TRAIL_Y = 0.06  # the path's top
 EDGE = WIDTH / 2 + 1.5  # scenery keeps this far from the centre line
+LEAD = 96.0  # the straight a tile starts with: 16 s at the runner's 6 m/s of 12 km/h
+BEND = 20.0  # metres of trail a bend takes, its arrow at the end: a few seconds' walk
+ARROW = "BendArrow"
+ARROW_COLOR = "#ffd54f"
 
 
 def trail(path):
@@ -52,9 +60,35 @@ def wild_flowers(path, rng, n):
     return obj("Flowers", comps=[flecks(spots, "#fff59d", sides=5)])
 
 
+def bend(degrees):
+    """A bend of BEND metres turning `degrees` (negative: left)."""
+    return arc(BEND / math.radians(abs(degrees)), degrees)
+
+
+def arrow(path, s):
+    """A chevron flat on the trail at s, pointing along it: where a bend
+    ends, the way the trail goes on."""
+    x, z, h = path.frame(s)
+    bar = [0.4, 0.03, 1.4]
+    return obj(ARROW, pos=(x, TRAIL_Y + 0.02, z), rot=(0, round(math.degrees(h), 3), 0), children=[
+        obj("Shaft", pos=(0, 0, -0.9), comps=[mr("box", [0.4, 0.03, 2.0], ARROW_COLOR)]),
+        obj("HeadLeft", pos=(-0.42, 0, 0.42), rot=(0, 45, 0), comps=[mr("box", bar, ARROW_COLOR)]),
+        obj("HeadRight", pos=(0.42, 0, 0.42), rot=(0, -45, 0), comps=[mr("box", bar, ARROW_COLOR)])])
+
+
+def bend_arrows(path):
+    """An arrow at the end of every bend of the path."""
+    out, s = [], 0.0
+    for seg in path.segments:
+        s += seg[1] if seg[0] == "straight" else seg[1] * math.radians(abs(seg[2]))
+        if seg[0] == "arc":
+            out.append(arrow(path, s))
+    return out
+
+
 def trail_tile(rng, name, segments, ground, trees, crowns, kinds=("round",), extra=()):
     path = Path([straight(4)] + list(segments) + [straight(4)])
-    parts = [trail(path)] + grounds(path, ground) + [wild_flowers(path, rng, 40)]
+    parts = [trail(path)] + bend_arrows(path) + grounds(path, ground) + [wild_flowers(path, rng, 70)]
     parts.append(obj("Scenery", children=woods(path, rng, trees, kinds, crowns) + [e(path, rng) for e in extra]))
     return tile(TILES, name, path, parts)
 
@@ -74,11 +108,12 @@ def build():
     rng = random.Random(11)
     green = ["#3f8f3a", "#4caf50", "#558b2f"]
     templates = [
-        trail_tile(rng, "Straight", [straight(30)], "#7cb850", 14, green, extra=[rest_bench]),
-        trail_tile(rng, "WiggleLeft", [arc(30, -25), arc(30, 25)], "#74b056", 16, green, ("round", "fir")),
-        trail_tile(rng, "WiggleRight", [arc(30, 25), arc(30, -25)], "#74b056", 16, green, ("round", "fir"), [boulder]),
-        trail_tile(rng, "DriftLeft", [arc(40, -20), straight(10)], "#86b95a", 12, ["#8bc34a", "#e0a030"]),
-        trail_tile(rng, "DriftRight", [arc(40, 20), straight(10)], "#86b95a", 12, ["#8bc34a", "#e0a030"], extra=[boulder])]
+        trail_tile(rng, "Straight", [straight(LEAD + BEND)], "#7cb850", 26, green, extra=[rest_bench]),
+        trail_tile(rng, "BendLeft", [straight(LEAD), bend(-20)], "#74b056", 28, green, ("round", "fir")),
+        trail_tile(rng, "BendRight", [straight(LEAD), bend(20)], "#74b056", 28, green, ("round", "fir"), [boulder]),
+        trail_tile(rng, "CurveLeft", [straight(LEAD), bend(-30)], "#86b95a", 24, ["#8bc34a", "#e0a030"]),
+        trail_tile(rng, "CurveRight", [straight(LEAD), bend(30)], "#86b95a", 24, ["#8bc34a", "#e0a030"],
+                   extra=[boulder])]
     # Ground that walks with the runner under the tiles (no collider).
     far_ground = obj("FarGround", pos=(0, -0.45 - TRAIL_Y, 0), comps=[mr("plane", [1400, 1, 1400], "#6f9f52")])
     objs = [light((50, -30, 0), 1.05, fogColor="#d6e8f8", fogStart=70, fogEnd=260),
@@ -93,5 +128,6 @@ def build():
             show_fps()]
     return {"name": ENTRY.name,
             "comment": "An endless winding trail for the free runner: MapManager keeps seven tiles ahead, retiring the "
-                       "tile behind as the runner steps onto the next; each tile's path is its RoadCollider.",
+                       "tile behind as the runner steps onto the next; each tile's path is its RoadCollider: a long "
+                       "straight, then a bend whose end a BendArrow on the ground marks.",
             "objects": objs}

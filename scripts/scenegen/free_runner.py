@@ -6,6 +6,7 @@ import math
 
 from .geometry import v, yaw_from
 from .objects import obj
+from .screen import image, rect, text
 from .pieces import ROAD_SLAB, ROAD_SLAB_HEIGHT, road_slab
 
 NAME = "FreeRunner"
@@ -23,9 +24,21 @@ def turn_button(name, anchor_x, x, caption):
         "Text#Text": {"text": caption, "fontSize": 40}}}
 
 
+EDGE_HINT = "CanvasMain/TextTurnHint"
+
+
+def edge_hint():
+    """The hint the runner shows while it stands at a path's edge, walking
+    into it: hidden until then."""
+    return obj("TextTurnHint", pos=(0, 120, 0), active=False,
+               comps=[rect((340, 72), anchor=(0.5, 0.5)), image("#1f2d3dcc", 36)],
+               children=[obj("Text", comps=[rect((340, 72)), text("转向以继续", 34, bold=True)])])
+
+
 def turn_buttons():
-    """The left and right buttons, children of the workout screen CanvasMain."""
-    return [turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶")]
+    """The left and right buttons, children of the workout screen CanvasMain,
+    and the hint to turn at an edge."""
+    return [turn_button("btLeft", 0, 36, "◀ 左转"), turn_button("btRight", 1, -36, "右转 ▶"), edge_hint()]
 
 
 def runner(start, yaw=None, children=()):
@@ -36,7 +49,7 @@ def runner(start, yaw=None, children=()):
     role = {"type": "RoleRun", "speed": 0, "rotationSpeed": 100,
             "btLeft": "CanvasMain/btLeft#Button", "btRight": "CanvasMain/btRight#Button",
             "animator": NAME + "/Role/Model0#Animator", "roleManager": NAME + "/Role#RoleManager",
-            "textName": NAME + "/Canvas/TextName#Text"}
+            "textName": NAME + "/Canvas/TextName#Text", "edgeHint": EDGE_HINT}
     return obj(NAME, pos=(start[0], ON_PATH, start[1]), rot=None if yaw is None else (0, yaw, 0),
                comps=[role, {"type": "RoleController"}],
                children=[{"prefab": "RunnerRole", "name": "Role"}, {"prefab": "NameLabel", "name": "Canvas"}] + list(children))

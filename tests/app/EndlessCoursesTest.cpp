@@ -233,6 +233,81 @@ TEST(EndlessTrail, TheTrailIsLaidAheadOfTheRunnerAndRetiredBehind) {
   EXPECT_EQ(maker->AllTPIns.size(), 7u);
 }
 
+// A user on a treadmill follows the trail without a map: held straight the
+// runner keeps to it for a quarter of a minute at 12 km/h; at a bend it stands
+// at the edge with the hint on screen until the user turns.
+TEST(EndlessTrail, HeldStraightItWalksAStraightThenStandsAtTheBendWithAHint) {
+  apptest::SceneRig rig("S11_EndlessTrail");
+  rig.Lines(Reading(12, 1) + "@frames 1\n");
+  ASSERT_TRUE(RoleRun::instance);
+  const fe::SceneObject* hint = rig.Find("CanvasMain/TextTurnHint");
+  ASSERT_TRUE(hint);
+  const fe::Transform& runner = RoleRun::instance->transform();
+  int walked = 0;  // frames in a row with a step taken
+  glm::vec3 last = runner.position();
+  for (int f = 0; f < 60 * 60 && !hint->activeInHierarchy(); ++f) {
+    if (f % 60 == 0) rig.Lines(Reading(12, 2 + f / 60));
+    rig.session.Frame();
+    if (glm::length(runner.position() - last) > 1e-4f) ++walked;
+    last = runner.position();
+  }
+  ASSERT_TRUE(hint->activeInHierarchy()) << "held straight it never met an edge in a minute";
+  EXPECT_GE(walked, 15 * 60) << "it met an edge after " << walked / 60.f << " s";
+  EXPECT_EQ(hint->FindChild("Text")->GetComponent<fe::Text>()->text, "转向以继续");
+  const glm::vec3 stood = runner.position();
+  rig.Lines("@seconds 1\n");
+  EXPECT_EQ(runner.position(), stood) << "it stands at the edge";
+  EXPECT_TRUE(hint->activeInHierarchy()) << "the hint stays while it stands";
+  // Turned the way the trail goes, it walks on and the hint goes.
+  for (int f = 0; f < 5 * 60 && hint->activeInHierarchy(); ++f) {
+    fe::Input::Get().SetAxis("Horizontal", fe::test::TrailAxis(runner));
+    rig.session.Frame();
+  }
+  EXPECT_FALSE(hint->activeInHierarchy());
+  for (int f = 0; f < 60; ++f) {
+    fe::Input::Get().SetAxis("Horizontal", fe::test::TrailAxis(runner));
+    rig.session.Frame();
+  }
+  fe::Input::Get().SetAxis("Horizontal", 0);
+  EXPECT_FALSE(hint->activeInHierarchy());
+  EXPECT_GT(glm::length(runner.position() - stood), 3.f) << "a second's walk on";
+}
+
+TEST(EndlessTrail, AUserWhoTurnsOnlyAtTheArrowsStaysOnTheTrailForTenMinutes) {
+  apptest::SceneRig rig("S11_EndlessTrail");
+  rig.Lines(Reading(12, 1) + "@frames 1\n");
+  ASSERT_TRUE(RoleRun::instance);
+  RoleRun& role = *rig.Find("FreeRunner")->GetComponent<RoleRun>();
+  const fe::Transform& runner = role.transform();
+  const fe::SceneObject* hint = rig.Find("CanvasMain/TextTurnHint");
+  ASSERT_TRUE(hint);
+  fe::test::ArrowPilot pilot;
+  const float dt = 1.f / static_cast<float>(rig.session.fps());
+  glm::vec3 last = runner.position();
+  float walk = 0, path = 0;
+  int stood = 0, turnedAt = 0;
+  for (int s = 2; s < 2 + 10 * 60; ++s) {
+    rig.Lines(Reading(12, s));
+    pilot.Refresh(rig.session.world().activeScene());
+    for (int f = 0; f < 60; ++f) {
+      const float axis = pilot.Axis(runner, walk, role.rotationSpeed);
+      turnedAt += axis != 0;
+      fe::Input::Get().SetAxis("Horizontal", axis);
+      rig.session.Frame();
+      const float step = glm::length(runner.position() - last);
+      last = runner.position();
+      path += step;
+      if (step < 1e-4f || hint->activeInHierarchy()) ++stood;
+      if (step > 0) walk = step / dt;
+    }
+  }
+  fe::Input::Get().SetAxis("Horizontal", 0);
+  EXPECT_EQ(stood, 0) << "frames the runner stood at an edge";
+  EXPECT_GT(path, 10 * 60 * 12 / 3.6f) << "ten minutes of walking";
+  EXPECT_GT(turnedAt, 0) << "the trail never bent";
+  EXPECT_LT(turnedAt, 10 * 60 * 60 / 4) << "the pilot turned far more than at the bends";
+}
+
 TEST(EndlessThenCourse, ARaceAfterTheBoatRunsAsACourseRace) {
   apptest::SceneRig rig("S7_BoatOld");
   rig.Lines(Reading(12, 1) + "@seconds 2\nLoadSceneByIndex 1\n@seconds 3\n");

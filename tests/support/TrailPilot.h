@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -39,5 +43,47 @@ inline float TrailAxis(const Transform& runner) {
   }
   return std::clamp(best / 15.f, -1.f, 1.f);
 }
+
+// A user on a treadmill who looks only at the arrows on the ground: it
+// holds straight, and only while a bend's arrow lies within `reach` metres
+// ahead does it turn, the way the arrow points, so as to face that way by the
+// time it gets there.
+class ArrowPilot {
+ public:
+  static constexpr float kReach = 20.f;
+  // The arrows laid so far (new tiles bring new ones: call it now and then).
+  void Refresh(const Scene& scene, const std::string& name = "BendArrow") {
+    arrows_.clear();
+    for (SceneObject* o : scene.AllObjects())
+      if (o->name() == name) arrows_.emplace_back(o);
+  }
+  // The input axis for this frame: `unitsPerSecond` is the runner's walk,
+  // `degreesPerSecond` the turn a full axis gives.
+  float Axis(const Transform& runner, float unitsPerSecond, float degreesPerSecond) const {
+    const glm::vec3 pos = runner.position(), f = runner.forward();
+    const SceneObject* nearest = nullptr;
+    float nearestDistance = kReach, ahead = 0;
+    for (const auto& a : arrows_) {
+      if (!a || !a->activeInHierarchy()) continue;
+      glm::vec3 to = a->transform().position() - pos;
+      to.y = 0;
+      const float d = glm::length(to);
+      if (d < nearestDistance && glm::dot(to, f) > 0) {
+        nearestDistance = d;
+        ahead = glm::dot(to, f);
+        nearest = a.get();
+      }
+    }
+    if (!nearest || unitsPerSecond <= 0) return 0;
+    const glm::vec3 af = nearest->transform().forward();
+    const float diff = std::remainder(glm::degrees(std::atan2(af.x, af.z) - std::atan2(f.x, f.z)), 360.f);
+    // Facing the arrow's way by the time it is abeam, not only when on it.
+    const float seconds = std::max(ahead / unitsPerSecond, 1.f / 60);
+    return std::clamp(diff / seconds / degreesPerSecond, -1.f, 1.f);
+  }
+
+ private:
+  std::vector<Ref<SceneObject>> arrows_;
+};
 
 }  // namespace fe::test
