@@ -18,7 +18,7 @@ from scenegen.free_runner import NAME as RUNNER
 from scenegen.free_runner import CONTROL, ON_PATH, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
-from scenegen.powerup_screen import BOAT_HINTS, SCREEN
+from scenegen.powerup_screen import SCREEN, STEERING_HINTS
 from scenegen.powerup_screen import canvas as screen_canvas
 from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.sweep import Path, arc, band, distance_to_polyline, straight
@@ -188,14 +188,14 @@ def build():
 def power_up_screen():
     """The power-up screen as this course wants it. Its power-ups come from
     the pickups, so the screen's six buttons (the boat's power-ups) are put
-    away with the empty bottom frame, and the two hints keep the screen's own words (collect the bright
-    pickups, avoid the dark ones); the power-up panel moves to the top right,
+    away with the empty bottom frame, and the two hints speak of steering (collect the bright pickups,
+    avoid the dark ones); the power-up panel moves to the top right,
     clear of the runner and of what lies ahead of it."""
     whole = screen_canvas(boat=False, buff_items=runner_pickups.SET.links(), player=RUNNER)
     buttons = child(whole, "Buttons")
     for k in range(6):
         child(buttons, "Button%d" % k)["active"] = False
-    for k, hint in zip((6, 7), BOAT_HINTS):
+    for k, hint in zip((6, 7), STEERING_HINTS):
         child(child(buttons, "Button%d" % k), "Text")["components"][1]["text"] = hint
     # Without the boat's buttons the bottom frame would be an empty band
     # under the workout screen's start button: the screen shows it (and the

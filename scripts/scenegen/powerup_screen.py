@@ -38,6 +38,8 @@ TITLES = [("titleText1_路程", "路程", "0m"), ("titleText2_步数", "步数",
 # The boat keeps to its river and takes what lies on it: its hints ask for
 # nothing but effort.
 BOAT_HINTS = ("道具沿途自动拾取", "运动越快船越快")
+# Where the user steers into pickups or round them (the power-up park).
+STEERING_HINTS = ("收集亮色道具", "避开暗色道具")
 RUNNER_HINTS = ("无尽跑道", "尽情奔跑")
 PANEL = "#0f1724b8"
 TOP_LEFT, TOP, BOTTOM, TOP_RIGHT = (0, 1), (0.5, 1), (0.5, 0), (1, 1)

@@ -52,6 +52,17 @@ struct PowerUpParkRig : apptest::SceneRig {
   }
 };
 
+// Here the user steers into pickups or round them, so the screen's hints
+// say which to take and which to avoid (the boat's say neither).
+TEST(PowerUpPark, ItsHintsSpeakOfSteering) {
+  PowerUpParkRig rig;
+  std::string hints;
+  for (const char* hint : {"CanvasPowerUp/Buttons/Button6/Text", "CanvasPowerUp/Buttons/Button7/Text"})
+    hints += rig.Find(hint)->GetComponent<fe::Text>()->text;
+  EXPECT_NE(hints.find("收集"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("避开"), std::string::npos) << hints;
+}
+
 TEST(PowerUpPark, RunningStraightTheRunnerTakesThePickupAheadAndThePanelCountsItDown) {
   PowerUpParkRig rig;
   rig.Lines(std::string(kUser) + "\n" + kReading + "\n@frames 1\n");
