@@ -94,6 +94,7 @@ int RunApp(const std::vector<std::string>& args) {
     // on other threads meanwhile.
     fe::WindowOptions wo;
     wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
+    wo.vsync = o.screenshot.empty();                     // nobody watches a screenshot's frames
     wo.contentDir = fe::ResolveContentDir(o.contentDir);
     wo.whileOpening = [&] { startScene = GameSession::PrepareStartScene(wo.contentDir, o.scene); };
     window = fe::CreateWindow(wo);
@@ -159,7 +160,10 @@ int RunApp(const std::vector<std::string>& args) {
   if (seedFromClock) fe::log::Linef("seed {}", so.seed);
 
   if (o.frames) plan.minFrames = *o.frames;
-  if (o.seconds) plan.minFrames = std::lround(*o.seconds * so.fps);
+  if (o.seconds) {
+    plan.minFrames = std::lround(*o.seconds * so.fps);
+    if (so.realClock) plan.minSeconds = *o.seconds;
+  }
   plan.defaultFrames = std::lround(10 * so.fps);
   plan.screenshot = o.screenshot;
   plan.screenshotFrames = plan.minFrames.value_or(60);

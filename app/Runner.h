@@ -20,8 +20,11 @@ class Protocol;
 struct RunPlan {
   std::vector<LineSource*> sources;  // read in order: a script, then stdin or TCP
   std::optional<long> minFrames;     // --frames, or --seconds in frames
-  long defaultFrames = 600;          // headless with no input at all
-  std::string screenshot;            // window only: save after screenshotFrames
+  // --seconds: a window on the wall clock counts them in game time (its
+  // frames come as fast as it draws them, not at --fps).
+  std::optional<double> minSeconds;
+  long defaultFrames = 600;  // headless with no input at all
+  std::string screenshot;    // window only: save after screenshotFrames
   long screenshotFrames = 60;
   bool wallClock = false;  // headless frames at the wall clock's pace (a real machine)
 };

@@ -42,7 +42,9 @@ int RunWindowed(GameSession& session, Protocol& protocol, RunPlan& plan, fe::Win
       session.CheckEnd();
       break;
     }
-    if (plan.minFrames && current >= plan.sources.size() && session.frameCount() >= *plan.minFrames) break;
+    const bool longEnough = plan.minSeconds ? session.world().time().unscaledTime >= *plan.minSeconds
+                                            : plan.minFrames && session.frameCount() >= *plan.minFrames;
+    if (longEnough && current >= plan.sources.size()) break;
   }
   return 0;
 }

@@ -228,6 +228,26 @@ TEST(Executable, TcpHoldsEarlyLinesForTheFirstClientAndEndsAtItsTimeLimit) {
 }
 
 #ifdef FITGAME_HAS_WINDOW
+// In a window --seconds is game time on the wall clock, and frames come no
+// faster than a display shows them (the offscreen driver has no vsync: the
+// fallback of 60 a second), however little a frame costs to draw.
+TEST(Executable, AWindowedRunLastsItsSecondsAtTheDisplaysRate) {
+  const std::string record = apptest::TempPath("windowed.jsonl");
+  auto r = RunFitgame({"--host", "none", "--scene", "Demo", "--seconds", "4", "--record", record}, "", 120000,
+                      {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(r.code, 0) << r.errors;
+  std::istringstream in(apptest::ReadFile(record));
+  nlohmann::json end;
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) end = nlohmann::json::parse(l);
+  ASSERT_EQ(end.value("type", ""), "end");
+  const double seconds = end["t"].get<double>();
+  const long frames = end["frame"].get<long>();
+  EXPECT_GE(seconds, 4.0) << "the run ended before its seconds of game time";
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_LE(frames, std::lround(seconds * 60 * 1.1) + 2) << frames << " frames in " << seconds << " s";
+}
+
 // The window runs in real time on SDL's offscreen driver (no display needed):
 // lines are handled as they come, frames are drawn, a screenshot ends it.
 TEST(Executable, WindowedRunTakesLinesInRealTimeAndSavesAScreenshot) {

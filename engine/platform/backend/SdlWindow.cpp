@@ -214,7 +214,8 @@ class SdlWindow : public Window {
       appliedFrameRate_ = app.targetFrameRate;
       // The platform default is vsync; a positive rate is paced by pace().
       const bool vsync = opts_.vsync && app.targetFrameRate <= 0;
-      SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+      vsyncOn_ = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync;
+      quickSwaps_ = 0;
     }
     if (app.sleepTimeout != appliedSleep_) {
       appliedSleep_ = app.sleepTimeout;
@@ -233,12 +234,32 @@ class SdlWindow : public Window {
     pace(targetFrameRate);
   }
 
+  // The display's refresh rate, or the usual 60 where it does not say.
+  int refreshRate() const {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(win_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kFallbackFrameRate;
+  }
+
+  // Where vsync is asked for and the driver gives none (no swap interval,
+  // or a swap that never waits, as under Xvfb or the offscreen driver), the
+  // frames are paced at the fallback rate: drawing frames nobody sees would
+  // spin a core.
+  void checkVsync(std::chrono::steady_clock::duration sinceLast) {
+    if (!vsyncOn_) return;
+    const auto period = std::chrono::duration<double>(1.0 / refreshRate());
+    quickSwaps_ = sinceLast < period / 2 ? quickSwaps_ + 1 : 0;
+    if (quickSwaps_ < kQuickSwapsForNoVsync) return;
+    vsyncOn_ = false;
+    log::Linef("window: the swap does not wait for the display; frames are paced at {} a second", kFallbackFrameRate);
+  }
+
   void pace(int targetFrameRate) {
     using clock = std::chrono::steady_clock;
     auto now = clock::now();
-    if (targetFrameRate > 0) {
-      const auto period =
-          std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    checkVsync(now - lastPresent_);
+    const int rate = targetFrameRate > 0 ? targetFrameRate : opts_.vsync && !vsyncOn_ ? kFallbackFrameRate : 0;
+    if (rate > 0) {
+      const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / rate));
       const auto due = lastPresent_ + period;
       if (now < due) {
         std::this_thread::sleep_until(due);
@@ -262,6 +283,10 @@ class SdlWindow : public Window {
   float lastAxis_ = 0;
   SDL_FingerID finger_ = -1;
   int appliedFrameRate_ = INT_MIN, appliedSleep_ = INT_MIN;
+  static constexpr int kFallbackFrameRate = 60;  // as --fps gives by default
+  static constexpr int kQuickSwapsForNoVsync = 30;
+  bool vsyncOn_ = false;
+  int quickSwaps_ = 0;
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
 };
 
