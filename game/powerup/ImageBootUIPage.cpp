@@ -84,55 +84,78 @@ void ImageBootUIPage::UseInvincible() {
   isInvincible = false;
 }
 
-void ImageBootUIPage::SkillSpeed() {
-  PlayPowerUpSound("powerup_speed");
-  GlideCamera(kCameraFar, 1.f);
-  SetMultiple(kSpeedMultiple);
-  WaitFunc::Wait(*this, kShortSkill, [](ImageBootUIPage& page) {
-    page.SetMultiple(1);
-    page.GlideCamera(kCameraHome, 0.5f);
-  });
+// What each power-up does as it starts; the status icons' own rules in
+// Update end the booster, the ink, the shield and the ice.
+struct ImageBootUIPage::Skill {
+  const char* sound;                    // clip of content/audio
+  std::array<int, 2> icons = {-1, -1};  // status icons shown (-1: none)
+  float multiple = 0;                   // the boat's speed multiple (0: left as it is)
+  const glm::vec3* glideTo = nullptr;   // where the camera glides to at the start
+  float glideSeconds = 0;
+  float restoreAfter = 0;                    // seconds until the multiple is 1 again (0: never here)
+  bool glideHomeAtEnd = false;               // and the camera glides home then
+  int resistanceShift = 0;                   // the resistance reading shifted by this is sent (0: nothing)
+  float ImageBootUIPage::*endsAt = nullptr;  // set to now + kLongSkill
+  bool shield = false;
+  bool ice = false;  // needs a step reading; thaws after kIceSteps steps or kIceSeconds
+};
+
+const std::array<ImageBootUIPage::Skill, 6> ImageBootUIPage::kSkills{{
+    {.sound = "powerup_speed",
+     .multiple = kSpeedMultiple,
+     .glideTo = &kCameraFar,
+     .glideSeconds = 1,
+     .restoreAfter = kShortSkill,
+     .glideHomeAtEnd = true},
+    {.sound = "powerup_slow",
+     .multiple = kSlowMultiple,
+     .glideTo = &kCameraHome,
+     .glideSeconds = 0.5f,
+     .restoreAfter = kShortSkill},
+    {.sound = "powerup_light",
+     .icons = {kBoosterIcon, -1},
+     .resistanceShift = -kSkillResistance,
+     .endsAt = &ImageBootUIPage::skillLightEndTime},
+    {.sound = "powerup_heavy",
+     .icons = {kInkIcon, kInkIcon2},
+     .resistanceShift = kSkillResistance,
+     .endsAt = &ImageBootUIPage::skillHeavyEndTime},
+    {.sound = "powerup_shield", .icons = {kShieldIcon, -1}, .shield = true},
+    {.sound = "powerup_ice", .icons = {kIceIcon, -1}, .multiple = kIceMultiple, .ice = true},
+}};
+
+void ImageBootUIPage::StartSkill(const Skill& skill) {
+  std::optional<int> steps;
+  if (skill.ice && !(steps = Reading(&StageBean::stepCount))) return;
+  PlayPowerUpSound(skill.sound);
+  if (skill.glideTo) GlideCamera(*skill.glideTo, skill.glideSeconds);
+  for (int icon : skill.icons)
+    if (icon >= 0) ShowIcon(icon, true);
+  if (skill.endsAt) this->*skill.endsAt = fe::Time::time() + kLongSkill;
+  if (skill.ice) {
+    // In 64 bits and capped, so a count at the top of the range cannot wrap
+    // into a thaw that has already come.
+    iceThawCount = static_cast<int>(std::min<long long>(static_cast<long long>(*steps) + kIceSteps, INT32_MAX));
+    iceThawTime = fe::Time::time() + kIceSeconds;
+  }
+  if (skill.multiple > 0) SetMultiple(skill.multiple);
+  if (skill.shield) isInvincible = true;
+  if (skill.resistanceShift) SendResistance(skill.resistanceShift, false);
+  if (skill.restoreAfter > 0) {
+    const bool glideHome = skill.glideHomeAtEnd;
+    WaitFunc::Wait(*this, skill.restoreAfter, [glideHome](ImageBootUIPage& page) {
+      page.SetMultiple(1);
+      if (glideHome) page.GlideCamera(kCameraHome, 0.5f);
+    });
+  }
 }
 
-void ImageBootUIPage::SkillSlow() {
-  PlayPowerUpSound("powerup_slow");
-  GlideCamera(kCameraHome, 0.5f);
-  SetMultiple(kSlowMultiple);
-  WaitFunc::Wait(*this, kShortSkill, [](ImageBootUIPage& page) { page.SetMultiple(1); });
-}
-
-void ImageBootUIPage::SkillLight() {
-  PlayPowerUpSound("powerup_light");
-  ShowIcon(kBoosterIcon, true);
-  skillLightEndTime = fe::Time::time() + kLongSkill;
-  SendResistance(-kSkillResistance, false);
-}
-
-void ImageBootUIPage::SkillHeavy() {
-  PlayPowerUpSound("powerup_heavy");
-  ShowIcon(kInkIcon, true);
-  ShowIcon(kInkIcon2, true);
-  skillHeavyEndTime = fe::Time::time() + kLongSkill;
-  SendResistance(kSkillResistance, false);
-}
-
-void ImageBootUIPage::SkillInvincible() {
-  PlayPowerUpSound("powerup_shield");
-  ShowIcon(kShieldIcon, true);
-  isInvincible = true;
-}
-
-void ImageBootUIPage::SkillIce() {
-  const auto steps = Reading(&StageBean::stepCount);
-  if (!steps) return;
-  PlayPowerUpSound("powerup_ice");
-  // In 64 bits and capped, so a count at the top of the range cannot wrap
-  // into a thaw that has already come.
-  iceThawCount = static_cast<int>(std::min<long long>(static_cast<long long>(*steps) + kIceSteps, INT32_MAX));
-  iceThawTime = fe::Time::time() + kIceSeconds;
-  ShowIcon(kIceIcon, true);
-  SetMultiple(kIceMultiple);
-}
+void ImageBootUIPage::SkillSpeed() { StartSkill(kSkills[0]); }
+void ImageBootUIPage::SkillSlow() { StartSkill(kSkills[1]); }
+void ImageBootUIPage::SkillLight() { StartSkill(kSkills[2]); }
+void ImageBootUIPage::SkillHeavy() { StartSkill(kSkills[3]); }
+void ImageBootUIPage::SkillInvincible() { StartSkill(kSkills[4]); }
+void ImageBootUIPage::SkillIce() { StartSkill(kSkills[5]); }
 
 // ---- readings and the goal ----
 
@@ -184,13 +207,11 @@ void ImageBootUIPage::Wire(const fe::Ref<fe::Button>& button, std::function<void
 void ImageBootUIPage::Awake() {
   PowerUpScreen::instance.reset(this);
   allSkills.clear();
-  for (auto skill : {&ImageBootUIPage::SkillSpeed, &ImageBootUIPage::SkillSlow, &ImageBootUIPage::SkillLight,
-                     &ImageBootUIPage::SkillHeavy, &ImageBootUIPage::SkillInvincible, &ImageBootUIPage::SkillIce}) {
-    fe::Ref<ImageBootUIPage> self(this);
-    allSkills.emplace_back([self, skill] {
-      if (self) (self.get()->*skill)();
+  fe::Ref<ImageBootUIPage> self(this);
+  for (const Skill& skill : kSkills)
+    allSkills.emplace_back([self, &skill] {
+      if (self) self->StartSkill(skill);
     });
-  }
 }
 
 void ImageBootUIPage::Start() {

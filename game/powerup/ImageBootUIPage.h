@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,7 +79,12 @@ class ImageBootUIPage : public PowerUpScreen {
   void OnDestroy() override;
 
  private:
+  struct Skill;
+  // In allSkills (button) order: speed, slow, booster, ink, shield, ice.
+  static const std::array<Skill, 6> kSkills;
   int sceneInfoHandler_ = -1;
+
+  void StartSkill(const Skill& skill);
 
   void ShowIcon(int index, bool shown);
   void SetMultiple(float multiple);
