@@ -11,19 +11,12 @@ void ShowOnClick::Awake() {
     log::From(*this, "no button linked or on this object; nothing shows or hides");
     return;
   }
-  Ref<ShowOnClick> self(this);
-  clickId_ = wired_->onClick.Add([self] {
-    if (!self) return;
-    for (auto& o : self->hide)
+  wired_->onClick.Add(*this, [](ShowOnClick& s) {
+    for (auto& o : s.hide)
       if (o) o->SetActive(false);
-    for (auto& o : self->show)
+    for (auto& o : s.show)
       if (o) o->SetActive(true);
   });
-}
-
-void ShowOnClick::OnDestroy() {
-  if (wired_ && clickId_ >= 0) wired_->onClick.Remove(clickId_);
-  clickId_ = -1;
 }
 
 }  // namespace fe

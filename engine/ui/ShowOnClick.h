@@ -19,11 +19,9 @@ class ShowOnClick : public Component {
   std::vector<Ref<SceneObject>> hide;
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   Ref<Button> wired_;
-  int clickId_ = -1;
 };
 
 }  // namespace fe

@@ -94,19 +94,13 @@ void CharacterControl::OnSceneInfo() {
 void CharacterControl::Awake() {
   PlayerData::InitGameMode();
   isRobot = gameObject().name() != kPlayerRunnerName;
-  fe::Ref<CharacterControl> self(this);
-  PlayerData::allRobotRun.Add([self](bool run) {
-    if (self) self->OnRobotRun(run);
-  });
+  PlayerData::allRobotRun.Add(*this, [](CharacterControl& c, bool run) { c.OnRobotRun(run); });
 }
 
 void CharacterControl::Start() {
   if (!cameraGo)
     if (auto* cam = fe::Camera::main()) cameraGo = &cam->gameObject();
-  fe::Ref<CharacterControl> self(this);
-  ReceiveMobelData::actReceiveSceneInfo.Add([self] {
-    if (self) self->OnSceneInfo();
-  });
+  ReceiveMobelData::actReceiveSceneInfo.Add(*this, [](CharacterControl& c) { c.OnSceneInfo(); });
 }
 
 void CharacterControl::Update() {
@@ -115,7 +109,9 @@ void CharacterControl::Update() {
 }
 
 void CharacterControl::OnDestroy() {
-  // Runners leave together with their scene: one clears the list for all.
+  // Each runner's handler goes with it anyway; the whole list is emptied on
+  // purpose, as the game has always done: runners leave together with their
+  // scene, and the first to go clears the list for all.
   PlayerData::allRobotRun.Clear();
 }
 

@@ -17,26 +17,16 @@
 void RoleRun::Awake() { instance.reset(this); }
 
 void RoleRun::Start() {
-  fe::Ref<RoleRun> self(this);
   auto hookUp = [&](fe::Ref<fe::Button>& button, const char* name, float direction) {
     if (!button) {
       fe::log::From(*this, std::string("no ") + name + " button; that turn is left to the axis and the host");
       return;
     }
-    fe::HoldListener::Get(button->gameObject())->onHold.Add([self, direction] {
-      if (self) self->TurnStep(direction);
-    });
+    fe::HoldListener::Get(button->gameObject())->onHold.Add(*this, [direction](RoleRun& r) { r.TurnStep(direction); });
   };
   hookUp(btLeft, "left", -1);
   hookUp(btRight, "right", 1);
-  controlHandler_ = ReceiveMobelData::actReceiveControl.Add([self] {
-    if (self) self->OnControl();
-  });
-}
-
-void RoleRun::OnDestroy() {
-  if (controlHandler_ >= 0) ReceiveMobelData::actReceiveControl.Remove(controlHandler_);
-  controlHandler_ = -1;
+  ReceiveMobelData::actReceiveControl.Add(*this, [](RoleRun& r) { r.OnControl(); });
 }
 
 void RoleRun::OnControl() {

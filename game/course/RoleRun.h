@@ -49,12 +49,10 @@ class RoleRun : public FreeRunnerTarget {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   float tSpeed = 0;
   float turnRotateTimer = 0;
-  int controlHandler_ = -1;
 
   void Turn(float degrees);
   void TurnStep(float direction);

@@ -112,6 +112,9 @@ void ReceiveMobelData::Start() {
 
 void ReceiveMobelData::OnDestroy() {
   if (WorkoutLog* log = WorkoutLog::Get()) log->Closed();
+  // Every handler goes with its owner anyway; the lists are emptied whole on
+  // purpose, as the game has always done: the receiver leaves with its scene
+  // and nothing it served may hear the next one's messages.
   actReceiveSceneInfo.Clear();
   actReceiveControl.Clear();
 }

@@ -198,10 +198,7 @@ void ImageBootUIPage::OnIndulge() {
 
 void ImageBootUIPage::Wire(const fe::Ref<fe::Button>& button, std::function<void(ImageBootUIPage&)> act) {
   if (!button) return;
-  fe::Ref<ImageBootUIPage> self(this);
-  button->onClick.Add([self, act = std::move(act)] {
-    if (self) act(*self);
-  });
+  button->onClick.Add(*this, [act = std::move(act)](ImageBootUIPage& page) { act(page); });
 }
 
 void ImageBootUIPage::Awake() {
@@ -246,10 +243,7 @@ void ImageBootUIPage::Start() {
   });
   Wire(btZLAdd阻力, [](ImageBootUIPage& s) { s.SendResistance(10, true); });
   Wire(btZLSub阻力, [](ImageBootUIPage& s) { s.SendResistance(-10, true); });
-  fe::Ref<ImageBootUIPage> self(this);
-  sceneInfoHandler_ = ReceiveMobelData::actReceiveSceneInfo.Add([self] {
-    if (self) self->OnSceneInfo();
-  });
+  ReceiveMobelData::actReceiveSceneInfo.Add(*this, [](ImageBootUIPage& page) { page.OnSceneInfo(); });
   if (szk上展开图标TopTitle) {
     SetShown(szk上展开图标TopTitle, true);
     SetShown(xzk下边框底图, true);
@@ -287,11 +281,6 @@ void ImageBootUIPage::Update() {
     SetShown(buffPlan, true);
     SetText(textBuffTime, std::to_string(static_cast<int>(manager->buffTime - now)) + "s");
   }
-}
-
-void ImageBootUIPage::OnDestroy() {
-  if (sceneInfoHandler_ >= 0) ReceiveMobelData::actReceiveSceneInfo.Remove(sceneInfoHandler_);
-  sceneInfoHandler_ = -1;
 }
 
 FE_REGISTER(ImageBootUIPage) {

@@ -76,13 +76,11 @@ class ImageBootUIPage : public PowerUpScreen {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   struct Skill;
   // In allSkills (button) order: speed, slow, booster, ink, shield, ice.
   static const std::array<Skill, 6> kSkills;
-  int sceneInfoHandler_ = -1;
 
   void StartSkill(const Skill& skill);
 

@@ -101,9 +101,7 @@ void MainUI::Start() {
 
 void MainUI::Wire(const fe::Ref<fe::Button>& button, std::function<void(MainUI&)> act) {
   if (!button) return;
-  button->onClick.Add([self = fe::Ref<MainUI>(this), act = std::move(act)] {
-    if (self) act(*self);
-  });
+  button->onClick.Add(*this, [act = std::move(act)](MainUI& ui) { act(ui); });
 }
 
 // ---- button handlers ----

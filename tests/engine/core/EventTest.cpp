@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "support/TestWorld.h"
 
 namespace fe {
 namespace {
@@ -60,6 +61,40 @@ TEST(Event, HandlersChangingTheListWhileItRuns) {
     got.clear();
     e.Invoke();
     EXPECT_EQ(got, k.second);
+  }
+}
+
+// A handler added for an owner gets it, live, and goes with it: never run
+// once the owner is destroyed (even by a handler earlier in the same invoke),
+// and no longer counted in the list.
+TEST(Event, AnOwnersHandlerGoesWithIt) {
+  enum class Gone { Never, Before, ByAnEarlierHandler };
+  struct Case {
+    const char* what;
+    Gone gone;
+    std::vector<std::string> got;
+    size_t left;
+  } cases[] = {
+      {"owner alive", Gone::Never, {"first", "owned 7", "session"}, 3},
+      {"owner destroyed before the invoke", Gone::Before, {"first", "session"}, 2},
+      {"owner destroyed by an earlier handler", Gone::ByAnEarlierHandler, {"first", "session"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld tw;
+    SceneObject* owner = tw.world.CreateObject("Owner");
+    Event<int> e;
+    std::vector<std::string> got;
+    e.Add([&](int) {
+      got.push_back("first");
+      if (c.gone == Gone::ByAnEarlierHandler) tw.world.DestroyNow(owner);
+    });
+    e.Add(*owner, [&](SceneObject& o, int v) { got.push_back("owned " + std::to_string(v) + o.name().substr(5)); });
+    e.Add([&](int) { got.push_back("session"); });
+    if (c.gone == Gone::Before) tw.world.DestroyNow(owner);
+    e.Invoke(7);
+    EXPECT_EQ(got, c.got);
+    EXPECT_EQ(e.size(), c.left);
   }
 }
 
