@@ -4,8 +4,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <bit>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -215,7 +217,7 @@ class SdlWindow : public Window {
       // The platform default is vsync; a positive rate is paced by pace().
       const bool vsync = opts_.vsync && app.targetFrameRate <= 0;
       vsyncOn_ = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync;
-      quickSwaps_ = 0;
+      recentSwaps_ = 0;
     }
     if (app.sleepTimeout != appliedSleep_) {
       appliedSleep_ = app.sleepTimeout;
@@ -247,8 +249,11 @@ class SdlWindow : public Window {
   void checkVsync(std::chrono::steady_clock::duration sinceLast) {
     if (!vsyncOn_) return;
     const auto period = std::chrono::duration<double>(1.0 / refreshRate());
-    quickSwaps_ = sinceLast < period / 2 ? quickSwaps_ + 1 : 0;
-    if (quickSwaps_ < kQuickSwapsForNoVsync) return;
+    // A swap that waits never returns within half a period of the last one,
+    // but on a busy machine a slow frame now and then must not hide the ones
+    // that came quick: count them over the last 64 presents.
+    recentSwaps_ = (recentSwaps_ << 1) | (sinceLast < period / 2 ? 1u : 0u);
+    if (std::popcount(recentSwaps_) < kQuickSwapsForNoVsync) return;
     vsyncOn_ = false;
     log::Linef("window: the swap does not wait for the display; frames are paced at {} a second", kFallbackFrameRate);
   }
@@ -284,9 +289,9 @@ class SdlWindow : public Window {
   SDL_FingerID finger_ = -1;
   int appliedFrameRate_ = INT_MIN, appliedSleep_ = INT_MIN;
   static constexpr int kFallbackFrameRate = 60;  // as --fps gives by default
-  static constexpr int kQuickSwapsForNoVsync = 30;
+  static constexpr int kQuickSwapsForNoVsync = 8;
   bool vsyncOn_ = false;
-  int quickSwaps_ = 0;
+  std::uint64_t recentSwaps_ = 0;  // one bit a present, set where it came quick
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
 };
 
