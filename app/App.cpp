@@ -49,6 +49,11 @@ int CheckContentCommand(const Options& o) {
   for (const auto& p : r.problems)
     std::printf("missing %s %s: %s\n", p.scene.c_str(), p.objectPath.empty() ? "-" : p.objectPath.c_str(),
                 p.what.c_str());
+  if (r.interrupted) {
+    std::printf("content: interrupted after %d of %d scenes, %zu problems so far\n", r.scenesChecked, r.scenesListed,
+                r.problems.size());
+    return 1;  // the signal's own code replaces it
+  }
   std::printf("content: %d scenes checked, %zu problems\n", r.scenesChecked, r.problems.size());
   return r.problems.empty() ? 0 : 1;
 }
@@ -60,9 +65,7 @@ uint64_t ClockSeed() {
   return static_cast<uint64_t>(ns) % 1'000'000'000u;
 }
 
-}  // namespace
-
-int RunApp(const std::vector<std::string>& args) {
+int RunMode(const std::vector<std::string>& args) {
   ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok()) return Fail(parsed.error, 2);
   Options o = parsed.options;
@@ -173,6 +176,15 @@ int RunApp(const std::vector<std::string>& args) {
   if (recorder.isOpen()) recorder.End(session.gameTime(), session.frameCount());
   hosts.Stop();
   session.PrintLog(false);
+  return code;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args) {
+  const int code = RunMode(args);
+  // Ended by a signal: said so, after the clean shutdown, whatever the mode.
+  if (const int sig = g_stopSignal.load()) return 128 + sig;
   return code;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/LineOutput.h"
+#include "app/RunLimits.h"
 #include "engine/core/Log.h"
 #include "fitgame.h"
 
@@ -114,7 +116,7 @@ std::vector<std::string> StopHolding(fitgame_session& g) {
 // Nobody took the held lines: they go where a line with no sink goes (any
 // other sink heard them as they came).
 void ReleaseHeldLines(fitgame_session& g) {
-  for (const auto& l : StopHolding(g)) std::fprintf(stderr, "%s\n", l.c_str());
+  for (const auto& l : StopHolding(g)) std::fprintf(stderr, "%s\n", fitgame::OneLine(l).c_str());
 }
 
 void SetLogHandler(fitgame_session& g, fitgame_log_handler handler, void* user) {
@@ -124,9 +126,11 @@ void SetLogHandler(fitgame_session& g, fitgame_log_handler handler, void* user) 
     ReleaseHeldLines(g);
     return;
   }
-  for (const auto& l : StopHolding(g)) handler(user, l.c_str());
+  // Escaped as the protocol's lines are: a NUL inside would cut the host's
+  // line short.
+  for (const auto& l : StopHolding(g)) handler(user, fitgame::OneLine(l).c_str());
   g.logSink = fe::log::AddSink([handler, user](std::string_view l) {
-    const std::string line(l);
+    const std::string line = fitgame::OneLine(std::string(l));
     handler(user, line.c_str());
   });
 }
@@ -145,7 +149,10 @@ fitgame_session* fitgame_create(const fitgame_options* options) {
   fitgame_options o{};
   if (options) o = *options;
   fitgame::SessionOptions so;
-  so.fps = o.fps > 0 && o.fps <= 1000 ? o.fps : 60;
+  // The command line's range; anything else (NaN too) is refused, not
+  // changed behind the host's back.
+  const bool fpsGood = o.fps == 0 || (o.fps >= fitgame::kMinFps && o.fps <= fitgame::kMaxFps);
+  so.fps = o.fps == 0 ? 60 : o.fps;
   so.seed = o.seed;
   so.realClock = o.real_clock != 0;
   so.contentDir = o.content_dir ? o.content_dir : "";
@@ -155,6 +162,11 @@ fitgame_session* fitgame_create(const fitgame_options* options) {
     SetLogHandler(*g, o.log_handler, o.log_user);
   else
     HoldLines(*g);
+  if (!fpsGood) {
+    fe::log::Linef("fitgame_create: fps {} is outside {} to {} (0 for 60)", o.fps, fitgame::kMinFps, fitgame::kMaxFps);
+    fitgame_destroy(g.release());
+    return nullptr;
+  }
   g->session = std::make_unique<fitgame::GameSession>(so);
   g->held = std::make_shared<HeldCalls>();
   g->session->SetHost(g->held);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FileClash.h"
+#include "app/RunLimits.h"
 #include "app/TextNumber.h"
 #include "engine/scene/PlainName.h"
 #include "game/GameInfo.h"
@@ -193,7 +194,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
          return "--scene: expected a scene name, a build index or a .json file, got " + v;
        }},
       {"--seconds", real("--seconds", 0, 1e7, false, "a number of seconds >= 0", o.seconds)},
-      {"--fps", real("--fps", 1, 1000, false, "a number from 1 to 1000", o.fps)},
+      {"--fps", real("--fps", kMinFps, kMaxFps, false, "a number from 1 to 1000", o.fps)},
       {"--auto-speed", real("--auto-speed", 0, 20, false, "km/h from 0 to 20", o.autoSpeed)},
       {"--scan-seconds", real("--scan-seconds", 0, 3600, true, "seconds above 0 and up to 3600", o.scanSeconds)},
       {"--hr",

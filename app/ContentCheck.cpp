@@ -15,8 +15,12 @@ ContentReport CheckContent(fe::SceneManager& scenes) {
     report.problems.push_back({"build.json", "", "the build list is empty or unreadable"});
     return report;
   }
+  report.scenesListed = static_cast<int>(build.size());
   for (const std::string& name : build) {
-    if (g_stopRequested) break;  // SIGINT/SIGTERM: within a scene's load
+    if (g_stopRequested) {  // SIGINT/SIGTERM: within a scene's load
+      report.interrupted = true;
+      break;
+    }
     ++report.scenesChecked;
     if (!fe::IsPlainName(name)) {
       report.problems.push_back({"build.json", name, "not a plain scene name: it would name a file outside scenes/"});

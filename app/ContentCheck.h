@@ -16,6 +16,8 @@ struct ContentProblem {
 
 struct ContentReport {
   int scenesChecked = 0;
+  int scenesListed = 0;
+  bool interrupted = false;  // a stop signal came before every scene was checked
   std::vector<ContentProblem> problems;
 };
 

@@ -1,7 +1,5 @@
 #include "app/LineOutput.h"
 
-#include <fmt/format.h>
-
 #include <cstdio>
 
 #include "engine/core/Utf8.h"
@@ -32,43 +30,8 @@ LineOutput::Sink LineOutput::Stdout() {
   };
 }
 
-std::string ShowLine(std::string_view s, size_t maxBytes) {
-  std::string out;
-  size_t at = 0;
-  while (at < s.size()) {
-    if (out.size() >= maxBytes) return out + "...";
-    const auto d = fe::utf8::DecodeAt(s, at);
-    const auto byte = static_cast<unsigned char>(s[at]);
-    if (!d.valid) {
-      for (size_t k = 0; k < d.size; ++k) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(s[at + k]));
-    } else if (byte == '\n') {
-      out += "\\n";
-    } else if (byte == '\r') {
-      out += "\\r";
-    } else if (byte == '\t') {
-      out += "\\t";
-    } else if (d.size == 1 && (byte < 0x20 || byte == 0x7f)) {
-      out += fmt::format("\\x{:02x}", byte);
-    } else {
-      out.append(s.substr(at, d.size));
-    }
-    at += d.size;
-  }
-  return out;
-}
+std::string ShowLine(std::string_view s, size_t maxBytes) { return fe::utf8::Escaped(s, maxBytes); }
 
-std::string OneLine(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
+std::string OneLine(const std::string& s) { return ShowLine(s, std::string_view::npos); }
 
 }  // namespace fitgame

@@ -26,15 +26,15 @@ class LineOutput {
   int next_ = 1;
 };
 
-// Keeps one line one line: a newline inside a value would start a new
-// protocol line, so it is written as the two characters \n.
+// The one escaping of every text the protocol echoes (host call arguments,
+// log lines, object paths, labels): control characters (NUL, ESC, BEL too)
+// and bytes that are not UTF-8 shown as \xNN, newlines, returns and tabs as
+// \n, \r, \t. So an out line stays one line of valid UTF-8 whatever came in:
+// a NUL would end it early for a C host, an ESC sequence act on a terminal.
 std::string OneLine(const std::string& s);
 
-// A line that came from outside, fit to show inside a log line: at most
-// `maxBytes` of it in whole characters (then "..."); control
-// characters (NUL too) and bytes that are not UTF-8 shown as \xNN, and
-// newlines, returns and tabs as \n, \r, \t. The result is valid UTF-8 on
-// one line whatever came in.
+// As OneLine, for a line that came from outside and is shown inside a log
+// line: at most `maxBytes` of it in whole characters (then "...").
 std::string ShowLine(std::string_view s, size_t maxBytes = 80);
 
 }  // namespace fitgame

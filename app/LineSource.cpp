@@ -7,6 +7,7 @@
 namespace fitgame {
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<int> g_stopSignal{0};
 
 namespace {
 void LogTooLong(const std::string& where, size_t bytes) {

@@ -147,7 +147,10 @@ class StdinLineSource : public LineSource {
   long number_ = 0;
 };
 
-// Set from a signal handler: stop at the next chance.
+// Set from a signal handler: stop at the next chance. The run then ends
+// with 128 + g_stopSignal (the signal's number), as a shell reports a
+// process a signal ended.
 extern std::atomic<bool> g_stopRequested;
+extern std::atomic<int> g_stopSignal;
 
 }  // namespace fitgame

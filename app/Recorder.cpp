@@ -140,7 +140,7 @@ std::optional<ReplayEntry> ParseReplayLine(const std::string& line, std::string&
         bad.push_back("\"seed\" is not a whole number >= 0");
     }
     if (auto f = j.find("fps"); f != j.end()) {
-      if (f->is_number() && f->get<double>() >= 1 && f->get<double>() <= 1000)
+      if (f->is_number() && f->get<double>() >= kMinFps && f->get<double>() <= kMaxFps)
         header->fps = f->get<double>();
       else
         bad.push_back("\"fps\" is not a number from 1 to 1000");

@@ -6,7 +6,10 @@
 #include "app/LineSource.h"
 
 namespace {
-void OnStopSignal(int) { fitgame::g_stopRequested = true; }
+void OnStopSignal(int sig) {
+  fitgame::g_stopSignal = sig;
+  fitgame::g_stopRequested = true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

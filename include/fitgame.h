@@ -27,7 +27,9 @@ typedef void (*fitgame_log_handler)(void* user, const char* line);
 typedef struct fitgame_options {
   const char* content_dir; /* NULL: the build's content folder */
   const char* scene;       /* name or build index as text; NULL: build index 1 */
-  double fps;              /* frames per second of the fixed clock; 0: 60 */
+  double fps;              /* frames per second of the fixed clock, 1 to 1000 (as
+                            * the command line's --fps); 0: 60; anything else
+                            * makes fitgame_create fail (and log why) */
   unsigned long long seed; /* the engine's random seed */
   int real_clock;          /* nonzero: frame time from the wall clock */
   int android;             /* nonzero: the platform reads as Android */

@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Utf8.h"
 
 namespace fe::log {
 namespace {
@@ -35,7 +36,9 @@ void Line(std::string_view text) {
     for (auto& [id, sink] : s.list) copy.push_back(sink);
   }
   if (copy.empty()) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    // Escaped: a terminal would act on an ESC sequence from a host's text.
+    const std::string shown = utf8::Escaped(text);
+    std::fprintf(stderr, "%s\n", shown.c_str());
     return;
   }
   for (auto& sink : copy) sink(text);

@@ -1,5 +1,7 @@
 #include "engine/core/Utf8.h"
 
+#include <fmt/format.h>
+
 namespace fe::utf8 {
 namespace {
 bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -92,6 +94,31 @@ std::string FromUtf16(std::u16string_view s) {
     } else {
       Append(out, u);  // a lone half becomes U+FFFD there
     }
+  }
+  return out;
+}
+
+std::string Escaped(std::string_view s, size_t maxBytes) {
+  std::string out;
+  size_t at = 0;
+  while (at < s.size()) {
+    if (out.size() >= maxBytes) return out + "...";
+    const auto d = DecodeAt(s, at);
+    const auto byte = static_cast<unsigned char>(s[at]);
+    if (!d.valid) {
+      for (size_t k = 0; k < d.size; ++k) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(s[at + k]));
+    } else if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (d.size == 1 && (byte < 0x20 || byte == 0x7f)) {
+      out += fmt::format("\\x{:02x}", byte);
+    } else {
+      out.append(s.substr(at, d.size));
+    }
+    at += d.size;
   }
   return out;
 }

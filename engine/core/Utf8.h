@@ -28,6 +28,12 @@ Decoded DecodeAt(std::string_view s, size_t at);
 // True when every step of `s` is valid.
 bool IsValid(std::string_view s);
 
+// `s` fit to show on one line of valid UTF-8 (the protocol's out lines, a
+// log line on a terminal): control characters (NUL and ESC too) and bytes
+// that are not UTF-8 as \xNN, newlines, returns and tabs as \n, \r, \t;
+// at most `maxBytes` of it in whole characters, then "...".
+std::string Escaped(std::string_view s, size_t maxBytes = std::string_view::npos);
+
 // Appends `cp` encoded; a surrogate or a value above U+10FFFF appends U+FFFD.
 void Append(std::string& out, char32_t cp);
 

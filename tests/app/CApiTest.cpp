@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -226,4 +227,57 @@ TEST(CInterface, AHostChoosesTheHistoryFileOrNone) {
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].samples, 5);
   EXPECT_DOUBLE_EQ(all[0].distance, 12);
+}
+
+// The host's log handler gets each line escaped as the protocol's are: an
+// ESC or BEL a host put in an object path reaches it as text.
+TEST(CInterface, LogLinesReachTheHandlerWithoutControlCharacters) {
+  fitgame_session* g = CreateProbe();
+  ASSERT_NE(g, nullptr);
+  std::vector<std::string> lines;
+  fitgame_set_log_handler(g, &OnLogLine, &lines);
+  EXPECT_EQ(fitgame_send_to(g,
+                            "A\x1b[2J\x07"
+                            "B",
+                            "Echo", "x"),
+            0);
+  fitgame_step(g, 2);
+  bool named = false;
+  for (const auto& l : lines) {
+    named = named || l.find("no object A\\x1b[2J\\x07B") != std::string::npos;
+    for (const char ch : l) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << l;
+  }
+  EXPECT_TRUE(named) << ::testing::PrintToString(lines);
+  fitgame_destroy(g);
+}
+
+// The frame rate takes the command line's range: a rate that would push the
+// clock out of range in a few frames is refused with its reason.
+TEST(CInterface, TheFrameRateIsHeldToTheCommandLinesRange) {
+  const std::string dir = apptest::ProbeContentDir();
+  struct Case {
+    double fps;
+    bool made;
+  } cases[] = {{0, true},    {1, true},    {1000, true},  {30.5, true},          {1e-300, false},
+               {0.5, false}, {-60, false}, {1001, false}, {std::nan(""), false}, {1e300, false}};
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    fitgame_options o{};
+    o.content_dir = dir.c_str();
+    o.scene = "Probe";
+    o.fps = c.fps;
+    o.log_handler = &OnLogLine;
+    o.log_user = &lines;
+    fitgame_session* g = fitgame_create(&o);
+    EXPECT_EQ(g != nullptr, c.made) << c.fps;
+    if (g) {
+      fitgame_step(g, 20);
+      EXPECT_NEAR(fitgame_time(g), 20 / (c.fps == 0 ? 60 : c.fps), 1e-6) << c.fps;
+      fitgame_destroy(g);
+      continue;
+    }
+    bool said = false;
+    for (const auto& l : lines) said = said || l.find("is outside 1 to 1000") != std::string::npos;
+    EXPECT_TRUE(said) << c.fps << ": " << ::testing::PrintToString(lines);
+  }
 }

@@ -368,11 +368,27 @@ TEST(Executable, ALongContentCheckStopsAtASignal) {
   // check takes many seconds.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   check.Signal(SIGTERM);
-  check.Wait(60000);
+  // An interrupted check is no clean bill: it says so and exits as a
+  // signal's end does.
+  EXPECT_EQ(check.Wait(60000), 128 + SIGTERM);
   std::optional<std::string> summary;
   for (auto& l : check.lines())
     if (l.rfind("content: ", 0) == 0) summary = l;
   ASSERT_TRUE(summary) << check.errors();
-  const int checked = std::stoi(summary->substr(9));
+  const std::string said = "content: interrupted after ";
+  ASSERT_EQ(summary->rfind(said, 0), 0u) << *summary;
+  const int checked = std::stoi(summary->substr(said.size()));
   EXPECT_LT(checked, 2000) << *summary << ": the check ran to its end despite the signal";
+  EXPECT_NE(summary->find(" of 2000 scenes, 0 problems so far"), std::string::npos) << *summary;
+}
+
+// A run a signal ends shuts down cleanly and exits with 128 + the signal's
+// number, so a caller tells it from a run that ended by itself.
+TEST(Executable, ARunEndedByASignalExitsWithItsNumber) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    ChildProcess game({"--headless", "--host", "stdio", "--scene", "Demo"});
+    ASSERT_TRUE(game.WaitFor("event scene Demo")) << game.errors();
+    game.Signal(sig);
+    EXPECT_EQ(game.Wait(20000), 128 + sig) << sig;
+  }
 }

@@ -241,3 +241,29 @@ TEST(Protocol, SecondsAreGameTimeAndAStoppedClockCannotHangTheScript) {
     EXPECT_EQ(n, c.frames) << "time scale " << c.timeScale;
   }
 }
+
+// Whatever bytes a host puts in an object path, an operation or an
+// inspected path, the lines that echo them hold no control character: a NUL
+// would end the line early for a C host, an ESC sequence act on a terminal.
+TEST(Protocol, ControlCharactersInWhatIsEchoedAreEscaped) {
+  ProtocolRig rig;
+  const std::string nasty("A\0B\x1b[2J\x07", 8);
+  const struct {
+    std::string line, shows;
+  } cases[] = {
+      {nasty + ":Echo x", "no object A\\x00B\\x1b[2J\\x07"},
+      {"Echo\x07\x1b[31m x", "Echo\\x07\\x1b[31m"},
+      {"@pos " + nasty, "missing A\\x00B\\x1b[2J\\x07"},
+      {"@text " + nasty, "missing A\\x00B\\x1b[2J\\x07"},
+      {"@click Canvas/\x1b]0;title\x07", "Canvas/\\x1b]0;title\\x07"},
+      {"Echo tab\there", "host echo tab\\there"},
+  };
+  for (const auto& c : cases) {
+    rig.out.lines.clear();
+    rig.Line(c.line);
+    rig.session.DeliverPending();
+    EXPECT_TRUE(rig.out.HasPart(c.shows)) << ::testing::PrintToString(rig.out.lines);
+    for (const auto& l : rig.out.lines)
+      for (const char ch : l) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << l;
+  }
+}
