@@ -52,11 +52,13 @@ TEST(JniHost, AWholeExchangeBothWaysThroughARealJvm) {
             (std::vector<std::string>{R"(host data {"speed":1.5})", R"(host data {"speed":2.5})",
                                       R"(host data {"speed":3.5})"}));
 
-  // Text beyond ASCII, beyond the BMP, and a NUL survive the trip both ways.
+  // Text beyond ASCII, beyond the BMP, and a NUL survive the trip both ways
+  // (the out line shows the NUL escaped, as every echoed control character).
   const std::string text = std::string("速度 8.5km/h \xF0\x9F\x8F\x83 a") + '\0' + "b";
   rig.Call("echo", text);
   rig.session.DeliverPending();
-  EXPECT_TRUE(rig.out.Has("host echo " + text));
+  EXPECT_TRUE(rig.out.Has("host echo 速度 8.5km/h \xF0\x9F\x8F\x83 a\\x00b"))
+      << ::testing::PrintToString(rig.out.lines);
 }
 
 TEST(JniHost, TheJavaSideChoosesTheHistoryFileOrNone) {
