@@ -12,6 +12,7 @@
 #include "app/Protocol.h"
 #include "app/Recorder.h"
 #include "app/Runner.h"
+#include "app/Training.h"
 #include "app/ftms/Scan.h"
 #include "app/history/HistoryCommands.h"
 #include "engine/core/Log.h"
@@ -116,6 +117,7 @@ int RunMode(const std::vector<std::string>& args) {
   GameSession session(so);
   session.Adopt(std::move(startScene));
   TestUI::debugUi = o.debugUi;
+  if (std::string why; !ApplyTraining(o, session, why)) return Fail(why);
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
   session.output().AddSink(LineOutput::Stdout());
   session.PrintLog(true);

@@ -13,6 +13,7 @@
 #include "engine/scene/PlainName.h"
 #include "game/GameInfo.h"
 #include "game/host/Records.h"
+#include "game/training/TrainingSettings.h"
 
 namespace fitgame {
 namespace {
@@ -77,7 +78,9 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--host sim|stdio|tcp:PORT|none|jni|ftms[:ADDRESS]] [--hr ADDRESS|auto]
                [--scan-machines [--scan-seconds S]] [--java-classpath CP] [--user JSON]
                [--scene-info JSON] [--machine-type 1|2] [--auto-speed KMH] [--reading-hz HZ]
-               [--workout-out FILE] [--platform android|desktop] [--screenshot FILE]
+               [--workout-out FILE] [--workout FILE] [--ftp W] [--threshold-pace M:SS]
+               [--max-speed KMH] [--hr-target BPM] [--mute]
+               [--platform android|desktop] [--screenshot FILE]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
                [--debug-ui] [--check-content] [--list-scenes] [--help]
                [--history-db FILE | --no-history]
@@ -113,6 +116,14 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --auto-speed KMH     the simulated user sets this speed as soon as the machine starts
   --reading-hz HZ      readings per second of game time from the simulated machine (default 1)
   --workout-out FILE   the simulated machine writes the uploaded workout summary here (JSON)
+  --workout FILE       play a .zwo workout: the game sets the machine step by step
+  --ftp W              the rider's threshold power; a bike workout's power is a fraction of it
+                       (default 200)
+  --threshold-pace M:SS  the runner's threshold pace a kilometre; a run workout's speed is a
+                       fraction of it (default 5:00)
+  --max-speed KMH      the highest speed a workout or the heart-rate mode sets (default 16)
+  --hr-target BPM      treadmill heart-rate mode: the speed follows the heart rate to this
+  --mute               no sound (cues are still reported)
   --platform P         android or desktop (default desktop)
   --screenshot FILE    render --frames frames (default 60) or --seconds on the fixed clock,
                        save a PNG, quit
@@ -154,6 +165,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--no-history", [&] { o.noHistory = true; }},
       {"--history", [&] { o.listHistory = true; }},
       {"--help", [&] { o.help = true; }},
+      {"--mute", [&] { o.mute = true; }},
       {"-h", [&] { o.help = true; }},
   };
   // A number within [lo, hi] (lo excluded when `open`) into `out`.
@@ -208,6 +220,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
          }
          return {};
        }},
+      {"--ftp", real("--ftp", 30, 2000, false, "a power from 30 to 2000 W", o.ftp)},
+      {"--max-speed", real("--max-speed", 3, 20, false, "km/h from 3 to 20", o.maxSpeed)},
+      {"--hr-target",
+       [&](const std::string& v) -> std::string {
+         int n;
+         if (!ParseWhole(v, n) || n < 60 || n > 220)
+           return "--hr-target: expected a heart rate from 60 to 220, got " + v;
+         o.hrTarget = n;
+         return {};
+       }},
+      {"--threshold-pace",
+       [&](const std::string& v) -> std::string {
+         o.thresholdPace = ParsePace(v);
+         if (!o.thresholdPace) return "--threshold-pace: expected M:SS a kilometre from 2:00 to 20:00, got " + v;
+         return {};
+       }},
       {"--reading-hz", real("--reading-hz", 0, 60, true, "a rate above 0 and up to 60", o.readingHz)},
       {"--frames",
        [&](const std::string& v) -> std::string {
@@ -258,6 +286,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--machine-type", choice("--machine-type", "1", "2", o.machineType)},
       {"--platform", choice("--platform", "android", "desktop", o.platform)},
       {"--workout-out", text("--workout-out", "a file", o.workoutOut)},
+      {"--workout", text("--workout", "a .zwo file", o.workout)},
       {"--screenshot", text("--screenshot", "a file", o.screenshot)},
       {"--record", text("--record", "a file", o.record)},
       {"--replay", text("--replay", "a file", o.replay)},

@@ -30,6 +30,12 @@ struct Options {
   std::optional<double> autoSpeed;
   double readingHz = 1.0;
   std::string workoutOut;
+  std::string workout;                  // a .zwo file to play
+  std::optional<double> ftp;            // W
+  std::optional<double> thresholdPace;  // s per km
+  std::optional<double> maxSpeed;       // km/h
+  std::optional<int> hrTarget;          // bpm
+  bool mute = false;
   std::string platform = "desktop";
   std::string screenshot;
   std::string record;

@@ -4,6 +4,7 @@
 
 #include "app/Recorder.h"
 #include "app/history/HistoryRecorder.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/host/MessageQueue.h"
 #include "engine/scene/SceneManager.h"
@@ -50,6 +51,10 @@ GameSession::GameSession(const SessionOptions& opts) : fps_(opts.fps), world_(Wo
   // At the moment of the request, so the line comes before what follows it.
   world_.app().onQuit.Add([this] { CheckEnd(); });
   world_.app().onUnload.Add([this] { CheckEnd(); });
+  // Every cue is told, heard or not: tests and hosts see what the user hears.
+  world_.sounds().onCue.Add([this](const fe::SoundCue& cue) {
+    output_.Write("event sound " + OneLine(cue.name) + (cue.text.empty() ? "" : " " + OneLine(cue.text)));
+  });
   SetHost(nullptr);
 }
 

@@ -9,10 +9,24 @@
 #include "app/TcpServer.h"
 #include "app/ftms/FtmsHost.h"
 #include "engine/core/Log.h"
+#include "game/host/HostCalls.h"
+#include "game/host/MachineCapabilities.h"
 
 namespace fitgame {
 
 namespace {
+
+// What an in-process host's machine takes, by the calls its object answers.
+class AnsweredCalls : public MachineCapabilities {
+ public:
+  explicit AnsweredCalls(std::shared_ptr<const fe::RegistryHostBridge> bridge) : bridge_(std::move(bridge)) {}
+  bool TakesTargetPower() const override {
+    return bridge_->Answers(kHostClass, kHostInstanceField, kTargetPowerCall);
+  }
+
+ private:
+  std::shared_ptr<const fe::RegistryHostBridge> bridge_;
+};
 
 // A host in this process: its object answers the game's calls, and its
 // clock runs with the game's frames.
@@ -21,6 +35,7 @@ void JoinInProcess(Host& host, GameSession& session) {
   auto bridge = std::make_shared<fe::RegistryHostBridge>();
   host.Register(*bridge);
   session.SetHost(bridge);
+  MachineCapabilities::Install(std::make_shared<AnsweredCalls>(bridge));
   session.AddTicker([&host](double dt) { host.Advance(dt); });
 }
 

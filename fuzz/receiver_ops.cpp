@@ -1,4 +1,4 @@
-// Arbitrary text to each of the receiver's seven operations, on a headless
+// Arbitrary text to each of the receiver's operations, on a headless
 // world running the stadium scene: its receiver links the workout screen and
 // the player's runner, so every operation goes all the way.
 // The first byte picks the operation, the second how the rest becomes the
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,16 +23,17 @@
 
 namespace {
 
-const char* const kOps[] = {"ReceiveData",      "ReceiveUserInfo",  "ReceiveSceneInfo", "ReceiveControl",
-                            "LoadSceneByIndex", "CloseAndCheckout", "PauseMachine"};
+const char* const kOps[] = {"ReceiveData",    "ReceiveUserInfo",  "ReceiveSceneInfo",
+                            "ReceiveControl", "LoadSceneByIndex", "CloseAndCheckout",
+                            "PauseMachine",   "ReceiveWorkout",   "SetVolume"};
 
 const char* kStage = "S1_OlympicStadium";
 
 // Every member name of the four records, one near miss, and one unknown.
-const char* const kKeys[] = {
-    "speed",      "distance",  "elapsedTime", "slop", "expendedEnergy",   "heartRate", "cadence",
-    "resistance", "stepCount", "userName",    "sex",  "machineTypeIndex", "endPoint",  "pointDistance",
-    "command",    "Speed",     "extra"};
+const char* const kKeys[] = {"speed",     "distance",         "elapsedTime", "slop",          "expendedEnergy",
+                             "heartRate", "cadence",          "resistance",  "stepCount",     "userName",
+                             "sex",       "machineTypeIndex", "endPoint",    "pointDistance", "command",
+                             "ftp",       "thresholdPace",    "hrTarget",    "Speed",         "extra"};
 
 std::string MessageText(std::uint8_t shape, std::string rest) {
   const std::string key = kKeys[(shape >> 2) % (sizeof kKeys / sizeof kKeys[0])];
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   h->EnsureStage();
   h->world.app().quitRequested = false;
-  const char* op = kOps[data[0] % 7];
+  const char* op = kOps[data[0] % (sizeof kOps / sizeof kOps[0])];
   const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
   h->world.messages().Post("", op, MessageText(data[1], rest));
   h->world.Step();
@@ -86,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(PlayerData::stageBean && PlayerData::userData && PlayerData::controlData && PlayerData::sceneInfo,
         "PlayerData lost a record");
   Check(h->world.messages().pending() == 0, "a message was left undelivered");
+  const int volume = h->world.sounds().volume();
+  Check(volume >= 0 && volume <= 100, "the volume left 0-100");
   return 0;
 }

@@ -7,13 +7,16 @@
 #include "game/endless/RoadPointMove.h"
 #include "game/endless/SceneObjectManager.h"
 #include "game/host/FreeRunnerTarget.h"
+#include "game/host/MachineCapabilities.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
 #include "game/powerup/BoatMoveState.h"
 #include "game/powerup/S10BuffManager.h"
 #include "game/scenes/TestUI.h"
+#include "game/training/TrainingSettings.h"
 #include "game/workout/MainUI.h"
 #include "game/workout/PowerUpScreen.h"
+#include "game/workout/WorkoutPlayer.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ constexpr void (*kResets[])() = {
     [] { BoatMoveState::instance.reset(); },
     [] { S10BuffManager::instance.reset(); },
     [] { TestUI::debugUi = false; },
+    [] { TrainingSettings::Reset(); },
+    [] { MachineCapabilities::Reset(); },
+    [] { WorkoutPlayer::instance.reset(); },
 };
 
 }  // namespace

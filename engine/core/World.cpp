@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/StepGuard.h"
 #include "engine/host/HostBridge.h"
@@ -42,6 +43,7 @@ World::World(WorldOptions opts) : opts_(std::move(opts)) {
   time_.realClock = opts_.realClock;
   random_.Seed(opts_.seed);
   tweens_ = std::make_unique<TweenManager>();
+  sounds_ = std::make_unique<SoundCues>();
   messages_ = std::make_unique<MessageQueue>();
   host_ = std::make_shared<NullHostBridge>();
   scenes_ = std::make_unique<SceneManager>(*this, ResolveContentDir(opts_.contentDir));

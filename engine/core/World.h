@@ -14,6 +14,7 @@
 namespace fe {
 
 class TweenManager;
+class SoundCues;
 class SceneManager;
 class MessageQueue;
 class HostBridge;
@@ -86,6 +87,7 @@ class World {
   Application& app() { return app_; }
   Random& random() { return random_; }
   TweenManager& tweens() { return *tweens_; }
+  SoundCues& sounds() { return *sounds_; }
   SceneManager& scenes() { return *scenes_; }
   MessageQueue& messages() { return *messages_; }
   HostBridge& host() { return *host_; }
@@ -153,6 +155,7 @@ class World {
   Application app_;
   Random random_;
   std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<SoundCues> sounds_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<MessageQueue> messages_;
   std::shared_ptr<HostBridge> host_;

@@ -31,4 +31,11 @@ void RegistryHostBridge::Call(const std::string& cls, const std::string& field, 
   obj->Invoke(method, arg);
 }
 
+bool RegistryHostBridge::Answers(const std::string& cls, const std::string& field, const std::string& method) const {
+  auto c = classes_.find(cls);
+  if (c == classes_.end()) return false;
+  auto f = c->second.find(field);
+  return f != c->second.end() && f->second && f->second->Has(method);
+}
+
 }  // namespace fe

@@ -52,6 +52,8 @@ class RegistryHostBridge : public HostBridge {
   void Unregister(const std::string& className);
   void Call(const std::string& className, const std::string& staticField, const std::string& method,
             const std::optional<std::string>& arg) override;
+  // True when a registered object would answer that call.
+  bool Answers(const std::string& className, const std::string& staticField, const std::string& method) const;
 
  private:
   std::map<std::string, std::map<std::string, std::shared_ptr<HostObject>>> classes_;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/course/CharacterControl.h"
@@ -57,6 +58,7 @@ void DollyCartEndEffect::Update() {
 void DollyCartEndEffect::Finish() {
   PlayEffect();
   if (WorkoutLog* log = WorkoutLog::Get()) log->Finished(PlayerData::racePlace);
+  fe::PlayCue("finish");
   MainUI* ui = MainUI::_this.get();
   if (ui) {
     ui->pauseMachine();

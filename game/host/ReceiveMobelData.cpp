@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/ExtString.h"
 #include "game/host/FreeRunnerTarget.h"
 #include "game/host/HostCalls.h"
 #include "game/host/PlayerData.h"
 #include "game/host/WorkoutLog.h"
+#include "game/training/TrainingSettings.h"
+#include "game/training/ZwoReader.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
 fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
@@ -46,6 +50,7 @@ void ReceiveMobelData::ReceiveUserInfo(const std::string& str) {
   if (!record) return;
   if (TextOf(record->machineTypeIndex).empty()) record->machineTypeIndex = "1";
   PlayerData::userData = record;
+  TrainingSettings::TakeUserInfo(str, [](const std::string& line) { fe::log::Line(line); });
   runnerSetUserData(record);
   if (!mainUI) return;
   mainUI->ShowUIByMachine();
@@ -90,6 +95,28 @@ void ReceiveMobelData::LoadSceneByIndex(const std::string& index) {
 void ReceiveMobelData::CloseAndCheckout(const std::string&) { endWorkout("CloseAndCheckout"); }
 
 void ReceiveMobelData::PauseMachine(const std::string&) { endWorkout("PauseMachine"); }
+
+void ReceiveMobelData::ReceiveWorkout(const std::string& str) {
+  std::string error;
+  auto plan = ReadZwo(str, error);
+  if (!plan) {
+    fe::log::Fromf(*this, "ReceiveWorkout: workout refused: {}", error);
+    return;
+  }
+  fe::log::Fromf(*this, "ReceiveWorkout: \"{}\", {} steps, {} s", plan->name, plan->steps.size(),
+                 plan->TotalDuration());
+  TrainingSettings::planName = plan->name.empty() ? "host workout" : plan->name;
+  TrainingSettings::plan = std::make_shared<const WorkoutPlan>(std::move(*plan));
+}
+
+void ReceiveMobelData::SetVolume(const std::string& str) {
+  const auto v = ParseInt(str);
+  if (!v || *v < 0 || *v > 100) {
+    fe::log::From(*this, "SetVolume: message dropped: the volume is not a whole number from 0 to 100");
+    return;
+  }
+  fe::World::Get().sounds().setVolume(*v);
+}
 
 void ReceiveMobelData::endWorkout(const char* operation) {
   if (mainUI) {
@@ -165,5 +192,7 @@ FE_REGISTER(ReceiveMobelData) {
       .Method("ReceiveControl", &ReceiveMobelData::ReceiveControl)
       .Method("LoadSceneByIndex", &ReceiveMobelData::LoadSceneByIndex)
       .Method("CloseAndCheckout", &ReceiveMobelData::CloseAndCheckout)
-      .Method("PauseMachine", &ReceiveMobelData::PauseMachine);
+      .Method("PauseMachine", &ReceiveMobelData::PauseMachine)
+      .Method("ReceiveWorkout", &ReceiveMobelData::ReceiveWorkout)
+      .Method("SetVolume", &ReceiveMobelData::SetVolume);
 }

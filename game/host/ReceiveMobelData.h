@@ -10,7 +10,7 @@
 #include "game/host/RunnerTarget.h"
 #include "game/host/WorkoutScreen.h"
 
-// The game's entry point for the host: seven operations, each taking one
+// The game's entry point for the host: nine operations, each taking one
 // text, reached by name through the engine's message delivery. It decodes the
 // host's records, stores them in PlayerData and forwards them to the workout
 // screen and the runner. A message that does not decode is dropped with one
@@ -35,6 +35,11 @@ class ReceiveMobelData : public fe::Component {
   void LoadSceneByIndex(const std::string& index);
   void CloseAndCheckout(const std::string& str);
   void PauseMachine(const std::string& str);
+  // A structured workout: the text is a .zwo file's XML. It replaces the one
+  // held; one that does not read is dropped with the reason.
+  void ReceiveWorkout(const std::string& str);
+  // The cues' loudness, 0-100.
+  void SetVolume(const std::string& str);
 
   void Start() override;
   void OnDestroy() override;

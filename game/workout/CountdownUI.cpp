@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistration.h"
@@ -28,18 +29,26 @@ bool HasRivals() {
 void CountdownUI::OnEnable() {
   timer = fe::Time::time() + kCountSeconds;
   rivals.reset();
+  said_ = 0;
 }
 
 void CountdownUI::Update() {
   const float now = fe::Time::time();
   if (timer > now) {
-    if (textNum) textNum->text = std::to_string(static_cast<int>(timer - now));
+    const int shown = static_cast<int>(timer - now);
+    if (textNum) textNum->text = std::to_string(shown);
+    // 3, 2, 1 said as each is first shown, "go" as the count ends.
+    if (shown >= 1 && shown <= 3 && shown != said_) {
+      said_ = shown;
+      fe::PlayCue("countdown_" + std::to_string(shown));
+    }
     // The dots follow the clock's fraction of a second: a third each.
     const int k = std::min(2, static_cast<int>(3.f * (now - std::floor(now))));
     if (!rivals) rivals = HasRivals();
     if (textContent) textContent->text = (*rivals ? kMatching : kGetReady)[k];
     return;
   }
+  fe::PlayCue("countdown_go");
   if (!PlayerData::allRobotRun.empty()) PlayerData::allRobotRun.Invoke(true);
   if (MainUI::_this && MainUI::_this->buttonStart) MainUI::_this->buttonStart->onClick.Invoke();
   gameObject().SetActive(false);

@@ -14,6 +14,7 @@
 #include "game/workout/RankPage.h"
 #include "game/workout/ReadingFormat.h"
 #include "game/workout/ScreenShow.h"
+#include "game/workout/WorkoutPlayer.h"
 
 fe::Ref<MainUI> MainUI::_this;
 
@@ -111,12 +112,14 @@ MainUI::Covered MainUI::covered() const { return CoveredBy(*this, stageBean.get(
 void MainUI::OnStart() {
   isReadyRun = true;
   isRuning = true;
+  if (WorkoutPlayer::instance) WorkoutPlayer::instance->SetRunning(true);
   startMachine();
   requestBluetoothInfo();
 }
 
 void MainUI::OnPause() {
   isRuning = false;
+  if (WorkoutPlayer::instance) WorkoutPlayer::instance->SetRunning(false);
   pauseMachine();
 }
 

@@ -5,6 +5,7 @@
 #include "game/host/HostCalls.h"
 #include "game/host/WaitFunc.h"
 #include "game/workout/ScreenShow.h"
+#include "game/workout/WorkoutPlayer.h"
 
 namespace {
 
@@ -39,13 +40,19 @@ void WorkoutEnding::Back(const fe::Component& screen, Covered covered) {
 }
 
 void WorkoutEnding::CheckoutFrom(const fe::Component& screen) {
+  FinishWorkout();
   UploadOnce(screen);
   StopAndQuitLater();
 }
 
 void WorkoutEnding::EndByHost(const fe::Component& screen, Covered covered) {
+  FinishWorkout();
   if (covered == Covered::Enough) UploadOnce(screen);
   StopAndQuitLater();
+}
+
+void WorkoutEnding::FinishWorkout() {
+  if (WorkoutPlayer::instance) WorkoutPlayer::instance->Finish();
 }
 
 void WorkoutEnding::StopAndQuitLater() {

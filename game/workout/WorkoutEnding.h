@@ -34,6 +34,8 @@ class WorkoutEnding {
   void EndByHost(const fe::Component& screen, Covered covered);
 
  private:
+  // A structured workout playing ends where it is and shows its summary.
+  static void FinishWorkout();
   // Stop the machine and quit one second of game time from now. That needs
   // no screen: it happens even if the scene changes within the second. A
   // second checkout while one is pending adds nothing.

@@ -47,7 +47,11 @@ def workout_screen(extra=(), endless=True):
     """The workout screen with `extra` children; in the endless scenes with
     the start and pause flow of screen_flow()."""
     children = list(extra) + (screen_flow() if endless else [])
-    return {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": {"MiniMap": {"active": False}},
+    overrides = {"MiniMap": {"active": False}}
+    if endless:
+        # The power-up screen's bar and its close button hold the top centre.
+        overrides["Workout/Panel"] = {"position": [0, -150, 0]}
+    return {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": overrides,
             **({"children": children} if children else {})}
 
 

@@ -68,6 +68,19 @@ TEST(CommandLine, EveryFlagOfTheContractParses) {
   EXPECT_EQ(o.workoutOut, "w.json");
 }
 
+TEST(CommandLine, TheTrainingFlagsParse) {
+  auto r = ParseCommandLine({"--workout", "a.zwo", "--ftp", "250", "--threshold-pace", "4:35", "--max-speed", "14.5",
+                             "--hr-target", "150", "--mute"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& o = r.options;
+  EXPECT_EQ(o.workout, "a.zwo");
+  EXPECT_DOUBLE_EQ(*o.ftp, 250);
+  EXPECT_DOUBLE_EQ(*o.thresholdPace, 275);
+  EXPECT_DOUBLE_EQ(*o.maxSpeed, 14.5);
+  EXPECT_EQ(*o.hrTarget, 150);
+  EXPECT_TRUE(o.mute);
+}
+
 TEST(CommandLine, ValueAfterAnEqualsSignToo) {
   auto r = ParseCommandLine({"--frames=120", "--host=none", "--scene=1"});
   ASSERT_TRUE(r.ok()) << r.error;
@@ -131,6 +144,14 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--out", "w.fit"}, "--out names the file of an --export"},
       {{"--no-history", "--history-db", "a.db"}, "--history-db and --no-history exclude each other"},
       {{"--no-history", "--history"}, "--no-history leaves nothing"},
+      {{"--ftp", "0"}, "--ftp: expected a power from 30 to 2000 W"},
+      {{"--threshold-pace", "5.30"}, "--threshold-pace: expected M:SS a kilometre from 2:00 to 20:00, got 5.30"},
+      {{"--threshold-pace", "1:30"}, "--threshold-pace: expected M:SS"},
+      {{"--max-speed", "25"}, "--max-speed: expected km/h from 3 to 20"},
+      {{"--hr-target", "150.5"}, "--hr-target: expected a heart rate from 60 to 220"},
+      {{"--hr-target", "40"}, "--hr-target: expected a heart rate from 60 to 220"},
+      {{"--workout", ""}, "--workout: expected a .zwo file"},
+      {{"--mute=yes"}, "--mute takes no value"},
   };
   for (const auto& c : cases) {
     auto r = ParseCommandLine(c.args);
@@ -185,7 +206,9 @@ TEST(CommandLine, HelpNamesEveryFlag) {
                            "--auto-speed", "--platform",       "--screenshot",   "--record",     "--replay",
                            "--script",     "--check-content",  "--list-scenes",  "--reading-hz", "--workout-out",
                            "--hr",         "--scan-machines",  "--scan-seconds", "--history-db", "--no-history",
-                           "--history",    "--history-delete", "--export",       "--format",     "--out"})
+                           "--history",    "--history-delete", "--export",       "--format",     "--out",
+                           "--workout",    "--ftp",            "--threshold-pace", "--max-speed", "--hr-target",
+                           "--mute"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

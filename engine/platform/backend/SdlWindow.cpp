@@ -17,6 +17,7 @@
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/backend/SdlAudio.h"
+#include "engine/platform/backend/SdlCuePlayer.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/backend/Gl.h"
 #include "engine/render/backend/GlRenderer.h"
@@ -48,6 +49,7 @@ class SdlWindow : public Window {
   SdlWindow(SDL_Window* w, SDL_GLContext c, const WindowOptions& o) : win_(w), ctx_(c), opts_(o) {}
   ~SdlWindow() override {
     pointer_.reset();
+    cues_.reset();
     audio_.reset();
     ui_.reset();
     stats_.reset();
@@ -66,6 +68,7 @@ class SdlWindow : public Window {
       return false;
     }
     audio_ = std::make_unique<SdlAudio>();
+    cues_ = std::make_unique<SdlCuePlayer>();
     if (opts_.frameStats) {
       stats_ = std::make_unique<PipelineStats>();
       if (!stats_->Init()) log::Line("window: the driver has no pipeline statistics; no triangle or fragment counts");
@@ -160,6 +163,7 @@ class SdlWindow : public Window {
     glFlush();
     submitted_ = true;
     audio_->Update(world);
+    cues_->Update(world);
   }
 
   bool Screenshot(const std::string& path) override {
@@ -281,6 +285,7 @@ class SdlWindow : public Window {
   std::unique_ptr<PipelineStats> stats_;
   std::unique_ptr<ImGuiLayer> ui_;
   std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SdlCuePlayer> cues_;
   std::unique_ptr<PointerInput> pointer_;
   const World* pointerWorld_ = nullptr;
   std::string info_;

@@ -98,7 +98,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorkoutCanvasLayout,
                                            ScreenState{"ExitDialog", "CanvasMain/dialogExit", {}, true},
                                            ScreenState{"Countdown", "CanvasMain/countdown", {}, true},
                                            ScreenState{"RankDialog", "CanvasMain/dialogExitRank", {}, true},
-                                           ScreenState{"RankPage", "CanvasMain/RankPage", {}, false}),
+                                           ScreenState{"RankPage", "CanvasMain/RankPage", {}, false},
+                                           ScreenState{"Workout", "CanvasMain/Workout/Panel", {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A workout's step panel, shown over a running workout, covers none of the
+// screens' other panels and buttons (the endless scenes' power-up bar too).
+class WorkoutPanelPlace : public fe::test::GameTestWithParam<const char*> {};
+
+TEST_P(WorkoutPanelPlace, KeepsClearOfTheOtherPanels) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.Load(GetParam()));
+  tw.Frames(1);
+  fe::SceneObject* panel = tw.Find("CanvasMain/Workout/Panel");
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  const glm::vec4 mine = panel->GetComponent<fe::RectTransform>()->CanvasRect();
+  int looked = 0;
+  for (auto* o : tw.world.activeScene().AllObjects()) {
+    auto* rt = o->GetComponent<fe::RectTransform>();
+    if (!rt || !o->activeInHierarchy() || o->path().starts_with("CanvasMain/Workout")) continue;
+    if (!o->GetComponent<fe::Image>() && !o->GetComponent<fe::Button>()) continue;
+    const glm::vec4 r = rt->CanvasRect();
+    if (r.z >= 1280 || r.w >= 720) continue;  // a whole-screen layer
+    ++looked;
+    EXPECT_FALSE(Overlap(mine, r)) << "the step panel covers " << o->path();
+  }
+  EXPECT_GT(looked, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WorkoutPanelPlace, ::testing::Values("S1_OlympicStadium", "S7_BoatOld"));
 
 }  // namespace
