@@ -20,9 +20,7 @@ namespace {
 class AnsweredCalls : public MachineCapabilities {
  public:
   explicit AnsweredCalls(std::shared_ptr<const fe::RegistryHostBridge> bridge) : bridge_(std::move(bridge)) {}
-  bool TakesTargetPower() const override {
-    return bridge_->Answers(kHostClass, kHostInstanceField, kTargetPowerCall);
-  }
+  bool TakesTargetPower() const override { return bridge_->Answers(kHostClass, kHostInstanceField, kTargetPowerCall); }
 
  private:
   std::shared_ptr<const fe::RegistryHostBridge> bridge_;

@@ -22,5 +22,5 @@ class CountdownUI : public fe::Component {
   // Whether computer runners race, looked up once a showing (its first
   // frame, when the course has shown them).
   std::optional<bool> rivals;
-  int said_ = 0;    // the number last said
+  int said_ = 0;  // the number last said
 };

@@ -6,8 +6,8 @@
 
 #include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistration.h"
 #include "game/host/HostCalls.h"
 #include "game/host/MachineCapabilities.h"
 #include "game/host/PlayerData.h"

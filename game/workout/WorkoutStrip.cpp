@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/core/TypeRegistration.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "game/training/WorkoutDriver.h"
 

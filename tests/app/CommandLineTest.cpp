@@ -201,14 +201,18 @@ TEST(CommandLine, HistoryCommandsParse) {
 
 TEST(CommandLine, HelpNamesEveryFlag) {
   const std::string help = fitgame::HelpText();
-  for (const char* flag : {"--scene",      "--headless",       "--seconds",      "--frames",     "--fps",
-                           "--seed",       "--host",           "--user",         "--scene-info", "--machine-type",
-                           "--auto-speed", "--platform",       "--screenshot",   "--record",     "--replay",
-                           "--script",     "--check-content",  "--list-scenes",  "--reading-hz", "--workout-out",
-                           "--hr",         "--scan-machines",  "--scan-seconds", "--history-db", "--no-history",
-                           "--history",    "--history-delete", "--export",       "--format",     "--out",
-                           "--workout",    "--ftp",            "--threshold-pace", "--max-speed", "--hr-target",
-                           "--mute"})
+  for (const char* flag : {"--scene",         "--headless",      "--seconds",
+                           "--frames",        "--fps",           "--seed",
+                           "--host",          "--user",          "--scene-info",
+                           "--machine-type",  "--auto-speed",    "--platform",
+                           "--screenshot",    "--record",        "--replay",
+                           "--script",        "--check-content", "--list-scenes",
+                           "--reading-hz",    "--workout-out",   "--hr",
+                           "--scan-machines", "--scan-seconds",  "--history-db",
+                           "--no-history",    "--history",       "--history-delete",
+                           "--export",        "--format",        "--out",
+                           "--workout",       "--ftp",           "--threshold-pace",
+                           "--max-speed",     "--hr-target",     "--mute"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

@@ -29,6 +29,13 @@ TEST_F(HostBridgeTest, CallsByNameWithZeroOrOneText) {
   EXPECT_EQ(calls, (std::vector<std::string>{"start", "start 8.5", "start "}));
 }
 
+TEST_F(HostBridgeTest, SaysWhichCallsARegisteredObjectAnswers) {
+  EXPECT_TRUE(bridge.Answers(kClass, "instance", "start"));
+  EXPECT_FALSE(bridge.Answers(kClass, "instance", "setPower"));
+  EXPECT_FALSE(bridge.Answers(kClass, "other", "start"));
+  EXPECT_FALSE(bridge.Answers("com.example.Other", "instance", "start"));
+}
+
 TEST_F(HostBridgeTest, EveryFailureRaisesToTheCaller) {
   struct Case {
     const char* cls;
