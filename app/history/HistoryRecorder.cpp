@@ -52,6 +52,7 @@ void HistoryRecorder::begin(const Start& start, int t) {
   w.scene = start.scene;
   w.machineType = start.machineType;
   w.userName = start.userName;
+  w.structuredWorkout = start.structuredWorkout;
   w.targetDistance = start.targetDistance;
   current_ = w;
   ++serial_;

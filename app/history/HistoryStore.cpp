@@ -39,7 +39,7 @@ constexpr long long kMaxSampleSecond = 7 * 24 * 3600;
 constexpr const char* kColumns =
     "id, started_utc, scene, machine_type, user_name, target_distance, distance, duration, energy, avg_speed, "
     "peak_speed, avg_heart_rate, max_heart_rate, place, finished, "
-    "(SELECT count(*) FROM samples WHERE workout_id = workouts.id)";
+    "(SELECT count(*) FROM samples WHERE workout_id = workouts.id), structured_workout";
 
 Workout RowOf(const Statement& s) {
   Workout w;
@@ -59,6 +59,7 @@ Workout RowOf(const Statement& s) {
   if (auto v = s.OptInt(13)) w.place = static_cast<int>(*v);
   w.finished = s.Int(14) != 0;
   w.samples = s.Int(15);
+  if (!s.IsNull(16)) w.structuredWorkout = s.Text(16);
   return w;
 }
 
@@ -231,9 +232,14 @@ bool HistoryStore::Delete(long long id) {
 
 std::optional<long long> HistoryStore::Insert(const Workout& w, std::string& error) {
   Statement s(db_,
-              "INSERT INTO workouts (started_utc, scene, machine_type, user_name, target_distance) "
-              "VALUES (?, ?, ?, ?, ?)");
-  s.Bind(1, w.startedUtc).Bind(2, w.scene).Bind(3, w.machineType).Bind(4, w.userName).Bind(5, w.targetDistance);
+              "INSERT INTO workouts (started_utc, scene, machine_type, user_name, target_distance, structured_workout) "
+              "VALUES (?, ?, ?, ?, ?, ?)");
+  s.Bind(1, w.startedUtc)
+      .Bind(2, w.scene)
+      .Bind(3, w.machineType)
+      .Bind(4, w.userName)
+      .Bind(5, w.targetDistance)
+      .Bind(6, w.structuredWorkout);
   if (!s.Run()) {
     error = ErrorOf(db_);
     return std::nullopt;

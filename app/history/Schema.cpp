@@ -52,6 +52,11 @@ CREATE TABLE samples (
     R"sql(
 CREATE INDEX workouts_by_course ON workouts (scene, target_distance, finished, duration);
 )sql",
+    // 2 -> 3: the structured workout a run played (its file's name, or the
+    // name a host's workout gave itself); NULL for a run without one.
+    R"sql(
+ALTER TABLE workouts ADD COLUMN structured_workout TEXT;
+)sql",
 };
 
 }  // namespace

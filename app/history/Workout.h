@@ -12,9 +12,10 @@ struct Workout {
   std::string scene;
   std::string machineType;
   std::string userName;
-  int targetDistance = 0;  // metres; 0: none
-  double distance = 0;     // metres
-  double duration = 0;     // seconds
+  std::optional<std::string> structuredWorkout;  // the workout file that played, if one did
+  int targetDistance = 0;                        // metres; 0: none
+  double distance = 0;                           // metres
+  double duration = 0;                           // seconds
   std::optional<double> energy;
   double avgSpeed = 0;   // km/h
   double peakSpeed = 0;  // km/h

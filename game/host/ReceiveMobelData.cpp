@@ -152,6 +152,7 @@ void ReceiveMobelData::keepReading(const StageBean& reading) {
   WorkoutLog::Start start;
   start.scene = fe::SceneManager::Get().activeSceneName();
   start.machineType = PlayerData::MachineType();
+  if (TrainingSettings::plan) start.structuredWorkout = TrainingSettings::planName;
   if (PlayerData::userData) start.userName = TextOf(PlayerData::userData->userName);
   if (const auto& info = PlayerData::sceneInfo) {
     start.hasFinish = info->endPoint;

@@ -19,6 +19,7 @@ class WorkoutLog {
     std::string userName;
     int targetDistance = 0;  // metres; 0 for none
     bool hasFinish = false;
+    std::optional<std::string> structuredWorkout;  // the workout playing, if one is
   };
   // An earlier workout's distance over time, for a ghost to replay.
   struct Past {

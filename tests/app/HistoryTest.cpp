@@ -154,6 +154,7 @@ TEST(HistoryStore, AnOlderSchemaMigratesForwardKeepingItsWorkouts) {
   EXPECT_EQ(w->scene, "S2_Forest");
   EXPECT_EQ(w->samples, 1);
   EXPECT_EQ(s->BestId("S2_Forest", 1000), 1);
+  EXPECT_EQ(w->structuredWorkout, std::nullopt) << "an older run played no structured workout";
 }
 
 TEST(HistoryRecorder, KeepsARowAndOneSampleASecondWithItsTotals) {
@@ -199,6 +200,24 @@ TEST(HistoryRecorder, KeepsARowAndOneSampleASecondWithItsTotals) {
   EXPECT_EQ(s->Samples(w.id)[1].heartRate, 120);
   EXPECT_EQ(s->Samples(w.id)[2].heartRate, std::nullopt);
   EXPECT_EQ(s->Samples(w.id)[2].cadence, 80);
+}
+
+TEST(HistoryRecorder, KeepsWhichStructuredWorkoutRan) {
+  const std::string path = apptest::TempPath("structured.db");
+  auto rec = OpenRecorder(path);
+  ASSERT_TRUE(rec);
+  auto start = Course();
+  start.structuredWorkout = "over-unders.zwo";
+  for (int t = 1; t <= 2; ++t) rec->Reading(start, Reading(t, t * 3.0, 10.8f));
+  rec->Closed();
+  rec->Reading(Course(), Reading(1, 2, 7.2f));
+  rec->Flush();
+  auto s = OpenStore(path);
+  ASSERT_TRUE(s);
+  const auto all = s->List();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].structuredWorkout, "over-unders.zwo");
+  EXPECT_EQ(all[1].structuredWorkout, std::nullopt);
 }
 
 TEST(HistoryRecorder, AFinishEndsTheRaceAndAClosedWorkoutLetsTheNextOneStart) {
