@@ -26,6 +26,12 @@ class AnsweredCalls : public MachineCapabilities {
   std::shared_ptr<const fe::RegistryHostBridge> bridge_;
 };
 
+// What an in-process host sends goes through the world's queue, as every host's does.
+auto PostsTo(GameSession& session) {
+  fe::MessageQueue* messages = &session.messages();
+  return [messages](fe::HostMessage m) { messages->Post(std::move(m)); };
+}
+
 // A host in this process: its object answers the game's calls, and its
 // clock runs with the game's frames.
 template <class Host>
@@ -55,8 +61,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       so.autoSpeed = o.autoSpeed;
       so.readingHz = o.readingHz;
       so.workoutOut = o.workoutOut;
-      fe::MessageQueue* messages = &session.messages();
-      sim_ = std::make_unique<SimHost>(so, [messages](fe::HostMessage m) { messages->Post(std::move(m)); });
+      sim_ = std::make_unique<SimHost>(so, PostsTo(session));
       JoinInProcess(*sim_, session);
       return true;
     }
@@ -94,8 +99,7 @@ bool HostSetup::Start(const Options& o, GameSession& session, std::string& error
       fo.sceneInfo = o.sceneInfo;
       fo.machineType = o.machineType;
       fo.workoutOut = o.workoutOut;
-      fe::MessageQueue* messages = &session.messages();
-      auto host = std::make_unique<ftms::FtmsHost>(fo, [messages](fe::HostMessage m) { messages->Post(std::move(m)); });
+      auto host = std::make_unique<ftms::FtmsHost>(fo, PostsTo(session));
       if (!host->Start(error)) return false;
       ftms_ = std::move(host);
       JoinInProcess(*ftms_, session);
