@@ -47,6 +47,8 @@ void CharacterAnimDriver::Bind() {
     knee_[i] = {o.Find("Body/Hip" + s + "/Knee" + s)};
   }
   crank_ = {o.Find("Bike/Crank")};
+  wheel_[0] = {o.Find("Bike/WheelBack")};
+  wheel_[1] = {o.Find("Bike/WheelFront")};
   if (body_) restHeight_ = body_->transform().localPosition().y;
   if (torso_) restLean_ = torso_->transform().localEulerAngles().x;
 }
@@ -154,7 +156,10 @@ void CharacterAnimDriver::Apply() {
     p.y = restHeight_ + pose_.lift;
     if (p != body_->transform().localPosition()) body_->transform().setLocalPosition(p);
   }
-  crank_.Turn({glm::degrees(phase_), 0, 90});
+  crank_.Turn({glm::degrees(phase_), 0, 0});
+  // The wheels turn with the crank through the gear, a whole number of
+  // crank turns (the phase wraps) always bringing them back round as well.
+  for (Joint& w : wheel_) w.Turn({glm::degrees(std::fmod(phase_ * CharacterModel::kGear, kTau * 2.f)), 0, 0});
 }
 
 FE_REGISTER(CharacterAnimDriver) {}

@@ -46,7 +46,7 @@ class CharacterAnimDriver : public fe::Component {
   const float* speed_ = nullptr;  // the animator's "Speed" and "Win", once set
   const bool* win_ = nullptr;
   fe::Ref<fe::SceneObject> body_, torso_;
-  Joint shoulder_[2], elbow_[2], hip_[2], knee_[2], crank_;
+  Joint shoulder_[2], elbow_[2], hip_[2], knee_[2], crank_, wheel_[2];
   bool rider_ = false;
   float restHeight_ = 0, restLean_ = 0;
   float phase_ = 0, winTime_ = 0;

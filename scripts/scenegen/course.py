@@ -23,6 +23,9 @@ ROBOT_OUTFITS = [
     (("#78909c", "#1b1b1b"), ("#6d4c41", "#fafafa")),
     (("#26c6da", "#37474f"), ("#9e9d24", "#fafafa")),
 ]
+# What the computer runners wear, in turn down the field: shirts with short
+# sleeves, singlets, long sleeves and tights.
+ROBOT_CUTS = ["tee", "singlet", "long", "singlet", "tee", "long", "tee"]
 # The computer runners' lanes: metres right of the player's track.
 ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
 
@@ -73,11 +76,18 @@ def course(*, name, comment, light, ground, waypoints, road_width, road_color, p
     for i in range(2, 9):
         robot_name = ROBOT_NAMES[(i - 2 + shift) % len(ROBOT_NAMES)]
         man, woman = ROBOT_OUTFITS[(i - 2 + shift) % len(ROBOT_OUTFITS)]
+        cut = ROBOT_CUTS[(i - 2 + shift) % len(ROBOT_CUTS)]
         objs.append({"prefab": "RobotRunner", "name": "DollyCart%d" % i,
                      "overrides": {".#PathCart": {"track": "RobotTrack%d" % i, "position": start},
                                    "Canvas/TextName#Text": {"text": robot_name},
-                                   "Role/Model0#CharacterModel": {"shirtColor": man[0], "shortsColor": man[1]},
-                                   "Role/Model2#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1]}}})
+                                   "Role/Model0#CharacterModel": {"shirtColor": man[0], "shortsColor": man[1],
+                                                                  "outfit": cut},
+                                   "Role/Model1#CharacterModel": {"shirtColor": man[0], "shortsColor": man[1],
+                                                                  "outfit": cut},
+                                   "Role/Model2#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1],
+                                                                  "outfit": cut},
+                                   "Role/Model3#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1],
+                                                                  "outfit": cut}}})
     objs.append({"prefab": "FinishLine", "name": "FinishLine",
                  "overrides": {".#PathCart": {"track": "DollyTrack1", "position": start}}})
     for k, (track, width) in enumerate(zones):

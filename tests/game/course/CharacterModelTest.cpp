@@ -153,4 +153,35 @@ TEST_F(CharacterModelTest, RiderPedalsWithFeetOnTheCrankCircle) {
   EXPECT_GT(driver->cycles(), 0.5f);
 }
 
+// The role holds a man's and a woman's models (the user's sex picks one);
+// the woman's body is narrower at the shoulders and wider at the hips.
+TEST_F(CharacterModelTest, TheRolesWomenAreBuiltAsWomen) {
+  tw.LoadJson(R"({"name":"T","objects":[{"prefab":"RunnerRole","name":"Role"}]})");
+  tw.Frames(1);
+  fe::SceneObject* role = tw.Find("Role");
+  ASSERT_NE(role, nullptr);
+  // Models not in use are built when they are first shown.
+  for (int i = 0; i < 4; ++i) {
+    fe::SceneObject* m = role->Find("Model" + std::to_string(i));
+    ASSERT_NE(m, nullptr);
+    m->SetActive(true);
+    ASSERT_NE(m->Find("Body/Pelvis"), nullptr);
+  }
+  auto shoulders = [](fe::SceneObject* m) {
+    return glm::distance(m->Find("Body/Torso/ShoulderL")->transform().position(),
+                         m->Find("Body/Torso/ShoulderR")->transform().position());
+  };
+  auto hips = [](fe::SceneObject* m) { return m->Find("Body/Pelvis")->GetComponent<fe::MeshRenderer>()->size.x; };
+  for (int i = 0; i < 4; ++i) {
+    fe::SceneObject* m = role->Find("Model" + std::to_string(i));
+    EXPECT_EQ(m->GetComponent<CharacterModel>()->build, i < 2 ? "man" : "woman") << "Model" << i;
+  }
+  for (int i = 0; i < 2; ++i) {
+    fe::SceneObject* man = role->Find("Model" + std::to_string(i));
+    fe::SceneObject* woman = role->Find("Model" + std::to_string(i + 2));
+    EXPECT_LT(shoulders(woman), shoulders(man) - 0.02f);
+    EXPECT_GT(hips(woman), hips(man));
+  }
+}
+
 }  // namespace
