@@ -1,9 +1,10 @@
 #pragma once
 
-// Puts the game's process-wide state back to how a process starts: what
-// PlayerData holds, the receiver's jump index and callback lists, and every
-// registered screen or effect (`_this`). A session starts from it, and tests
-// that run many games in one process call it between them.
+// Puts the game's process-wide state back to how a process starts: every
+// static registered in game/state/StaticState.h (what PlayerData holds, the
+// receiver's jump index and handler lists, each screen's or effect's
+// `instance` / `_this`, the installed services). A session starts from it,
+// and tests that run many games in one process call it between them.
 void ResetGameState();
 
 namespace fe {

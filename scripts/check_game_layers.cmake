@@ -14,7 +14,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Lowest first.
-set(layers training host workout course endless powerup scenes)
+set(layers state training host workout course endless powerup scenes)
 string(REPLACE ";" " < " order "${layers}")
 
 if(NOT GAME_DIR OR NOT IS_DIRECTORY "${GAME_DIR}")

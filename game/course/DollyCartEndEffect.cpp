@@ -12,7 +12,7 @@
 #include "game/workout/MainUI.h"
 #include "game/workout/RankPage.h"
 
-fe::Ref<DollyCartEndEffect> DollyCartEndEffect::_this;
+StaticRef<DollyCartEndEffect> DollyCartEndEffect::_this{"DollyCartEndEffect::_this"};
 
 namespace {
 // The marker goes this far ahead of the runner, and shows once the remaining

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/path/PathCart.h"
+#include "game/state/StaticState.h"
 
 // The end of a race: once the machine's distance comes within 30 of the
 // host's target, the finish marker is placed on its own cart 30 path units
@@ -12,7 +13,7 @@
 // the robots stop and the runner celebrates.
 class DollyCartEndEffect : public fe::Component {
  public:
-  static fe::Ref<DollyCartEndEffect> _this;
+  static StaticRef<DollyCartEndEffect> _this;
 
   fe::Ref<fe::PathCart> pathCart;   // the marker's cart
   fe::Ref<fe::Animator> animator;   // the marker, with the bool "Open"

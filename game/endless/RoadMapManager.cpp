@@ -7,7 +7,7 @@
 #include "game/endless/RoadPoints.h"
 #include "game/endless/SceneObjectManager.h"
 
-fe::Ref<RoadMapManager> RoadMapManager::instance;
+StaticRef<RoadMapManager> RoadMapManager::instance{"RoadMapManager::instance"};
 
 void RoadMapManager::Awake() { instance.reset(this); }
 

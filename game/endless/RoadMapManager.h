@@ -6,13 +6,14 @@
 #include "engine/core/SceneObject.h"
 #include "game/endless/RouteSupplier.h"
 #include "game/endless/TileChain.h"
+#include "game/state/StaticState.h"
 
 // The endless road ahead of a route follower: five tiles at the first
 // frame, and one new tile for each route the follower finishes. The tile
 // just left stays whole until the next retirement, then goes 5 s later.
 class RoadMapManager : public fe::Component, public RouteSupplier {
  public:
-  static fe::Ref<RoadMapManager> instance;
+  static StaticRef<RoadMapManager> instance;
 
   static constexpr int kTilesAhead = 5;
   static constexpr float kRetiredLife = 5.f;  // seconds

@@ -11,7 +11,7 @@
 #include "game/endless/RouteSupplier.h"
 #include "game/workout/PowerUpScreen.h"
 
-fe::Ref<RoadPointMove> RoadPointMove::instance;
+StaticRef<RoadPointMove> RoadPointMove::instance{"RoadPointMove::instance"};
 
 namespace {
 // A new route draws a pickup for its first point when a draw from [0, 1]

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/course/RouteSpeedTarget.h"
 #include "game/endless/RoadPoints.h"
+#include "game/state/StaticState.h"
 
 // The route follower: walks its object through the queued routes' points
 // in a straight line at moveSpeed × speedmultiple units per second, turning
@@ -12,7 +13,7 @@
 // generator that gave it (its route supplier) for the next tile.
 class RoadPointMove : public fe::Component, public RouteSpeedTarget {
  public:
-  static fe::Ref<RoadPointMove> instance;
+  static StaticRef<RoadPointMove> instance;
 
   static constexpr float kArrivalRadius = 0.25f;
   static constexpr float kTurnSeconds = 0.85f;

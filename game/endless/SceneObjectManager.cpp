@@ -3,7 +3,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "game/endless/RoadPointMove.h"
 
-fe::Ref<SceneObjectManager> SceneObjectManager::instance;
+StaticRef<SceneObjectManager> SceneObjectManager::instance{"SceneObjectManager::instance"};
 
 void SceneObjectManager::Awake() { instance.reset(this); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/state/StaticState.h"
 
 class RoadPointMove;
 
@@ -8,7 +9,7 @@ class RoadPointMove;
 // routes to.
 class SceneObjectManager : public fe::Component {
  public:
-  static fe::Ref<SceneObjectManager> instance;
+  static StaticRef<SceneObjectManager> instance;
   fe::Ref<RoadPointMove> romPlayer;
 
   void Awake() override;

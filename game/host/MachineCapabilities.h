@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/state/StaticState.h"
 #include "game/training/WorkoutDriver.h"
 
 // What the machine behind the host can be told beyond the calls every host
@@ -18,8 +19,9 @@ class MachineCapabilities {
   static void Reset() { installed().reset(); }
 
  private:
+  // Registers itself with the game's statics on first use; empty until then.
   static std::shared_ptr<const MachineCapabilities>& installed() {
-    static std::shared_ptr<const MachineCapabilities> c;
-    return c;
+    static StaticSlot<const MachineCapabilities> c{"MachineCapabilities"};
+    return c.get();
   }
 };

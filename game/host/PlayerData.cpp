@@ -14,8 +14,8 @@ std::shared_ptr<UserData> InitialUser() {
 }
 }  // namespace
 
-fe::Event<> PlayerData::backToMainApp;
-fe::Event<bool> PlayerData::allRobotRun;
+StaticEvent<> PlayerData::backToMainApp{"PlayerData::backToMainApp"};
+StaticEvent<bool> PlayerData::allRobotRun{"PlayerData::allRobotRun"};
 std::shared_ptr<UserData> PlayerData::userData = InitialUser();
 std::shared_ptr<StageBean> PlayerData::stageBean = std::make_shared<StageBean>();
 std::shared_ptr<ControlData> PlayerData::controlData = std::make_shared<ControlData>();
@@ -23,6 +23,10 @@ std::shared_ptr<SceneInfo> PlayerData::sceneInfo = std::make_shared<SceneInfo>()
 PlayerData::GameMode PlayerData::gameMode = PlayerData::GameMode::OldLoopMode;
 bool PlayerData::isIndulgeModel = false;
 int PlayerData::racePlace = 0;
+
+namespace {
+const StaticReset kPlayerDataReset{"PlayerData", &PlayerData::Reset};
+}  // namespace
 
 const std::string& PlayerData::MachineType() {
   static const std::string none;

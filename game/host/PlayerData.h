@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/host/Records.h"
+#include "game/state/StaticState.h"
 
 // Process-wide shared state of a workout. Records are shared by reference:
 // the receiver stores the decoded record itself and readers that keep one
@@ -11,8 +12,8 @@
 struct PlayerData {
   enum class GameMode : int { OldLoopMode = 0, InfiniteLoopMode = 1 };
 
-  static fe::Event<> backToMainApp;
-  static fe::Event<bool> allRobotRun;
+  static StaticEvent<> backToMainApp;
+  static StaticEvent<bool> allRobotRun;
   static std::shared_ptr<UserData> userData;
   static std::shared_ptr<StageBean> stageBean;
   static std::shared_ptr<ControlData> controlData;
@@ -35,7 +36,7 @@ struct PlayerData {
   // when no user record or type is held.
   static const std::string& MachineType();
 
-  // Back to the values at process start; ResetGameState (game/GameState.h)
-  // calls it with the rest of the game's static state.
+  // Back to the values at process start. Registered with the game's other
+  // statics, so ResetGameState (game/GameState.h) calls it.
   static void Reset();
 };

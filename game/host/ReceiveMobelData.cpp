@@ -17,8 +17,12 @@
 #include "game/training/ZwoReader.h"
 
 int ReceiveMobelData::jumpToIndex = 0;
-fe::Event<> ReceiveMobelData::actReceiveSceneInfo;
-fe::Event<> ReceiveMobelData::actReceiveControl;
+StaticEvent<> ReceiveMobelData::actReceiveSceneInfo{"ReceiveMobelData::actReceiveSceneInfo"};
+StaticEvent<> ReceiveMobelData::actReceiveControl{"ReceiveMobelData::actReceiveControl"};
+
+namespace {
+const StaticReset kJumpIndexReset{"ReceiveMobelData::jumpToIndex", [] { ReceiveMobelData::jumpToIndex = 0; }};
+}  // namespace
 
 template <class T>
 std::shared_ptr<T> ReceiveMobelData::Decode(std::string_view operation, const std::string& str) const {
@@ -163,7 +167,7 @@ void ReceiveMobelData::keepReading(const StageBean& reading) {
 
 // ---- forwards to the course's actors ----
 
-fe::Ref<FreeRunnerTarget> FreeRunnerTarget::instance;
+StaticRef<FreeRunnerTarget> FreeRunnerTarget::instance{"FreeRunnerTarget::instance"};
 
 bool ReceiveMobelData::freeRunnerTakesSpeed(float kmh) {
   FreeRunnerTarget* runner = FreeRunnerTarget::instance.get();

@@ -9,6 +9,7 @@
 #include "game/host/Records.h"
 #include "game/host/RunnerTarget.h"
 #include "game/host/WorkoutScreen.h"
+#include "game/state/StaticState.h"
 
 // The game's entry point for the host: nine operations, each taking one
 // text, reached by name through the engine's message delivery. It decodes the
@@ -25,8 +26,8 @@ class ReceiveMobelData : public fe::Component {
   fe::Ref<RunnerTarget> characterControl;
   // Fired after each scene-info and control message; subscribers read the
   // new record from PlayerData. Emptied when the receiver is destroyed.
-  static fe::Event<> actReceiveSceneInfo;
-  static fe::Event<> actReceiveControl;
+  static StaticEvent<> actReceiveSceneInfo;
+  static StaticEvent<> actReceiveControl;
 
   void ReceiveData(const std::string& str);
   void ReceiveUserInfo(const std::string& str);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/host/Records.h"
+#include "game/state/StaticState.h"
 
 // Where the game hands a workout to be kept, and where it reads earlier ones
 // back (the ghost's run, the Home cards' best). The game declares it; the app
@@ -46,8 +47,9 @@ class WorkoutLog {
   static void Set(std::shared_ptr<WorkoutLog> log) { slot() = std::move(log); }
 
  private:
+  // Registers itself with the game's statics on first use; empty until then.
   static std::shared_ptr<WorkoutLog>& slot() {
-    static std::shared_ptr<WorkoutLog> s;
-    return s;
+    static StaticSlot<WorkoutLog> s{"WorkoutLog"};
+    return s.get();
   }
 };

@@ -3,7 +3,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "game/endless/RoadPointMove.h"
 
-fe::Ref<BoatMoveState> BoatMoveState::instance;
+StaticRef<BoatMoveState> BoatMoveState::instance{"BoatMoveState::instance"};
 
 void BoatMoveState::Awake() { instance.reset(this); }
 

@@ -2,11 +2,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/state/StaticState.h"
 
 // The boat's two looks, at rest and under way, swapped with its base speed.
 class BoatMoveState : public fe::Component {
  public:
-  static fe::Ref<BoatMoveState> instance;
+  static StaticRef<BoatMoveState> instance;
   static constexpr float kUnderWaySpeed = 10.f;  // units per second
 
   fe::Ref<fe::SceneObject> boat停止;

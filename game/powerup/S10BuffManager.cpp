@@ -10,7 +10,7 @@
 #include "game/powerup/SendResistance.h"
 #include "game/workout/PowerUpScreen.h"
 
-fe::Ref<S10BuffManager> S10BuffManager::instance;
+StaticRef<S10BuffManager> S10BuffManager::instance{"S10BuffManager::instance"};
 
 struct S10BuffManager::Skill {
   int effect;         // index of buffs

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
+#include "game/state/StaticState.h"
 
 // The runner course's power-ups: each sets the machine's resistance to its
 // own level for its own time, shows its effect object and names itself on
@@ -15,7 +16,7 @@
 // lays the course's pickups out at its spots and replaces used ones.
 class S10BuffManager : public fe::Component {
  public:
-  static fe::Ref<S10BuffManager> instance;
+  static StaticRef<S10BuffManager> instance;
   static constexpr const char* kBaseResistance = "30";
 
   std::vector<fe::Ref<fe::SceneObject>> allCubes;

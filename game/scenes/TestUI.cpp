@@ -7,9 +7,14 @@
 #include "game/course/DollyCartEndEffect.h"
 #include "game/course/RoleManager.h"
 #include "game/host/ExtString.h"
+#include "game/state/StaticState.h"
 #include "game/workout/MainUI.h"
 
 bool TestUI::debugUi = false;
+
+namespace {
+const StaticReset kDebugUiReset{"TestUI::debugUi", [] { TestUI::debugUi = false; }};
+}  // namespace
 
 void TestUI::Start() {
   if (buttonSwitchMode)

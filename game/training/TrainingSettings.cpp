@@ -4,12 +4,18 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "game/state/StaticState.h"
+
 std::shared_ptr<const WorkoutPlan> TrainingSettings::plan;
 std::string TrainingSettings::planName;
 std::optional<double> TrainingSettings::ftp;
 std::optional<double> TrainingSettings::thresholdPace;
 double TrainingSettings::maxSpeed = TrainingSettings::kDefaultMaxSpeed;
 std::optional<int> TrainingSettings::hrTarget;
+
+namespace {
+const StaticReset kTrainingSettingsReset{"TrainingSettings", &TrainingSettings::Reset};
+}  // namespace
 
 namespace {
 

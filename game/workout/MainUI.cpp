@@ -16,7 +16,7 @@
 #include "game/workout/ScreenShow.h"
 #include "game/workout/WorkoutPlayer.h"
 
-fe::Ref<MainUI> MainUI::_this;
+StaticRef<MainUI> MainUI::_this{"MainUI::_this"};
 
 namespace {
 

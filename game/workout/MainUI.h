@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/host/Records.h"
 #include "game/host/WorkoutScreen.h"
+#include "game/state/StaticState.h"
 #include "game/workout/MachineControls.h"
 #include "game/workout/ReadingsDisplay.h"
 #include "game/workout/WorkoutEnding.h"
@@ -22,7 +23,7 @@ class RankPage;
 // host calls other actors make through it.
 class MainUI : public WorkoutScreen, public ReadingsDisplay, public MachineControls, public WorkoutEnding {
  public:
-  static fe::Ref<MainUI> _this;
+  static StaticRef<MainUI> _this;
 
   fe::Ref<fe::Button> buttonTest;
   fe::Ref<fe::SceneObject> countdown;

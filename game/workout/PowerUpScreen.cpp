@@ -1,3 +1,3 @@
 #include "game/workout/PowerUpScreen.h"
 
-fe::Ref<PowerUpScreen> PowerUpScreen::instance;
+StaticRef<PowerUpScreen> PowerUpScreen::instance{"PowerUpScreen::instance"};

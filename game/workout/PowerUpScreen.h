@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/host/Records.h"
+#include "game/state/StaticState.h"
 
 // The power-up screen of the endless scenes, as the layers below it see it:
 // the workout screen fills its reading labels, the route follower copies its
@@ -14,7 +15,7 @@
 // registers itself as it wakes; scenes without one leave `instance` empty.
 class PowerUpScreen : public fe::Component {
  public:
-  static fe::Ref<PowerUpScreen> instance;
+  static StaticRef<PowerUpScreen> instance;
 
   // The pickup templates that new road tiles draw from.
   std::vector<fe::Ref<fe::SceneObject>> buffItems;

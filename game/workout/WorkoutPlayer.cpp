@@ -16,7 +16,7 @@
 #include "game/workout/ScreenShow.h"
 #include "game/workout/WorkoutStrip.h"
 
-fe::Ref<WorkoutPlayer> WorkoutPlayer::instance;
+StaticRef<WorkoutPlayer> WorkoutPlayer::instance{"WorkoutPlayer::instance"};
 
 namespace {
 

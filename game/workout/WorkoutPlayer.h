@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
 #include "game/host/Records.h"
+#include "game/state/StaticState.h"
 #include "game/training/HeartRateControl.h"
 #include "game/training/SplitSpeech.h"
 #include "game/training/WorkoutDriver.h"
@@ -20,7 +21,7 @@ class WorkoutStrip;
 // the machine's readings say its time moves.
 class WorkoutPlayer : public fe::Component {
  public:
-  static fe::Ref<WorkoutPlayer> instance;
+  static StaticRef<WorkoutPlayer> instance;
 
   fe::Ref<fe::SceneObject> panel;  // shown while a workout or the heart-rate mode is on
   fe::Ref<fe::Text> textStep;      // "第2/7段 稳定" and the target

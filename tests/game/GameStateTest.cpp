@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/GameState.h"
@@ -10,7 +11,9 @@
 #include "game/host/FreeRunnerTarget.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
+#include "game/state/StaticState.h"
 #include "game/workout/MainUI.h"
+#include "support/BuildList.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -85,6 +88,35 @@ TEST(GameState, RegisteredInstancesAreClearedWhileTheirSceneLives) {
   ASSERT_TRUE(FreeRunnerTarget::instance) << "the park's free runner registered itself";
   ResetGameState();
   EXPECT_FALSE(FreeRunnerTarget::instance);
+}
+
+// Every scene of the build list in turn, as a player goes from one to the
+// next, then the world gone: whatever a scene left in a registered static (a
+// link to one of its components, a handler) is let go of by the reset.
+TEST(GameState, NoStaticHoldsOnToAnyBuildSceneAfterTheReset) {
+  ResetGameState();
+  const auto scenes = fe::test::BuildList();
+  ASSERT_FALSE(scenes.empty()) << "content/build.json does not read";
+  std::set<std::string> held;
+  {
+    fe::test::TestWorld tw;
+    AttachGameState(tw.world);
+    for (const auto& scene : scenes) {
+      ASSERT_TRUE(tw.Load(scene)) << scene;
+      tw.Frames(2);
+      for (const StaticState* s : StaticState::All())
+        if (s->Holds()) held.insert(s->name());
+    }
+  }
+  // The walk reaches what the scenes register, so the reset below is tested
+  // on links that were set.
+  for (const char* name :
+       {"MainUI::_this", "DollyCartEndEffect::_this", "WorkoutPlayer::instance", "FreeRunnerTarget::instance",
+        "PowerUpScreen::instance", "S10BuffManager::instance", "BoatMoveState::instance", "RoadMapManager::instance",
+        "RoadPointMove::instance", "SceneObjectManager::instance"})
+    EXPECT_TRUE(held.count(name)) << name << " was set by no scene of the build list";
+  ResetGameState();
+  for (const StaticState* s : StaticState::All()) EXPECT_FALSE(s->Holds()) << s->name() << " outlives the reset";
 }
 
 }  // namespace
