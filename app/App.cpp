@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameSession.h"
 #include "app/HostSetup.h"
+#include "app/OutLineWriter.h"
 #include "app/Protocol.h"
 #include "app/Recorder.h"
 #include "app/Runner.h"
@@ -105,6 +108,9 @@ int RunMode(const std::vector<std::string>& args) {
   }
   if (!window && !o.screenshot.empty()) return Fail("--screenshot needs a window and none can be opened here");
 
+  // Outlives the hosts and the session, which write to it until their end;
+  // a stop signal cuts its last wait for the reader short.
+  OutLineWriter stdoutLines(STDOUT_FILENO, OutLineWriter::kMaxPendingBytes, &g_stopRequested);
   HostSetup hosts;  // outlives the session, whose world may call it until the end
   SessionOptions so;
   so.fps = o.fps.value_or(60);
@@ -119,7 +125,7 @@ int RunMode(const std::vector<std::string>& args) {
   TestUI::debugUi = o.debugUi;
   if (std::string why; !ApplyTraining(o, session, why)) return Fail(why);
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
-  session.output().AddSink(LineOutput::Stdout());
+  session.output().AddSink([&stdoutLines](const std::string& line) { stdoutLines.Write(line); });
   session.PrintLog(true);
 
   // A replayed run is a workout already kept, unless a history is named for it.

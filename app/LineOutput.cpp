@@ -1,7 +1,5 @@
 #include "app/LineOutput.h"
 
-#include <cstdio>
-
 #include "engine/core/Utf8.h"
 
 namespace fitgame {
@@ -20,14 +18,6 @@ void LineOutput::RemoveSink(int id) {
 void LineOutput::Write(const std::string& line) {
   std::lock_guard lock(mutex_);
   for (auto& [id, s] : sinks_) s(line);
-}
-
-LineOutput::Sink LineOutput::Stdout() {
-  return [](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  };
 }
 
 std::string ShowLine(std::string_view s, size_t maxBytes) { return fe::utf8::Escaped(s, maxBytes); }

@@ -17,8 +17,6 @@ class LineOutput {
   int AddSink(Sink s);
   void RemoveSink(int id);
   void Write(const std::string& line);
-  // A sink that writes to standard output and flushes each line.
-  static Sink Stdout();
 
  private:
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,9 +94,10 @@ void ChildProcess::CloseInput() {
   in_ = -1;
 }
 
-void ChildProcess::pump(int ms) {
-  pollfd fds[2] = {{outDone_ ? -1 : out_, POLLIN, 0}, {errDone_ ? -1 : errFd_, POLLIN, 0}};
-  if (outDone_ && errDone_) return;
+void ChildProcess::pump(int ms, bool output) {
+  const bool readOut = output && !outDone_;
+  pollfd fds[2] = {{readOut ? out_ : -1, POLLIN, 0}, {errDone_ ? -1 : errFd_, POLLIN, 0}};
+  if (!readOut && errDone_) return;
   if (poll(fds, 2, ms) <= 0) return;
   char buf[65536];
   if (fds[0].revents & (POLLIN | POLLHUP)) {
@@ -141,10 +143,19 @@ std::optional<std::string> ChildProcess::WaitFor(const std::string& prefix, int 
   }
 }
 
-int ChildProcess::Wait(int ms) {
+int ChildProcess::Wait(int ms) { return reap(ms, true); }
+
+int ChildProcess::WaitLeavingOutputUnread(int ms) { return reap(ms, false); }
+
+size_t ChildProcess::UnreadOutputBytes() const {
+  int n = 0;
+  return out_ >= 0 && ioctl(out_, FIONREAD, &n) == 0 ? static_cast<size_t>(n) : 0;
+}
+
+int ChildProcess::reap(int ms, bool output) {
   CloseInput();
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!outDone_ && std::chrono::steady_clock::now() < end) pump(100);
+  while (output && !outDone_ && std::chrono::steady_clock::now() < end) pump(100);
   int status = 0;
   for (;;) {
     const pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -155,10 +166,13 @@ int ChildProcess::Wait(int ms) {
       pid_ = -1;
       return -1;
     }
-    usleep(1000);
+    if (output)
+      usleep(1000);
+    else
+      pump(1, false);  // standard error must not fill up either
   }
   pid_ = -1;
-  for (int i = 0; i < 20; ++i) pump(0);
+  for (int i = 0; i < 20; ++i) pump(0, output);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -24,13 +24,19 @@ class ChildProcess {
   // Exit code (-1 when it had to be killed after `ms`); reads the rest of
   // the output into lines().
   int Wait(int ms = 30000);
+  // As Wait, reading standard error only: standard output stays a pipe
+  // nobody reads (a host that stopped reading).
+  int WaitLeavingOutputUnread(int ms = 30000);
+  // Bytes of standard output the child wrote that nobody has read yet.
+  size_t UnreadOutputBytes() const;
   const std::vector<std::string>& lines() const { return lines_; }
   const std::string& errors() const { return err_; }
   // Sends the child a signal (SIGTERM, SIGINT: a person stopping it).
   void Signal(int sig);
 
  private:
-  void pump(int ms);
+  void pump(int ms, bool output = true);
+  int reap(int ms, bool output);
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1, errFd_ = -1;
   std::string outBuf_, err_;

@@ -392,3 +392,27 @@ TEST(Executable, ARunEndedByASignalExitsWithItsNumber) {
     EXPECT_EQ(game.Wait(20000), 128 + sig) << sig;
   }
 }
+
+// A host that stops reading standard output (its pipe full) neither stalls
+// the frames nor keeps a stop signal from ending the run; the lines it never
+// took are counted in one line on standard error.
+TEST(Executable, AReaderThatStopsReadingDoesNotHoldTheRunPastASignal) {
+  const std::string script = apptest::TempPath("flood-script.txt");
+  std::string flood;  // about 3 MB of answers, far past what a pipe holds
+  for (int i = 0; i < 30000; ++i) flood += "@active Nobody/" + std::string(80, 'n') + std::to_string(i) + "\n";
+  apptest::WriteFile(script, flood);
+  for (const int sig : {SIGTERM, SIGINT}) {
+    // Standard input stays open after the script: the run lasts until the signal.
+    ChildProcess game({"--headless", "--host", "stdio", "--scene", "Demo", "--script", script, "--seed", "1"});
+    // Past half a pipe's 64 KB the pipe is as good as full (writes take
+    // whole pages), and the game goes on past it.
+    for (int waited = 0; game.UnreadOutputBytes() < 32768 && waited < 30000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(game.UnreadOutputBytes(), 32768u) << "the game wrote nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.Signal(sig);
+    EXPECT_EQ(game.WaitLeavingOutputUnread(15000), 128 + sig) << sig << ": still running";
+    EXPECT_NE(game.errors().find("out lines could not be written: the reader did not take them"), std::string::npos)
+        << game.errors();
+  }
+}
