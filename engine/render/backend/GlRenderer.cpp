@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
@@ -198,7 +198,12 @@ std::vector<Chunk> cutIntoChunks(const MeshData& m, std::vector<uint32_t>& indic
 }
 
 constexpr long kEvictAfterFrames = 600;
-constexpr size_t kTrianglesPerFlush = 3000;
+// llvmpipe bins a frame's triangles on this thread and rasterises them on
+// its own once flushed. The last frame keeps the rasteriser busy while this
+// one is made (see the window's Render), so flushing often wins little and
+// each flush has a cost: measured, a flush every 3,000 triangles was slower
+// than one every 10,000 or one a frame.
+constexpr size_t kTrianglesPerFlush = 10000;
 
 // True when every corner's normal is its triangle's own (generated shapes,
 // quads built of their own corners), so lighting once per corner is flat.
@@ -374,27 +379,24 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   last_ = frame;
   viewport_ = viewport;
 
-  // Sort by (transparent, mesh) so each mesh is one instanced draw; the
-  // transparent ones go last, blended. Flat, level pieces (ground, track,
-  // lines on it) come after the solid ones, top layer first: the depth test
-  // then throws away the hidden parts of the layers below before shading.
-  std::vector<size_t> order(frame.items.size());
-  std::iota(order.begin(), order.end(), 0);
+  // Each mesh's instances side by side make one instanced draw; see
+  // DrawOrder for the order of the passes and of the solid meshes.
   // Shadows are blended whatever their strength, before the rest that is.
   auto shadow = [&](size_t i) { return isShadow(frame.items[i]); };
   auto transparent = [&](size_t i) { return frame.items[i].color.a < 0.999f || shadow(i); };
   levels_.assign(frame.items.size(), std::numeric_limits<float>::quiet_NaN());
-  for (size_t i = 0; i < frame.items.size(); ++i)
-    if (!transparent(i))
-      if (const GpuMesh* m = meshFor(frame.items[i])) levels_[i] = flatLevel(frame.items[i].model, m->lo, m->hi);
+  sortKeys_.resize(frame.items.size());
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& d = frame.items[i];
+    const GpuMesh* m = meshFor(d);
+    if (!transparent(i)) levels_[i] = flatLevel(d.model, m->lo, m->hi);
+    const glm::vec3 centre(d.model * glm::vec4((m->lo + m->hi) * 0.5f, 1));
+    sortKeys_[i] = {d.mesh.key, transparent(i),
+                    shadow(i),  !std::isnan(levels_[i]),
+                    levels_[i], glm::dot(centre - frame.cameraPosition, frame.cameraForward)};
+  }
   auto flat = [&](size_t i) { return !std::isnan(levels_[i]); };
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (transparent(a) != transparent(b)) return !transparent(a);
-    if (shadow(a) != shadow(b)) return shadow(a);
-    if (flat(a) != flat(b)) return !flat(a);
-    if (flat(a) && levels_[a] != levels_[b]) return levels_[a] > levels_[b];
-    return frame.items[a].mesh.key < frame.items[b].mesh.key;
-  });
+  std::vector<size_t> order = DrawOrder(sortKeys_);
   // Which flat pieces lie over one another, highest first.
   std::vector<FlatPiece> pieces;
   std::vector<size_t> pieceOf(frame.items.size(), 0);
@@ -586,9 +588,8 @@ void GlRenderer::drawBatches() {
                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
                               static_cast<GLsizei>(b.count));
     drawCalls_ += static_cast<int>(b.ranges.size());
-    // llvmpipe bins the triangles of a frame on this thread and rasterises
-    // them on its own once flushed: handing them over in parts keeps both at
-    // work.
+    // Handing a big frame over in parts keeps binning and rasterising both
+    // at work.
     for (const Range& r : b.ranges) pendingTriangles += static_cast<size_t>(r.count / 3) * b.count;
     if (pendingTriangles >= kTrianglesPerFlush) {
       glFlush();

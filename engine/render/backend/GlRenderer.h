@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DrawOrder.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/backend/Gl.h"
 
@@ -76,6 +77,7 @@ class GlRenderer {
   std::vector<float> instances_;
   std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest
   std::vector<Batch> batches_;
+  std::vector<DrawSortKey> sortKeys_;  // per item, this frame (views of its mesh keys)
   FrameSetup last_;
   glm::ivec2 viewport_{0};
   long frame_ = 0;
