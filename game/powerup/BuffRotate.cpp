@@ -14,9 +14,12 @@
 #include "game/powerup/S10BuffManager.h"
 
 namespace {
-void RunSkill(const std::vector<std::function<void()>>& skills, int index) {
+// The owner's skill at `index` (its button's), run on the owner itself.
+template <class Owner>
+void RunSkill(Owner& owner, int index) {
+  const auto& skills = owner.allSkills;
   if (index >= 0 && static_cast<size_t>(index) < skills.size() && skills[static_cast<size_t>(index)])
-    skills[static_cast<size_t>(index)]();
+    skills[static_cast<size_t>(index)](owner);
 }
 }  // namespace
 
@@ -50,10 +53,10 @@ void BuffRotate::ReplaceLater() {
 
 void BuffRotate::UseSkills() {
   if (isS7S8) {
-    if (ImageBootUIPage* screen = ImageBootUIPage::current()) RunSkill(screen->allSkills, buttonIndex);
+    if (ImageBootUIPage* screen = ImageBootUIPage::current()) RunSkill(*screen, buttonIndex);
     return;
   }
-  if (S10BuffManager* manager = S10BuffManager::instance.get()) RunSkill(manager->allSkills, buttonIndex);
+  if (S10BuffManager* manager = S10BuffManager::instance.get()) RunSkill(*manager, buttonIndex);
   ReplaceLater();
 }
 

@@ -204,11 +204,8 @@ void ImageBootUIPage::Wire(const fe::Ref<fe::Button>& button, std::function<void
 void ImageBootUIPage::Awake() {
   PowerUpScreen::instance.reset(this);
   allSkills.clear();
-  fe::Ref<ImageBootUIPage> self(this);
   for (const Skill& skill : kSkills)
-    allSkills.emplace_back([self, &skill] {
-      if (self) self->StartSkill(skill);
-    });
+    allSkills.emplace_back([&skill](ImageBootUIPage& page) { page.StartSkill(skill); });
 }
 
 void ImageBootUIPage::Start() {
@@ -220,7 +217,7 @@ void ImageBootUIPage::Start() {
   for (size_t i = 0; i < allSkills.size(); ++i)
     Wire(button(i), [i](ImageBootUIPage& s) {
       s.InitAllState();
-      if (s.allSkills[i]) s.allSkills[i]();
+      if (s.allSkills[i]) s.allSkills[i](s);
     });
   Wire(button(kBackButton), [](ImageBootUIPage&) {
     if (MainUI::_this && MainUI::_this->buttonBack) MainUI::_this->buttonBack->onClick.Invoke();

@@ -46,7 +46,8 @@ class ImageBootUIPage : public PowerUpScreen {
       titleText6_心率;
   fe::Ref<fe::Button> topTitleOpen, topTitleClose;
   fe::Ref<fe::Button> btZLAdd阻力, btZLSub阻力;
-  std::vector<std::function<void()>> allSkills;
+  // Each is handed the screen it runs on, so none holds a link to it.
+  std::vector<std::function<void(ImageBootUIPage&)>> allSkills;
   float skillLightEndTime = 0;
   float skillHeavyEndTime = 0;
   bool isInvincible = false;

@@ -48,11 +48,8 @@ fe::Sequence& S10BuffManager::Timer(int slot) {
 void S10BuffManager::Awake() {
   instance.reset(this);
   allSkills.clear();
-  fe::Ref<S10BuffManager> self(this);
   for (const Skill& skill : kSkills)
-    allSkills.emplace_back([self, &skill] {
-      if (self) self->StartSkill(skill);
-    });
+    allSkills.emplace_back([&skill](S10BuffManager& manager) { manager.StartSkill(skill); });
 }
 
 void S10BuffManager::Start() {

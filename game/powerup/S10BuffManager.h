@@ -22,7 +22,8 @@ class S10BuffManager : public fe::Component {
   std::vector<fe::Ref<fe::SceneObject>> allCubes;
   std::vector<fe::Ref<fe::SceneObject>> allBuffItems;
   std::vector<fe::Ref<fe::SceneObject>> buffs;
-  std::vector<std::function<void()>> allSkills;
+  // Each is handed the manager it runs on, so none holds a link to it.
+  std::vector<std::function<void(S10BuffManager&)>> allSkills;
   float buffTime = 0;
   fe::Sequence sequenceSkill1{nullptr}, sequenceSkill2{nullptr}, sequenceSkill3{nullptr}, sequenceSkill4{nullptr},
       sequenceSkill5{nullptr}, sequenceSkill6{nullptr};
