@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,16 @@ const std::string& ChildDataHome() {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+std::vector<std::string> SeededArgs(const std::vector<std::string>& args, Seed seed) {
+  const bool own =
+      std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--seed" || a == "--replay"; });
+  if (seed == Seed::FromTheClock || own) return args;
+  std::vector<std::string> seeded = {"--seed", "1"};
+  seeded.insert(seeded.end(), args.begin(), args.end());
+  return seeded;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, Seed seed) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
   const std::string& dataHome = ChildDataHome();
@@ -52,7 +62,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
     const char* other = std::getenv("FITGAME_CHILD_EXE");
     std::string exe = other && *other ? other : FITGAME_EXE;
     argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
+    std::vector<std::string> copy = SeededArgs(args, seed);
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(exe.c_str(), argv.data());
@@ -190,8 +200,8 @@ std::vector<std::string> RunResult::Starting(const std::string& prefix) const {
 }
 
 RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input, int ms,
-                     const std::vector<std::string>& env) {
-  ChildProcess p(args, env);
+                     const std::vector<std::string>& env, Seed seed) {
+  ChildProcess p(args, env, seed);
   p.Write(input);
   const int code = p.Wait(ms);
   return {code, p.lines(), p.errors()};

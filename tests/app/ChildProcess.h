@@ -7,13 +7,25 @@
 
 namespace apptest {
 
+// How a child's random generator is seeded.
+enum class Seed {
+  // "--seed 1" before the arguments, unless they give a seed themselves or a
+  // replay (which brings the recorded one): every run can be repeated.
+  Fixed,
+  // As a person starts it: the executable takes a seed from the clock.
+  FromTheClock,
+};
+// The arguments a child gets for `args` and `seed`.
+std::vector<std::string> SeededArgs(const std::vector<std::string>& args, Seed seed = Seed::Fixed);
+
 // The fitgame executable run as a child with pipes on its standard streams
 // (the build's, or the one FITGAME_CHILD_EXE names: to compare two builds).
 // Every wait is bounded; a child still running at the end is killed.
 class ChildProcess {
  public:
   // `env` entries ("NAME=value") are added to the child's environment.
-  explicit ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  explicit ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        Seed seed = Seed::Fixed);
   ~ChildProcess();
   void Write(const std::string& text);
   void CloseInput();
@@ -55,6 +67,6 @@ struct RunResult {
 };
 // Runs fitgame to its end with `input` on standard input.
 RunResult RunFitgame(const std::vector<std::string>& args, const std::string& input = "", int ms = 60000,
-                     const std::vector<std::string>& env = {});
+                     const std::vector<std::string>& env = {}, Seed seed = Seed::Fixed);
 
 }  // namespace apptest

@@ -68,22 +68,32 @@ TEST(Executable, QuitEndsTheRunWithAnEvent) {
   EXPECT_FALSE(r.Has("pos Cube 0.000 0.500 0.000")) << "nothing runs after quit";
 }
 
+namespace {
+
+// The seed a one-frame run took (its record's header holds it), and in
+// `logged` the seed it said it chose ("" when it said none).
+uint64_t RecordedSeed(const std::vector<std::string>& args, apptest::Seed seed, std::string& logged) {
+  const std::string record = apptest::TempPath("seeded.jsonl");
+  std::vector<std::string> all = {"--headless", "--host", "none",     "--scene", "Demo",
+                                  "--frames",   "1",      "--record", record};
+  all.insert(all.end(), args.begin(), args.end());
+  auto r = RunFitgame(all, "", 60000, {}, seed);
+  EXPECT_EQ(r.code, 0) << r.errors;
+  const auto lines = r.Starting("log seed ");
+  logged = lines.empty() ? "" : lines.front().substr(9);
+  std::istringstream in(apptest::ReadFile(record));
+  std::string header;
+  std::getline(in, header);
+  return nlohmann::json::parse(header).at("seed").get<uint64_t>();
+}
+
+}  // namespace
+
 // Without --seed every run is a new one, and says which seed it took so it
 // can be repeated; with --seed it takes that one and says nothing.
 TEST(Executable, ARunWithoutASeedTakesOneFromTheClockAndLogsIt) {
   const auto seedOf = [](const std::vector<std::string>& args, std::string& logged) {
-    const std::string record = apptest::TempPath("seeded.jsonl");
-    std::vector<std::string> all = {"--headless", "--host", "none",     "--scene", "Demo",
-                                    "--frames",   "1",      "--record", record};
-    all.insert(all.end(), args.begin(), args.end());
-    auto r = RunFitgame(all);
-    EXPECT_EQ(r.code, 0) << r.errors;
-    const auto lines = r.Starting("log seed ");
-    logged = lines.empty() ? "" : lines.front().substr(9);
-    std::istringstream in(apptest::ReadFile(record));
-    std::string header;
-    std::getline(in, header);
-    return nlohmann::json::parse(header).at("seed").get<uint64_t>();
+    return RecordedSeed(args, apptest::Seed::FromTheClock, logged);
   };
   std::string logged1, logged2, loggedGiven;
   const uint64_t first = seedOf({}, logged1);
@@ -93,6 +103,27 @@ TEST(Executable, ARunWithoutASeedTakesOneFromTheClockAndLogsIt) {
   EXPECT_NE(first, second) << "two runs, two seeds";
   EXPECT_EQ(seedOf({"--seed", logged1}, loggedGiven), first);
   EXPECT_EQ(loggedGiven, "") << "a seed given is not logged again";
+}
+
+// The tests' runs can be repeated: each child gets "--seed 1" unless its test
+// gives a seed, or a replay brings the recorded one.
+TEST(Executable, ATestsRunTakesTheFixedSeedUnlessItGivesOne) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args args;
+    apptest::Seed seed;
+    Args child;
+  } cases[] = {
+      {{"--scene", "Demo"}, apptest::Seed::Fixed, {"--seed", "1", "--scene", "Demo"}},
+      {{}, apptest::Seed::Fixed, {"--seed", "1"}},
+      {{"--scene", "Demo", "--seed", "9"}, apptest::Seed::Fixed, {"--scene", "Demo", "--seed", "9"}},
+      {{"--replay", "run.jsonl"}, apptest::Seed::Fixed, {"--replay", "run.jsonl"}},
+      {{"--scene", "Demo"}, apptest::Seed::FromTheClock, {"--scene", "Demo"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(apptest::SeededArgs(c.args, c.seed), c.child);
+  std::string logged;
+  EXPECT_EQ(RecordedSeed({}, apptest::Seed::Fixed, logged), 1u) << "the run took the fixed seed";
+  EXPECT_EQ(logged, "") << "a seed given is not logged";
 }
 
 TEST(Executable, ScriptRunsWithAnyHost) {
