@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -76,6 +77,41 @@ struct LogLines {
   std::vector<std::string> lines;
   int id;
 };
+
+// A history file another connection holds locked (BEGIN EXCLUSIVE), as
+// another program would, and a writer on it (with room for `capacity`
+// samples) handed one workout's samples, seconds 1 to `samples`, while the
+// file is locked.
+struct LockedFile {
+  std::unique_ptr<HistoryStore> other;
+  std::unique_ptr<HistoryWriter> writer;
+
+  // Ends the other connection's transaction after `wait`.
+  void ReleaseAfter(std::chrono::milliseconds wait) {
+    std::this_thread::sleep_for(wait);
+    std::string error;
+    ASSERT_TRUE(Exec(other->db(), "COMMIT", error)) << error;
+  }
+};
+
+void WriteWhileLocked(const std::string& name, int samples, size_t capacity, LockedFile& f) {
+  const std::string path = apptest::TempPath(name);
+  auto store = OpenStore(path);
+  ASSERT_TRUE(store);
+  f.other = OpenStore(path);
+  ASSERT_TRUE(f.other);
+  std::string error;
+  ASSERT_TRUE(Exec(f.other->db(), "BEGIN EXCLUSIVE", error)) << error;
+  f.writer = std::make_unique<HistoryWriter>(std::move(store), capacity);
+  Workout w;
+  w.scene = "S1_OlympicStadium";
+  f.writer->Begin(1, w);
+  for (int t = 1; t <= samples; ++t) {
+    Sample s;
+    s.t = t;
+    f.writer->Add(1, s, w);
+  }
+}
 
 }  // namespace
 
@@ -322,61 +358,31 @@ TEST(HistoryWriter, AFullDiskIsOneLogLineAndTheWorkoutGoesOn) {
 }
 
 TEST(HistoryWriter, AQueueFullWhileTheFileIsLockedDropsSamplesAndCatchesUp) {
-  const std::string path = apptest::TempPath("locked.db");
-  auto store = OpenStore(path);
-  ASSERT_TRUE(store);
-  auto other = OpenStore(path);
-  ASSERT_TRUE(other);
-  std::string error;
-  ASSERT_TRUE(Exec(other->db(), "BEGIN EXCLUSIVE", error)) << error;
-  LogLines log;
-  HistoryWriter writer(std::move(store), 4);
-  Workout w;
-  w.scene = "S1_OlympicStadium";
-  writer.Begin(1, w);
   constexpr int kSamples = 50;
-  for (int t = 1; t <= kSamples; ++t) {
-    Sample s;
-    s.t = t;
-    writer.Add(1, s, w);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(Exec(other->db(), "COMMIT", error)) << error;
-  writer.Flush();
-  EXPECT_FALSE(writer.failed());
-  EXPECT_GT(writer.dropped(), 0u);
+  LogLines log;
+  LockedFile f;
+  ASSERT_NO_FATAL_FAILURE(WriteWhileLocked("locked.db", kSamples, 4, f));
+  ASSERT_NO_FATAL_FAILURE(f.ReleaseAfter(std::chrono::milliseconds(300)));
+  f.writer->Flush();
+  EXPECT_FALSE(f.writer->failed());
+  EXPECT_GT(f.writer->dropped(), 0u);
   EXPECT_EQ(log.Count("is not keeping up"), 1);
-  const auto all = other->List();
+  const auto all = f.other->List();
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].samples + static_cast<long long>(writer.dropped()), kSamples);
+  EXPECT_EQ(all[0].samples + static_cast<long long>(f.writer->dropped()), kSamples);
 }
 
 TEST(HistoryWriter, AFileHeldByAnotherProgramIsWrittenOnceItIsFree) {
-  const std::string path = apptest::TempPath("held.db");
-  auto store = OpenStore(path);
-  ASSERT_TRUE(store);
-  auto other = OpenStore(path);
-  ASSERT_TRUE(other);
-  std::string error;
-  ASSERT_TRUE(Exec(other->db(), "BEGIN EXCLUSIVE", error)) << error;
   LogLines log;
-  HistoryWriter writer(std::move(store));
-  Workout w;
-  w.scene = "S1_OlympicStadium";
-  writer.Begin(1, w);
-  for (int t = 1; t <= 10; ++t) {
-    Sample s;
-    s.t = t;
-    writer.Add(1, s, w);
-  }
+  LockedFile f;
+  ASSERT_NO_FATAL_FAILURE(WriteWhileLocked("held.db", 10, HistoryWriter::kDefaultCapacity, f));
   // Longer than the store's busy timeout (2 s).
-  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-  ASSERT_TRUE(Exec(other->db(), "COMMIT", error)) << error;
-  writer.Flush();
-  EXPECT_FALSE(writer.failed());
+  ASSERT_NO_FATAL_FAILURE(f.ReleaseAfter(std::chrono::milliseconds(2600)));
+  f.writer->Flush();
+  EXPECT_FALSE(f.writer->failed());
   EXPECT_EQ(log.Count("is held by another program"), 1);
   EXPECT_EQ(log.Count("cannot write"), 0);
-  const auto all = other->List();
+  const auto all = f.other->List();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].samples, 10);
 }
