@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Light.h"
@@ -20,6 +21,7 @@ const Camera* MainCameraOf(const Scene& scene) {
 
 FrameSetup BuildFrame(const Scene& scene, glm::vec2 screen) {
   FrameSetup f;
+  f.time = Time::time();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 16.f / 9.f;
   f.camera = MainCameraOf(scene);
   if (f.camera) {

@@ -33,6 +33,7 @@ struct FrameSetup {
   Color ambient{0.45f, 0.5f, 0.58f, 1};
   Color fogColor{0.8f, 0.88f, 0.96f, 1};
   float fogStart = 80, fogEnd = 400;
+  float time = 0;  // game seconds: moving surface patterns (water) follow the game's clock
   std::vector<DrawItem> items;
 };
 

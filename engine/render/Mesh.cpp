@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SurfaceDetail.h"
 
 namespace fe {
 namespace {
@@ -269,6 +270,9 @@ MeshRequest RequestFor(const MeshRenderer& r) {
   } else {
     q.key = "box";
   }
+  // A patterned surface is its own mesh to the backend, which draws it with
+  // the pattern's program.
+  if (!r.detail.empty() && r.mesh != "shadow" && FindSurfaceDetail(r.detail)) q.key += ":detail:" + r.detail;
   return q;
 }
 

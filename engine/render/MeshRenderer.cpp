@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SurfaceDetail.h"
 
 namespace fe {
 void MeshRenderer::Awake() {
@@ -12,6 +13,8 @@ void MeshRenderer::Awake() {
   } else if (mesh == "custom") {
     BuildMesh(*this, &error);  // bad triangles, a texture that cannot be drawn
   }
+  if (!detail.empty() && !FindSurfaceDetail(detail))
+    error += (error.empty() ? "" : "; ") + ("unknown detail \"" + detail + "\"; drawn in its plain colour");
   if (!error.empty()) log::From(*this, error);
 }
 }  // namespace fe
@@ -23,6 +26,7 @@ FE_REGISTER(MeshRenderer) {
       .Field("color", &MeshRenderer::color)
       .Field("visible", &MeshRenderer::visible)
       .Field("unlit", &MeshRenderer::unlit)
+      .Field("detail", &MeshRenderer::detail)
       .Field("points", &MeshRenderer::points)
       .Field("width", &MeshRenderer::width)
       .Field("loop", &MeshRenderer::loop)

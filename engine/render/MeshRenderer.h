@@ -28,6 +28,10 @@ class MeshRenderer : public Component {
   Color color = Color::White();
   bool visible = true;
   bool unlit = false;
+  // A pattern drawn into the colour (see SurfaceDetail.h): "grass", "sand",
+  // "snow", "rock", "tartan", "asphalt", "gravel", "water", "leaves",
+  // "paving"; empty for one plain colour.
+  std::string detail;
 
   std::vector<glm::vec3> points;
   float width = 1;

@@ -171,12 +171,15 @@ void StadiumBuilder::Build() {
   {
     MeshBuilder mb;
     mb.FillAcross(Ring(straight, innerRadius, kLineSpacing, 0.004f));
-    mb.Into(Piece(root, "Infield", {0, 0, 0}, "custom", infieldColor));
+    auto* infield = Piece(root, "Infield", {0, 0, 0}, "custom", infieldColor);
+    infield->detail = "grass";
+    mb.Into(infield);
     // Mowing stripes across the pitch.
     for (int i = 0; i < 9; i += 2) {
       auto* s = Piece(root, "Stripe" + std::to_string(i), {0, 0.008f, -straight / 2 + straight * (i + 0.5f) / 9},
                       "plane", {infieldColor.r * 1.12f, infieldColor.g * 1.1f, infieldColor.b * 1.12f, 1});
       s->size = {innerRadius * 1.6f, 1, straight / 9};
+      s->detail = "grass";
     }
   }
   // Track surface, the apron around it and a kerb.
@@ -186,7 +189,9 @@ void StadiumBuilder::Build() {
     t->points = Ring(straight, mid, kLineSpacing);
     t->width = outer - innerRadius;
     t->loop = true;
+    t->detail = "tartan";
     auto* a = Piece(root, "Apron", {0, 0.005f, 0}, "ribbon", apronColor);
+    a->detail = "asphalt";
     a->points = Ring(straight, outer + standGap / 2, kLineSpacing);
     a->width = standGap + 0.2f;
     a->loop = true;

@@ -55,8 +55,8 @@ def rocks(rng, wps, clear):
 
 def build():
     rng = random.Random(5)
-    ground = [obj("Desert", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#d99a5b")]),
-              obj("Riverbed", pos=(-50, -0.35, 0), comps=[mr("cylinder", [60, 0.1, 300], "#c98a4f")])]
+    ground = [obj("Desert", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#d99a5b", detail="sand")]),
+              obj("Riverbed", pos=(-50, -0.35, 0), comps=[mr("cylinder", [60, 0.1, 300], "#c98a4f", detail="gravel")])]
     clear = Clearance(path_points(TRACK))
     scen = mesas(rng, clear)
     scen += rocks(rng, TRACK, clear)
@@ -66,6 +66,6 @@ def build():
     return course(name=ENTRY.name,
                   comment="A red-rock canyon loop of about 1.3 km between layered mesas, over two low rises.",
                   light={"rot": [35, 60, 0], "light": {"intensity": 1.1, "color": "#ffe0b8", "fogColor": "#f3c99b"}},
-                  ground=ground, waypoints=TRACK, road_width=10, road_color="#a6764c",
+                  ground=ground, waypoints=TRACK, road_width=10, road_color="#a6764c", road_detail="gravel",
                   points=(v(0, 0, -200), v(-20, 0, 180)), scenery=scen, camera=cam,
-                  foot_colors=("#e2b07a", "#8f5a32"), banks=[("DollyTrack1", "#d99a5b")])
+                  foot_colors=("#e2b07a", "#8f5a32"), banks=[("DollyTrack1", "#d99a5b", "sand")])

@@ -30,7 +30,7 @@ VERGE = 4.2  # the gravel shoulder ends here; the land begins
 def road(path):
     """Tarmac, its edge lines and the gravel shoulders: the same on every tile."""
     line = lambda sign: lambda s: [(sign * 2.85 - 0.08, ROAD_Y + 0.005), (sign * 2.85 + 0.08, ROAD_Y + 0.005)]  # noqa: E731
-    return ([obj("Tarmac", comps=[band(path, lambda s: [(-ROAD_HALF, ROAD_Y), (ROAD_HALF, ROAD_Y)], "#55595f")]),
+    return ([obj("Tarmac", comps=[dict(band(path, lambda s: [(-ROAD_HALF, ROAD_Y), (ROAD_HALF, ROAD_Y)], "#55595f"), detail="asphalt")]),
              obj("LineL", comps=[band(path, line(-1), "#f2f2f2")]),
              obj("LineR", comps=[band(path, line(1), "#f2f2f2")])]
             + sides(path, "Shoulder", ROAD_HALF, VERGE, "#b8ab8c", y=0.02, drop=0.0, fall=0.6))

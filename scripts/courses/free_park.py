@@ -95,7 +95,7 @@ def along(name, every, side):
 def scenery(rng):
     (px, pz), pr = POND
     out = [obj("PondRim", pos=(px, 0.01, pz), comps=[mr("cylinder", v(2 * pr + 2, 0.08, 2 * pr + 2), "#b7ab84")]),
-           obj("Pond", pos=(px, 0.03, pz), comps=[mr("cylinder", v(2 * pr, 0.08, 2 * pr), "#4d9bd6")])]
+           obj("Pond", pos=(px, 0.03, pz), comps=[mr("cylinder", v(2 * pr, 0.08, 2 * pr), "#4d9bd6", detail="water")])]
     # Benches and lamps stand beside their path, and never where another one
     # passes (at a junction).
     benches = [b for b in along("Loop", 30, 3.6) if distance_to_paths(b[0], b[1]) > WIDTH / 2 + 1.4]
@@ -117,7 +117,7 @@ def scenery(rng):
 def build():
     rng = random.Random(3)
     objs = [obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.05}]),
-            obj("Grass", pos=(0, 0, 0), comps=[mr("plane", [600, 1, 600], "#74b056")]),
+            obj("Grass", pos=(0, 0, 0), comps=[mr("plane", [600, 1, 600], "#74b056", detail="grass")]),
             obj("GrassCollider", pos=(0, -0.5, 0), comps=[{"type": "BoxCollider", "size": [600, 1, 600]}]),
             obj("Paths", children=slabs()),
             obj("Scenery", children=scenery(rng)),

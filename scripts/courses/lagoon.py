@@ -28,10 +28,10 @@ def build():
     trail = [v(-150, 0.3, -20), v(-100, 0.6, -60), v(-50, 4, -70), v(0, 8, -50), v(40, 4, -60), v(90, 0.6, -40),
              v(140, 0.3, 0), v(110, 3, 50), v(60, 7, 70), v(0, 3, 60), v(-60, 0.6, 70), v(-120, 2, 40)]
     clear = Clearance(path_points(beach), path_points(trail))
-    ground = [obj("Sea", pos=(0, -0.6, 0), comps=[mr("plane", [1600, 1, 1600], "#1b8fb5")]),
-              obj("Lagoon", pos=(0, -0.45, 0), comps=[mr("cylinder", [420, 0.1, 250], "#3fd0c9")]),
-              obj("SandBar", pos=(0, -0.5, 0), comps=[mr("cylinder", [500, 0.1, 320], "#eed9a0")])]
-    scen = [obj("Island%d" % k, pos=(x, -2.2, z), comps=[mr("sphere", [w, 6, d], "#e8cf8e")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
+    ground = [obj("Sea", pos=(0, -0.6, 0), comps=[mr("plane", [1600, 1, 1600], "#1b8fb5", detail="water")]),
+              obj("Lagoon", pos=(0, -0.45, 0), comps=[mr("cylinder", [420, 0.1, 250], "#3fd0c9", detail="water")]),
+              obj("SandBar", pos=(0, -0.5, 0), comps=[mr("cylinder", [500, 0.1, 320], "#eed9a0", detail="sand")])]
+    scen = [obj("Island%d" % k, pos=(x, -2.2, z), comps=[mr("sphere", [w, 6, d], "#e8cf8e", detail="sand")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
     scen += scatter(rng, 55, beach, (8, 30), -0.5, lambda k, p: random_tree("palm", "Palm%d" % k, p, rng, crown="#2e9e4f"),
                     clear, PALM_CLEARANCE)
     scen += scatter(rng, 25, trail, (8, 24), 0.5,
@@ -40,7 +40,7 @@ def build():
     return course(name=ENTRY.name,
                   comment="A lagoon: runners (machine type 1) take the beach loop DollyTrack1; resistance machines (type 2) the islands trail DollyTrack2 with its bridges. The mini map switches the runner, the computer runners (to their lanes beside it) and the finish to the chosen track.",
                   light={"rot": [55, 20, 0], "light": {"intensity": 1.15}}, ground=ground, waypoints=beach,
-                  road_width=11, road_color="#c9a477", points=(v(-230, 0, 0), v(230, 0, 0)), scenery=scen,
-                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55")], more_lanes=lanes_beside("DollyTrack2", trail, 6),
+                  road_width=11, road_color="#c9a477", road_detail="sand", points=(v(-230, 0, 0), v(230, 0, 0)), scenery=scen,
+                  more_tracks=[road("DollyTrack2", trail, 6, "#9c7b55", detail="gravel")], more_lanes=lanes_beside("DollyTrack2", trail, 6),
                   foot_colors=("#f3e2b3", "#b08d57"),
-                  banks=[("DollyTrack2", "#e8cf8e")], zones=[("DollyTrack1", None), ("DollyTrack2", 4.2)])
+                  banks=[("DollyTrack2", "#e8cf8e", "sand")], zones=[("DollyTrack1", None), ("DollyTrack2", 4.2)])

@@ -68,10 +68,10 @@ def inset(depth, y):
 def build():
     rng = random.Random(2)
     wps = ring(PROFILE, shore)
-    ground = [obj("Ground", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#6fae58")]),
-              obj("Lake", comps=[mr("custom", [1, 1, 1], "#3d8fd1", **inset(WATER_INSET, -0.3))]),
-              obj("LakeShore", comps=[mr("custom", [1, 1, 1], "#d8cf9a", **inset(SHORE_INSET, -0.34))]),
-              obj("Island", pos=(30, -0.6, -20), comps=[mr("sphere", [40, 6, 34], "#5d9e4b")])]
+    ground = [obj("Ground", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#6fae58", detail="grass")]),
+              obj("Lake", comps=[mr("custom", [1, 1, 1], "#3d8fd1", detail="water", **inset(WATER_INSET, -0.3))]),
+              obj("LakeShore", comps=[mr("custom", [1, 1, 1], "#d8cf9a", detail="sand", **inset(SHORE_INSET, -0.34))]),
+              obj("Island", pos=(30, -0.6, -20), comps=[mr("sphere", [40, 6, 34], "#5d9e4b", detail="grass")])]
     clear = Clearance(path_points(wps))
     scen = scatter(rng, 70, wps, (9, 60), -0.4, lambda k, p: random_tree("round", "Tree%d" % k, p, rng),
                    clear, TREE_CLEARANCE, keep=outside)
@@ -84,4 +84,4 @@ def build():
                   comment="A loop of about 1.1 km round a lake, with two climbs and their descents (about 7 and 12 degrees) that the slope link turns into resistance on a resistance machine.",
                   light={"rot": [48, -40, 0], "light": {"intensity": 1.05}}, ground=ground, waypoints=wps,
                   road_width=11, road_color="#8a8f98", points=(on_ground(wps[0]), on_ground(wps[12])), scenery=scen,
-                  banks=[("DollyTrack1", "#5f9a4c")])
+                  banks=[("DollyTrack1", "#5f9a4c", "grass")])

@@ -27,8 +27,8 @@ def plan(t):
 def build():
     rng = random.Random(6)
     wps = ring(PROFILE, plan)
-    ground = [obj("Snowfield", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#eef3fa")]),
-              obj("FrozenLake", pos=(10, -0.32, 0), comps=[mr("cylinder", [170, 0.1, 120], "#a9d3ea")])]
+    ground = [obj("Snowfield", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#eef3fa", detail="snow")]),
+              obj("FrozenLake", pos=(10, -0.32, 0), comps=[mr("cylinder", [170, 0.1, 120], "#a9d3ea", detail="snow")])]
     clear = Clearance(path_points(wps))
     scen = scatter(rng, 110, wps, (8, 70), -0.4,
                    lambda k, p: random_tree("fir", "Fir%d" % k, p, rng, trunk="#4e342e", crown="#1f5b3a"),
@@ -41,6 +41,6 @@ def build():
     return course(name=ENTRY.name,
                   comment="A snowy forest loop of about 1 km round a frozen lake; the start straight is fresh snow that keeps the runners' footprints.",
                   light={"rot": [40, -70, 0], "light": {"intensity": 0.95, "color": "#eef4ff", "fogColor": "#e6eef8", "fogStart": 60, "fogEnd": 320}},
-                  ground=ground, waypoints=wps, road_width=10, road_color="#8fa2b8",
+                  ground=ground, waypoints=wps, road_width=10, road_color="#8fa2b8", road_detail="snow",
                   points=(on_ground(wps[0]), on_ground(wps[9])), scenery=scen, camera=cam,
-                  foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5")])
+                  foot_colors=("#fbfdff", "#9fb3c8"), banks=[("DollyTrack1", "#e3ebf5", "snow")])

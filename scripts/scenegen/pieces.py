@@ -14,14 +14,14 @@ PALM_CROWN = "#2e9e4f"
 
 def round_tree(h, trunk=TRUNK, crown=CROWN):
     return [obj("Trunk", pos=(0, h * 0.3, 0), comps=[mr("cylinder", v(0.45, h * 0.6, 0.45), trunk)]),
-            obj("Crown", pos=(0, h * 0.7, 0), comps=[mr("sphere", v(h * 0.55, h * 0.6, h * 0.55), crown)])]
+            obj("Crown", pos=(0, h * 0.7, 0), comps=[mr("sphere", v(h * 0.55, h * 0.6, h * 0.55), crown, detail="leaves")])]
 
 
 def fir_tree(h, trunk=FIR_TRUNK, crown=FIR_CROWN):
     ch = [obj("Trunk", pos=(0, 0.8, 0), comps=[mr("cylinder", v(0.4, 1.6, 0.4), trunk)])]
     for k in range(3):
         s = h * (0.65 - 0.18 * k)
-        ch.append(obj("Tier%d" % k, pos=(0, 1.6 + k * h * 0.25, 0), comps=[mr("sphere", v(s, h * 0.35, s), crown)]))
+        ch.append(obj("Tier%d" % k, pos=(0, 1.6 + k * h * 0.25, 0), comps=[mr("sphere", v(s, h * 0.35, s), crown, detail="leaves")]))
     ch.append(obj("Snow", pos=(0, 1.6 + 2 * h * 0.25 + h * 0.12, 0), comps=[mr("sphere", v(h * 0.2, h * 0.12, h * 0.2), "#f4f8ff")]))
     return ch
 
@@ -43,8 +43,8 @@ def cactus():
 def mesa(w, h, d, color, band, talus):
     """A flat-topped rock: a skirt of fallen stone, a wall with a lighter
     stratum, and a cap stepped in from its rim."""
-    return [obj("Talus", pos=(0, h * 0.12, 0), comps=[mr("cylinder", v(w * 1.35, h * 0.24, d * 1.35), talus)]),
-            obj("Wall", pos=(0, h * 0.5, 0), comps=[mr("cylinder", v(w, h, d), color)]),
+    return [obj("Talus", pos=(0, h * 0.12, 0), comps=[mr("cylinder", v(w * 1.35, h * 0.24, d * 1.35), talus, detail="rock")]),
+            obj("Wall", pos=(0, h * 0.5, 0), comps=[mr("cylinder", v(w, h, d), color, detail="rock")]),
             obj("Stratum", pos=(0, h * 0.64, 0), comps=[mr("cylinder", v(w * 1.03, h * 0.07, d * 1.03), band)]),
             obj("Cap", pos=(0, h * 1.03, 0), comps=[mr("cylinder", v(w * 0.86, h * 0.06, d * 0.86), band)])]
 
@@ -54,12 +54,12 @@ def hut():
             obj("Roof", pos=(0, 3, 0), rot=(0, 45, 0), comps=[mr("sphere", [6, 2.4, 6], "#c8a165")])]
 
 
-def road_components(wps, width, color, looped):
+def road_components(wps, width, color, looped, detail="asphalt"):
     path = {"type": "PathTrack", "looped": looped}
     if wps is not None:
         path = {"type": "PathTrack", "waypoints": wps, "looped": looped}
     return [path, {"type": "TrackRoad", "spacing": 2},
-            {"type": "MeshRenderer", "mesh": "ribbon", "width": width, "color": color, "loop": looped},
+            {"type": "MeshRenderer", "mesh": "ribbon", "width": width, "color": color, "loop": looped, "detail": detail},
             {"type": "MeshCollider"}]
 
 
@@ -121,12 +121,12 @@ def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
     return PALM_TREE.instance(obj(name, pos=pos, children=palm_tree(h, lean, angles, crown)))
 
 
-def road(name, wps, width, color, looped=True):
-    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped)))
+def road(name, wps, width, color, looped=True, detail="asphalt"):
+    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped, detail)))
 
 
-def bank(track, color, base=-0.45):
+def bank(track, color, detail, base=-0.45):
     """The ground that carries the road of `track` over its climbs (a
     TrackEmbankment): its top under the road, its sides falling to `base`."""
-    return obj(track + "Bank", comps=[mr("custom", [1, 1, 1], color),
+    return obj(track + "Bank", comps=[mr("custom", [1, 1, 1], color, detail=detail),
                                       {"type": "TrackEmbankment", "road": track + "#TrackRoad", "base": base}])

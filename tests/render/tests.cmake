@@ -13,6 +13,9 @@ if(TARGET fitengine_window)
   add_executable(depth_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/DepthShot.cpp)
   target_include_directories(depth_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(depth_shot fitgame_game fitengine fitengine_window)
+  add_executable(surface_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/SurfaceShot.cpp)
+  target_include_directories(surface_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(surface_shot fitgame_game fitengine fitengine_window)
   add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
   target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
@@ -64,6 +67,20 @@ if(TARGET fitengine_window)
                        --out ${shot_dir}/${check}s_${course}.png)
       list(APPEND course_shots render.${check}s_${course})
     endforeach()
+  endforeach()
+  # No large field of one flat colour is in view, at the start and mid-race,
+  # running and (at 40 s) riding.
+  foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest)
+    foreach(at 0 40 150)
+      add_test(NAME render.surfaces_${course}_${at}s
+               COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${course} --seconds ${at}
+                       --out ${shot_dir}/surfaces_${course}_${at}s.png)
+      list(APPEND course_shots render.surfaces_${course}_${at}s)
+    endforeach()
+    add_test(NAME render.surfaces_${course}_ride_40s
+             COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${course} --seconds 40 --machine-type 2
+                     --out ${shot_dir}/surfaces_${course}_ride_40s.png)
+    list(APPEND course_shots render.surfaces_${course}_ride_40s)
   endforeach()
   add_test(NAME render.shadows_S3_FreePark
            COMMAND ${render_prefix} $<TARGET_FILE:shadow_shot> --scene S3_FreePark --runner FreeRunner

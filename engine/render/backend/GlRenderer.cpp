@@ -10,6 +10,7 @@
 #include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
+#include "engine/render/SurfaceDetail.h"
 #include "engine/render/backend/GlProgram.h"
 
 namespace fe {
@@ -92,6 +93,33 @@ in float vFog;
 flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
+#ifdef DETAIL
+uniform vec4 uDetailA;  // 1 / patch size, patch strength, 1 / grain size, grain strength
+uniform vec4 uDetailB;  // across the bands (bands a metre), band strength
+uniform vec4 uDetailC;  // bands a second of drift, 1 / grain fade distance, 1 / band fade distance, lift
+uniform float uTime;
+// A tone in 0..1 for each triangle of a skewed grid: facets laid on the
+// surface, in the low-poly style, from a hash with no sine (cheap on a
+// software rasteriser, exact at a few kilometres from the origin).
+float facet(vec2 p) {
+  vec2 s = p + (p.x + p.y) * 0.3660254;
+  vec2 i = floor(s);
+  vec3 q = fract(vec3(i.xyx) * 0.1031 + step(s.y - i.y, s.x - i.x) * 0.37);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+// A multiple of the surface's colour, about 1. The fine grain and the bands
+// fade out with distance before they are small enough to crawl.
+float detail() {
+  vec2 p = vWorld.xz + vWorld.y * vec2(0.7, -0.5);  // faces that stand up get a pattern too
+  float dist = length(vWorld - uCamPos);
+  float k = 1.0 - uDetailC.w + uDetailA.y * (facet(p * uDetailA.x) - 0.5);
+  k += uDetailA.w * (1.0 - clamp(dist * uDetailC.y, 0.0, 1.0)) * (facet(p * uDetailA.z + 19.7) - 0.5);
+  float band = dot(vWorld, uDetailB.xyz) + uDetailC.x * uTime + 0.6 * facet(p * uDetailA.x * 0.5 + 7.3);
+  k += uDetailB.w * (1.0 - clamp(dist * uDetailC.z, 0.0, 1.0)) * (abs(fract(band) - 0.5) * 2.0 - 0.5);
+  return k;
+}
+#endif
 #ifdef SHADOW
 in vec2 vLocal;
 #endif
@@ -114,6 +142,11 @@ void main() {
 #endif
 #ifdef TEXTURED
   c *= texel.rgb;
+#endif
+#ifdef DETAIL
+  // On what is lit to white (snow in the sun) a lighter tone cannot show:
+  // the pattern is laid on the colour as it will be shown.
+  c = min(c, vec3(1.0)) * detail();
 #endif
   fragColor = vec4(mix(c, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
@@ -198,6 +231,7 @@ std::vector<Chunk> cutIntoChunks(const MeshData& m, std::vector<uint32_t>& indic
 }
 
 constexpr long kEvictAfterFrames = 600;
+constexpr float kDetailTimeWrap = 400;  // seconds; see SurfaceDetail::bandDrift
 // llvmpipe bins a frame's triangles on this thread and rasterises them on
 // its own once flushed. The last frame keeps the rasteriser busy while this
 // one is made (see the window's Render), so flushing often wins little and
@@ -269,6 +303,7 @@ GlRenderer::~GlRenderer() {
       if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
+  if (detailProgram_) glDeleteProgram(detailProgram_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
@@ -286,6 +321,9 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   if (!skyProgram_) return false;
   shadowProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SHADOW\n") + kLighting);
   if (!shadowProgram_) return false;
+  detailProgram_ =
+      LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define FACE_NORMALS\n#define DETAIL\n") + kLighting);
+  if (!detailProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   offsetUnitsPerStep_ = OffsetUnitsPerStep();
@@ -319,6 +357,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
   m.count = static_cast<GLsizei>(data.indices.size());
   m.faceNormals = hasFaceNormals(data);
   m.shadow = isShadow(item);
+  m.detail = FindSurfaceDetail(item.renderer->detail);
   if (!data.positions.empty()) m.lo = m.hi = data.positions[0];
   for (auto& p : data.positions) {
     m.lo = glm::min(m.lo, p);
@@ -478,6 +517,15 @@ void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& mode
   }
 }
 
+void GlRenderer::setDetail(const SurfaceDetail& d) {
+  const GLuint p = detailProgram_;
+  glUniform4f(glGetUniformLocation(p, "uDetailA"), 1.f / std::max(d.patchSize, 0.01f), d.patchStrength,
+              1.f / std::max(d.grainSize, 0.01f), d.grainStrength);
+  glUniform4f(glGetUniformLocation(p, "uDetailB"), d.bandAxis.x, d.bandAxis.y, d.bandAxis.z, d.bandStrength);
+  glUniform4f(glGetUniformLocation(p, "uDetailC"), d.bandDrift, 1.f / std::max(d.grainFadeAt, 1.f),
+              1.f / std::max(d.bandFadeAt, 1.f), d.darken);
+}
+
 void GlRenderer::Redraw() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   drawBatches();
@@ -503,7 +551,8 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  for (GLuint p : {programs_[0][0], programs_[0][1], programs_[1][0], programs_[1][1], shadowProgram_}) {
+  for (GLuint p :
+       {programs_[0][0], programs_[0][1], programs_[1][0], programs_[1][1], shadowProgram_, detailProgram_}) {
     glUseProgram(p);
     uniformMat(p, "uViewProj", vp);
     uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
@@ -515,6 +564,9 @@ void GlRenderer::drawBatches() {
     uniform3(p, "uCamForward", f.cameraForward);
     glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
   }
+  glUseProgram(detailProgram_);
+  // Drifts are whole numbers of bands over the wrap, so it does not jump.
+  glUniform1f(glGetUniformLocation(detailProgram_, "uTime"), std::fmod(f.time, kDetailTimeWrap));
   GLuint current = programs_[1][0];
   glUseProgram(current);
 
@@ -545,11 +597,15 @@ void GlRenderer::drawBatches() {
   };
   for (const Batch& b : batches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
-    if (const GLuint p = b.mesh->shadow ? shadowProgram_ : programs_[b.mesh->faceNormals][b.mesh->tex != 0];
+    const bool detailed = b.mesh->detail && b.mesh->faceNormals && !b.mesh->tex;
+    if (const GLuint p = b.mesh->shadow ? shadowProgram_
+                         : detailed     ? detailProgram_
+                                        : programs_[b.mesh->faceNormals][b.mesh->tex != 0];
         p != current) {
       current = p;
       glUseProgram(p);
     }
+    if (detailed) setDetail(*b.mesh->detail);
     if (b.mesh->tex) glBindTexture(GL_TEXTURE_2D, b.mesh->tex);
     if (b.transparent && !skyDrawn) drawSky();
     if (b.doubleSided)

@@ -10,6 +10,8 @@
 
 namespace fe {
 
+struct SurfaceDetail;
+
 // Draws a FrameSetup: the sky gradient, then the meshes, lit by one
 // directional light with ambient and distance fog. Meshes are instanced: one
 // draw call per distinct mesh.
@@ -48,10 +50,11 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     long lastUsed = 0;
-    glm::vec3 lo{0}, hi{0};    // object-space bounds
-    bool faceNormals = false;  // lit per corner: see hasFaceNormals
-    bool shadow = false;       // a soft shade laid on what is under it
-    GLuint tex = 0;            // the mesh's own texture, if it has one
+    glm::vec3 lo{0}, hi{0};                 // object-space bounds
+    bool faceNormals = false;               // lit per corner: see hasFaceNormals
+    bool shadow = false;                    // a soft shade laid on what is under it
+    const SurfaceDetail* detail = nullptr;  // the pattern drawn into its colour
+    GLuint tex = 0;                         // the mesh's own texture, if it has one
     std::vector<Chunk> chunks;
   };
   struct Range {
@@ -70,8 +73,10 @@ class GlRenderer {
   GpuMesh* meshFor(const DrawItem& item);
   void drawBatches();
   void freeMesh(GpuMesh& m);
+  void setDetail(const SurfaceDetail& d);  // on the detail program, in use
 
   GLuint programs_[2][2] = {};  // [lit per corner][textured]
+  GLuint detailProgram_ = 0;
   GLuint skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
