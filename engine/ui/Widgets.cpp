@@ -25,6 +25,13 @@ glm::vec4 RectTransform::CanvasRect(glm::vec2& scale) const {
   // Walk up to the canvas: each level adds its anchor point and local offset.
   // Scales compose: an object's scale shrinks its own rect and everything
   // under it (a row of trees grown from scale 0).
+  // A rect on the canvas object itself is the whole canvas: the canvas's own
+  // scale maps canvas units to pixels, so it is no part of canvas space (it
+  // was applied twice, under every canvas a window had scaled).
+  if (auto* c = GetComponent<Canvas>()) {
+    scale = {1, 1};
+    return {0, 0, c->referenceResolution.x, c->referenceResolution.y};
+  }
   glm::vec2 parentOrigin{0, 0}, parentSize{1280, 720}, parentScale{1, 1};
   const SceneObject* p = gameObject().parent();
   if (p) {

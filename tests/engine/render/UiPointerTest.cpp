@@ -2,6 +2,9 @@
 // sliders and dropdowns, as a person's mouse or finger reaches them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/platform/PointerInput.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/UiLayout.h"
@@ -189,6 +192,35 @@ TEST(GuiPointerTest, PressAndReleaseOnAGuiButtonPressesItInTheNextPass) {
   pointer.Up({500, 500});  // slid off: no press
   tw.Frames(1);
   EXPECT_EQ(g->hits, 1);
+}
+
+// The scenes' canvases carry a RectTransform of their own (the reference
+// size): its scale is the window's and is applied once, by the mapping, not a
+// second time through the children's rects.
+TEST(CanvasWithItsOwnRect, ScalesItsChildrenOnceToTheWindow) {
+  test::TestWorld tw;
+  tw.LoadJson(R"({"name":"T","objects":[
+    {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera"}]},
+    {"name":"Canvas","components":[{"type":"Canvas"},{"type":"RectTransform","size":[1280,720]}],"children":[
+      {"name":"Panel","position":[24,-24,0],"components":[
+        {"type":"RectTransform","size":[360,276],"anchor":[0,1],"pivot":[0,1]},{"type":"Image"}],
+       "children":[{"name":"Inner","position":[10,-10,0],"components":[
+        {"type":"RectTransform","size":[100,20],"anchor":[0,1],"pivot":[0,1]},{"type":"Image"}]}]}]}]})");
+  struct Case {
+    glm::vec2 screen;
+    glm::vec4 panel, inner;
+  } cases[] = {{{1280, 720}, {24, 24, 360, 276}, {34, 34, 100, 20}},
+               {{1920, 1080}, {36, 36, 540, 414}, {51, 51, 150, 30}},
+               {{1920, 720}, {344, 24, 360, 276}, {354, 34, 100, 20}}};
+  for (const auto& c : cases) {
+    Scene& s = tw.world.activeScene();
+    ApplyScreenSize(s, c.screen);
+    const UiFrame f = BuildUi(s, c.screen, BuildFrame(s, c.screen), {});
+    std::map<std::string, glm::vec4> at;
+    for (const UiItem& it : f.items) at[it.object->name()] = it.px;
+    EXPECT_EQ(at["Panel"], c.panel) << c.screen.x << "x" << c.screen.y;
+    EXPECT_EQ(at["Inner"], c.inner) << c.screen.x << "x" << c.screen.y;
+  }
 }
 
 }  // namespace
