@@ -170,6 +170,7 @@ void ImageBootUIPage::ShowReading(const StageBean& r, const std::string& timeTex
   SetText(titleText4_时间, timeText);
   SetText(titleText5_里程, metres);
   SetText(titleText6_心率, TextOf(r.heartRate));
+  SetText(titleText7_燃脂, TextOf(r.expendedEnergy) + "卡");
 }
 
 void ImageBootUIPage::NamePowerUp(const std::string& name, const std::string& info) {
@@ -303,6 +304,7 @@ FE_REGISTER(ImageBootUIPage) {
       .Field("titleText4_时间", &ImageBootUIPage::titleText4_时间)
       .Field("titleText5_里程", &ImageBootUIPage::titleText5_里程)
       .Field("titleText6_心率", &ImageBootUIPage::titleText6_心率)
+      .Field("titleText7_燃脂", &ImageBootUIPage::titleText7_燃脂)
       .Field("topTitleOpen", &ImageBootUIPage::topTitleOpen)
       .Field("topTitleClose", &ImageBootUIPage::topTitleClose)
       .Field("btZLAdd阻力", &ImageBootUIPage::btZLAdd阻力)

@@ -44,6 +44,9 @@ class ImageBootUIPage : public PowerUpScreen {
   fe::Ref<fe::SceneObject> BG_MB;
   fe::Ref<fe::Text> titleText1_路程, titleText2_步数, titleText3_速度, titleText4_时间, titleText5_里程,
       titleText6_心率;
+  // An addition beside the top bar's readings: the energy ("42卡"), which the
+  // workout screen's own readings panel shows in the course scenes.
+  fe::Ref<fe::Text> titleText7_燃脂;
   fe::Ref<fe::Button> topTitleOpen, topTitleClose;
   fe::Ref<fe::Button> btZLAdd阻力, btZLSub阻力;
   // Each is handed the screen it runs on, so none holds a link to it.

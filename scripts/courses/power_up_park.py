@@ -188,13 +188,14 @@ def build():
 def power_up_screen():
     """The power-up screen as this course wants it. Its power-ups come from
     the pickups, so the screen's six buttons (the boat's power-ups) are put
-    away with the empty bottom frame, and the two hints speak of steering (collect the bright pickups,
+    away with the button that unfolds them and their dock (the bottom frame), and the two hints speak of steering (collect the bright pickups,
     avoid the dark ones); the power-up panel moves to the top right,
     clear of the runner and of what lies ahead of it."""
     whole = screen_canvas(boat=False, buff_items=runner_pickups.SET.links(), player=RUNNER)
     buttons = child(whole, "Buttons")
     for k in range(6):
         child(buttons, "Button%d" % k)["active"] = False
+    child(whole, "PowerUpsOpen")["active"] = False  # nothing to unfold
     for k, hint in zip((6, 7), STEERING_HINTS):
         child(child(buttons, "Button%d" % k), "Text")["components"][1]["text"] = hint
     # Without the boat's buttons the bottom frame would be an empty band

@@ -35,4 +35,4 @@ def boat_scene(name, comment, templates, light, sky, ground):
     objs = [light, tiles, pickups.SET.instance(), player_boat(sky[0], sky[1], ground)]
     objs += endless.route_follower_skeleton("PlayerBoat", template_paths(TILES, [t["name"] for t in templates]),
                                             PADDLER_ANIMATOR)
-    return endless.scene(name, comment, objs, "DollyCart1#CharacterControl", screen)
+    return endless.scene(name, comment, objs, "DollyCart1#CharacterControl", screen, kayak=True)

@@ -43,14 +43,28 @@ def screen_flow():
                                                  "show": [start], "hide": [pause]}])]
 
 
-def workout_screen(extra=(), endless=True):
+# The workout screen's own readings, which the power-up screen shows once
+# in the endless scenes.
+READINGS = ("InfoBG", "TextTime", "TextSpeed", "TextSlope", "TextDistance", "TextHeartRate")
+
+
+def workout_screen(extra=(), endless=True, kayak=False):
     """The workout screen with `extra` children; in the endless scenes with
-    the start and pause flow of screen_flow()."""
+    the start and pause flow of screen_flow(), its readings left to the
+    power-up screen, and on the kayak without the slope control."""
     children = list(extra) + (screen_flow() if endless else [])
     overrides = {"MiniMap": {"active": False}}
     if endless:
-        # The power-up screen's bar and its close button hold the top centre.
-        overrides["Workout/Panel"] = {"position": [0, -150, 0]}
+        for name in READINGS:
+            overrides[name] = {"active": False}
+        # The machine controls a little smaller, so that the panels cover at
+        # most a quarter of the view; a workout's step panel right of the
+        # readings, above the controls.
+        overrides["Workout/Panel"] = {"position": [190, -100, 0]}
+        overrides["speedSetting"] = {"position": [-24, 12, 0], "scale": [0.75, 0.75, 0.75]}
+        overrides["poDuSetting"] = {"scale": [0.75, 0.75, 0.75]}
+    if kayak:
+        overrides["poDuSetting"] = {"active": False}  # a river has no slope
     return {"prefab": "WorkoutCanvas", "name": "CanvasMain", "overrides": overrides,
             **({"children": children} if children else {})}
 
@@ -75,9 +89,9 @@ def route_follower_skeleton(player, tiles, animator, label=None):
             obj("DollyCart1", comps=[control])]
 
 
-def scene(name, comment, objs, control, screen, extra_ui=()):
+def scene(name, comment, objs, control, screen, extra_ui=(), kayak=False):
     """The scene: its objects, then the power-up screen (the result of
     powerup_screen.instance), the workout screen, the receiver linking the
     workout screen and `control`, and the frame-rate label."""
     return {"name": name, "comment": comment,
-            "objects": list(objs) + [screen, workout_screen(extra_ui), receiver(control), show_fps()]}
+            "objects": list(objs) + [screen, workout_screen(extra_ui, kayak=kayak), receiver(control), show_fps()]}

@@ -368,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(Endless, BoatContent, testing::ValuesIn(fe::test::Build
                          fe::test::SceneParamName<std::string>);
 
 // The power-up screen of every endless scene: its twelve buttons and eight
-// hidden icons, and none of its pieces over the workout screen's panels.
+// hidden icons, and none of its pieces over the workout screen's panels
+// (its readings panel is hidden here: the power-up screen shows them).
 struct ScreenScene {
   const char* name;
   size_t pickups;
@@ -377,9 +378,9 @@ struct ScreenScene {
 
 std::ostream& operator<<(std::ostream& os, const ScreenScene& s) { return os << s.name; }
 
-const std::vector<const char*> kWorkoutPanels = {"CanvasMain/InfoBG",      "CanvasMain/speedSetting",
-                                                 "CanvasMain/poDuSetting", "CanvasMain/resistanceSetting",
-                                                 "CanvasMain/buttonStart", "CanvasMain/buttonPause"};
+const std::vector<const char*> kWorkoutPanels = {"CanvasMain/Workout/Panel", "CanvasMain/speedSetting",
+                                                 "CanvasMain/poDuSetting",   "CanvasMain/resistanceSetting",
+                                                 "CanvasMain/buttonStart",   "CanvasMain/buttonPause"};
 
 std::vector<const char*> With(std::vector<const char*> v, std::initializer_list<const char*> more) {
   v.insert(v.end(), more);
@@ -417,6 +418,7 @@ TEST_P(ScreenContent, TheScreensPiecesKeepClearOfTheWorkoutPanels) {
   for (const auto& icon : page->buffs) EXPECT_FALSE(icon->activeSelf()) << icon->name() << " starts hidden";
   EXPECT_EQ(page->buffItems.size(), GetParam().pickups);
   EXPECT_FALSE(tw.Find("CanvasMain/buttonBack")->activeSelf()) << "button 10 is the back button here";
+  EXPECT_FALSE(tw.Find("CanvasMain/InfoBG")->activeSelf()) << "the readings show on the power-up screen";
 
   std::vector<glm::vec4> panels;
   for (const char* p : GetParam().panels) {

@@ -32,6 +32,7 @@ TEST_F(PowerUpTest, ReadingsFillItsLabelsOnlyInTheEndlessMode) {
   r.resistance = "30";
   r.stepCount = "456";
   r.heartRate = "120";
+  r.expendedEnergy = "42";
   Feed(r);
   const std::pair<const char*, const char*> shown[] = {
       {"text1_踏频", "88"},
@@ -43,6 +44,7 @@ TEST_F(PowerUpTest, ReadingsFillItsLabelsOnlyInTheEndlessMode) {
       {"topTitle/titleText4_时间", "01:02:05"},
       {"topTitle/titleText5_里程", "1234m"},
       {"topTitle/titleText6_心率", "120"},
+      {"topTitle/titleText7_燃脂", "42卡"},
   };
   for (auto& [path, text] : shown) EXPECT_EQ(Text(std::string("CanvasPowerUp/") + path), text) << path;
 
@@ -267,6 +269,8 @@ TEST_F(PowerUpLifetimeTest, SpeedsRestoreGoesWithItsSceneOnS7) {
   SceneObject* speed = tw.Find("CanvasPowerUp/Buttons/Button0");
   ASSERT_NE(speed, nullptr);
   ASSERT_EQ(speed->Find("Text")->GetComponent<Text>()->text, "速度");
+  // The power-up buttons start folded into one.
+  ASSERT_TRUE(tw.Find("CanvasPowerUp/PowerUpsOpen")->GetComponent<Button>()->Click());
   ASSERT_TRUE(speed->GetComponent<Button>()->Click());
   tw.Seconds(1);
   ASSERT_TRUE(tw.LoadJson(R"({"name":"After","objects":[

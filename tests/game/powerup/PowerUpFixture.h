@@ -34,7 +34,7 @@ inline std::string PowerUpCanvas(const std::string& buffItems = "") {
                         "xzk下边框底图", "buffPlan"})
     fields += std::string(",\"") + f + "\":\"CanvasPowerUp/" + f + "\"";
   for (const char* f : {"titleText1_路程", "titleText2_步数", "titleText3_速度", "titleText4_时间", "titleText5_里程",
-                        "titleText6_心率"})
+                        "titleText6_心率", "titleText7_燃脂"})
     fields += std::string(",\"") + f + "\":\"CanvasPowerUp/topTitle/" + f + "\"";
   for (const char* f : {"textBuffTime", "textBuffName", "textBuffInfo"})
     fields += std::string(",\"") + f + "\":\"CanvasPowerUp/buffPlan/" + f + "\"";
@@ -49,7 +49,8 @@ inline std::string PowerUpCanvas(const std::string& buffItems = "") {
          "," + text("text2_阻力") + "," + text("text3_路程") + R"(,
     {"name":"topTitle","children":[)" +
          text("titleText1_路程") + "," + text("titleText2_步数") + "," + text("titleText3_速度") + "," +
-         text("titleText4_时间") + "," + text("titleText5_里程") + "," + text("titleText6_心率") +
+         text("titleText4_时间") + "," + text("titleText5_里程") + "," + text("titleText6_心率") + "," +
+         text("titleText7_燃脂") +
          R"(]},
     {"name":"BG_MB","active":false},)" +
          button("topTitleOpen") + "," + button("topTitleClose") + "," + button("btZLAdd阻力") + "," +
