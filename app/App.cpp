@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "game/host/GhostChoice.h"
 #include "game/scenes/TestUI.h"
 
 namespace fitgame {
@@ -123,6 +124,7 @@ int RunMode(const std::vector<std::string>& args) {
   GameSession session(so);
   session.Adopt(std::move(startScene));
   TestUI::debugUi = o.debugUi;
+  GhostChoice::commandLine = o.ghost;
   if (std::string why; !ApplyTraining(o, session, why)) return Fail(why);
   if (window && o.fps) session.world().app().targetFrameRate = static_cast<int>(*o.fps);
   session.output().AddSink([&stdoutLines](const std::string& line) { stdoutLines.Write(line); });

@@ -83,7 +83,7 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--platform android|desktop] [--screenshot FILE]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
                [--debug-ui] [--check-content] [--list-scenes] [--help]
-               [--history-db FILE | --no-history]
+               [--history-db FILE | --no-history] [--ghost best|last|ID]
        fitgame --history | --history-delete ID | --export ID|last --format tcx|fit [--out FILE]
 
   --scene NAME|INDEX   scene to start (default: Home, or build index 1 without one); a
@@ -138,6 +138,8 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --list-scenes        print the build list, one "INDEX NAME" a line
   --history-db FILE    the workout history (default $XDG_DATA_HOME/fitgame/workouts.db)
   --no-history         keep no history of this run's workouts
+  --ghost best|last|ID race a see-through runner replaying a kept workout of the course: the
+                       fastest finished one of its target distance, the newest, or that id
   --history            print the kept workouts, one a line: id, date, scene, distance, time,
                        average speed, place
   --history-delete ID  remove one workout from the history
@@ -309,6 +311,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
          return {};
        }},
       {"--format", choice("--format", "tcx", "fit", o.exportFormat)},
+      {"--ghost",
+       [&](const std::string& v) -> std::string {
+         long long n;
+         if (v != "best" && v != "last" && (!ParseWhole(v, n) || n <= 0))
+           return "--ghost: expected best, last or a workout id, got " + v;
+         o.ghost = v;
+         return {};
+       }},
       {"--out", text("--out", "a file", o.exportOut)},
   };
 
@@ -360,6 +370,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--out names the file of an --export";
   else if (o.noHistory && (o.listHistory || o.historyDelete || !o.exportWhich.empty()))
     r.error = "--no-history leaves nothing to list, delete, or export";
+  else if (o.noHistory && !o.ghost.empty())
+    r.error = "--no-history leaves no workout for --ghost to race";
   else
     r.error = CheckRunFiles(o);
   if (!r.ok()) return r;

@@ -50,6 +50,7 @@ struct Options {
   std::string exportWhich;   // a workout id or "last"; empty: no export
   std::string exportFormat;  // "tcx" or "fit"
   std::string exportOut;     // empty: workout-ID.FORMAT in the current folder
+  std::string ghost;         // "best", "last" or a workout id; empty: no ghost
   bool checkContent = false;
   bool listScenes = false;
   bool debugUi = false;  // the courses' debug screen and test button shown

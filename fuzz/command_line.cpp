@@ -34,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(o.tcpPort >= 0 && o.tcpPort <= 65535, "a port out of range taken");
   Check(o.replay.empty() || o.record.empty() || o.replay != o.record, "--record over --replay taken");
   Check(o.platform == "desktop" || o.platform == "android", "an unknown platform taken");
+  Check(o.ghost.empty() || o.ghost == "best" || o.ghost == "last" ||
+            (o.ghost.find_first_not_of("0123456789") == std::string::npos &&
+             o.ghost.find_first_not_of('0') != std::string::npos),
+        "a --ghost that is no workout taken");
+  Check(o.ghost.empty() || !o.noHistory, "--ghost taken with --no-history");
   return 0;
 }

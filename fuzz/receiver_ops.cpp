@@ -30,10 +30,10 @@ const char* const kOps[] = {"ReceiveData",    "ReceiveUserInfo",  "ReceiveSceneI
 const char* kStage = "S1_OlympicStadium";
 
 // Every member name of the four records, one near miss, and one unknown.
-const char* const kKeys[] = {"speed",     "distance",         "elapsedTime", "slop",          "expendedEnergy",
-                             "heartRate", "cadence",          "resistance",  "stepCount",     "userName",
-                             "sex",       "machineTypeIndex", "endPoint",    "pointDistance", "command",
-                             "ftp",       "thresholdPace",    "hrTarget",    "Speed",         "extra"};
+const char* const kKeys[] = {
+    "speed",      "distance",  "elapsedTime", "slop",          "expendedEnergy",   "heartRate", "cadence",
+    "resistance", "stepCount", "userName",    "sex",           "machineTypeIndex", "endPoint",  "pointDistance",
+    "command",    "ghost",     "ftp",         "thresholdPace", "hrTarget",         "Speed",     "extra"};
 
 std::string MessageText(std::uint8_t shape, std::string rest) {
   const std::string key = kKeys[(shape >> 2) % (sizeof kKeys / sizeof kKeys[0])];

@@ -128,6 +128,7 @@ std::optional<WorkoutLog::Past> HistoryRecorder::Find(const std::string& which, 
   Past p;
   p.id = w->id;
   p.startedUtc = w->startedUtc;
+  p.finished = w->finished;
   // A second the machine did not report holds the distance before it.
   for (const Sample& s : reader_->Samples(*id)) {
     if (s.t < 0 || s.t > 24 * 3600) continue;

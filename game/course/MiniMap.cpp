@@ -50,6 +50,8 @@ void MiniMap::Start() {
   sceneP2 = ChildOf(scenePoints, "P2");
   if (!sceneP1 || !sceneP2) fe::log::From(*this, "the scene has no Points/P1 and Points/P2; the marker stays put");
   UpDateMap();
+  for (fe::SceneObject* o : scene.AllObjects())
+    if (auto* g = o->GetComponent<Ghost>()) ghost_ = g;
   if (!robotDot || !robotDots) return;
   for (fe::SceneObject* o : scene.AllObjects()) {
     auto* runner = o->GetComponent<CharacterControl>();
@@ -96,6 +98,10 @@ void MiniMap::Update() {
     if (shown) d.dot->transform().setLocalPosition(at);
     if (d.dot->activeSelf() != shown) d.dot->SetActive(shown);
   }
+  if (!ghostDot) return;
+  const bool ghostShown = ghost_ && ghost_->racing() && Place(ghost_->transform().position(), at);
+  if (ghostShown) ghostDot->transform().setLocalPosition(at);
+  if (ghostDot->activeSelf() != ghostShown) ghostDot->SetActive(ghostShown);
 }
 
 bool MiniMap::Place(glm::vec3 r, glm::vec3& out) const {
@@ -123,7 +129,8 @@ FE_REGISTER(MiniMap) {
       .Field("mapP2", &MiniMap::mapP2)
       .Field("UIPlayer1", &MiniMap::UIPlayer1)
       .Field("robotDot", &MiniMap::robotDot)
-      .Field("robotDots", &MiniMap::robotDots);
+      .Field("robotDots", &MiniMap::robotDots)
+      .Field("ghostDot", &MiniMap::ghostDot);
   t.Method("UpDateMap", &MiniMap::UpDateMap);
 }
 

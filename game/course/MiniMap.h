@@ -4,11 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/course/Ghost.h"
 #include "game/workout/CourseMap.h"
 
 // A small picture of the course with the player's marker on it, and a dot
 // for each computer runner (copies of `robotDot` made at the start inside
-// `robotDots`, drawn under the player's marker). Markers are placed by a
+// `robotDots`, drawn under the player's marker), and `ghostDot` for a ghost
+// while one is raced. Markers are placed by a
 // scale-only projection from the world points "Points/P1" and "Points/P2" to
 // the shown picture's children "P1" and "P2" (world x to picture x, world z
 // to picture y). The object must be a direct child of the screen's canvas,
@@ -27,6 +29,7 @@ class MiniMap : public CourseMap {
   fe::Ref<fe::SceneObject> UIPlayer1;
   fe::Ref<fe::SceneObject> robotDot;   // the template, inactive
   fe::Ref<fe::SceneObject> robotDots;  // where the copies go
+  fe::Ref<fe::SceneObject> ghostDot;
 
   // Chooses and shows the current scene's picture (and, on the lagoon, the
   // track of the runner, the computer runners and the finish marker).
@@ -54,4 +57,5 @@ class MiniMap : public CourseMap {
     fe::Ref<fe::SceneObject> runner, dot;
   };
   std::vector<Dot> dots_;
+  fe::Ref<Ghost> ghost_;
 };

@@ -66,6 +66,7 @@ struct RecordTable<SceneInfo> {
     static const JsonField<SceneInfo> f[] = {
         {"endPoint", &SceneInfo::endPoint},
         {"pointDistance", &SceneInfo::pointDistance},
+        {"ghost", &SceneInfo::ghost},
     };
     return f;
   }

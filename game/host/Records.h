@@ -35,6 +35,9 @@ struct UserData {
 struct SceneInfo {
   bool endPoint = false;
   int pointDistance = 0;
+  // Which earlier workout to race as a ghost ("best", "last" or an id);
+  // absent: whatever the game was told before (see GhostChoice).
+  OptText ghost;
 };
 
 // A steering command.

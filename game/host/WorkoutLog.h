@@ -26,6 +26,7 @@ class WorkoutLog {
   struct Past {
     long long id = 0;
     std::string startedUtc;         // "2027-01-04T11:29:25Z"
+    bool finished = false;          // it reached its finish line
     std::vector<float> distanceAt;  // metres at second 0, 1, 2, ...
   };
 

@@ -1,8 +1,9 @@
 """The home screen: a button for each scene of the build list that has a
 card, with its Chinese title and a small picture in its colours (the button
 at position i of the list opens build index i + 1; scenes without a card,
-such as the home and sample screens, leave their places empty), over a slow
-camera flight above a 3D backdrop."""
+such as the home and sample screens, leave their places empty), and on it a
+挑战最佳 button shown when the scene has a finished workout kept (it races
+the best), over a slow camera flight above a 3D backdrop."""
 import random
 
 import courses
@@ -25,10 +26,16 @@ def button(k, entry):
     picture = obj("Picture", pos=(0, 24, 0), comps=[rect((170, 84)), image(sky, 10)], children=[
         obj("Ground", pos=(0, -21, 0), comps=[rect((170, 42)), image(ground, 10)]),
         obj("Track", pos=(0, -18, 0), comps=[rect((128, 12)), image(track, 6)])])
+    # Shown by HomeGhostButtons on a card whose scene has a finished workout.
+    challenge = obj("Challenge", active=False, pos=(0, 50, 0),
+                    comps=[rect((120, 32)), image("#ffb300", 16, raycast=True),
+                           {"type": "Button", "normalColor": "#ffffff", "pressedColor": "#c8c8c8"}],
+                    children=[obj("Text", comps=[rect((120, 32)), text("挑战最佳", 18, color="#2b1d00", bold=True)])])
     return obj("Button%d" % entry.index, pos=((col - (COLUMNS - 1) / 2) * 208, 95 - row * 210, 0),
                comps=[rect((200, 170)), image("#1f2d3ddd", 18, raycast=True),
                       {"type": "Button", "normalColor": "#ffffff", "pressedColor": "#c8c8c8"}],
-               children=[picture, obj("Text", pos=(0, -52, 0), comps=[rect((200, 40)), text(entry.title, 24, bold=True)])])
+               children=[picture, obj("Text", pos=(0, -52, 0), comps=[rect((200, 40)), text(entry.title, 24, bold=True)]),
+                         challenge])
 
 
 def backdrop(rng):
@@ -51,7 +58,10 @@ def build():
     by_index = {entry.index for entry in offered}
     home = {"type": "HomeSceneFreeCamera", "buttons": [
         "CanvasHome/Buttons/Button%d" % i if i in by_index else None for i in range(1, max(by_index) + 1)]}
-    canvas = obj("CanvasHome", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)), home],
+    ghosts = {"type": "HomeGhostButtons", "buttons": [
+        "CanvasHome/Buttons/Button%d/Challenge" % i if i in by_index else None for i in range(1, max(by_index) + 1)]}
+    canvas = obj("CanvasHome", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}, rect((1280, 720)), home,
+                                      ghosts],
                  children=[obj("Title", pos=(0, 290, 0), comps=[rect((800, 70)), text("选择运动场景", 44, bold=True)]),
                            obj("Buttons", pos=(0, -30, 0), comps=[rect((1260, 500))], children=buttons)])
     return {"name": ENTRY.name,

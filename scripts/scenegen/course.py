@@ -1,5 +1,5 @@
 """What every generated course holds besides its ground and scenery: the
-light, the player's and seven computer runners' tracks and carts, the banks
+light, the player's and seven computer runners' tracks and carts, the ghost, the banks
 that carry the roads over their climbs, the map's reference points, finish
 line, footprint zones, slope link and workout screen."""
 from .geometry import offset_track
@@ -88,6 +88,7 @@ def course(*, name, comment, light, ground, waypoints, road_width, road_color, p
                                                                   "outfit": cut},
                                    "Role/Model3#CharacterModel": {"shirtColor": woman[0], "shortsColor": woman[1],
                                                                   "outfit": cut}}})
+    objs.append(ghost("DollyTrack1", start))
     objs.append({"prefab": "FinishLine", "name": "FinishLine",
                  "overrides": {".#PathCart": {"track": "DollyTrack1", "position": start}}})
     for k, (track, width) in enumerate(zones):
@@ -103,6 +104,14 @@ def course(*, name, comment, light, ground, waypoints, road_width, road_color, p
                                                  "characterControl": "DollyCart1#CharacterControl"}]))
     objs.append(show_fps())
     return {"name": name, "comment": comment, "objects": objs}
+
+
+def ghost(track, start=0.0):
+    """The see-through runner that replays an earlier workout, on the
+    player's track, with the workout screen's gap label and result line."""
+    return {"prefab": "GhostRunner", "name": "Ghost", "overrides": {
+        ".#PathCart": {"track": track, "position": start},
+        ".#Ghost": {"textGap": "CanvasMain/GhostGap", "textResult": "CanvasMain/dialogExitRank/GhostResult"}}}
 
 
 def footprint_zone(name, track, width, colors=None):

@@ -152,6 +152,11 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--hr-target", "40"}, "--hr-target: expected a heart rate from 60 to 220"},
       {{"--workout", ""}, "--workout: expected a .zwo file"},
       {{"--mute=yes"}, "--mute takes no value"},
+      {{"--ghost", "fastest"}, "--ghost: expected best, last or a workout id, got fastest"},
+      {{"--ghost", "0"}, "--ghost: expected best, last or a workout id"},
+      {{"--ghost", "-3"}, "--ghost: expected best, last or a workout id"},
+      {{"--ghost", ""}, "--ghost: expected best, last or a workout id"},
+      {{"--no-history", "--ghost", "best"}, "--no-history leaves no workout for --ghost to race"},
   };
   for (const auto& c : cases) {
     auto r = ParseCommandLine(c.args);
@@ -197,6 +202,12 @@ TEST(CommandLine, HistoryCommandsParse) {
   r = ParseCommandLine({"--no-history", "--headless"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.noHistory);
+  EXPECT_EQ(r.options.ghost, "") << "no ghost unless asked for";
+  for (const char* which : {"best", "last", "12"}) {
+    r = ParseCommandLine({"--ghost", which});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.ghost, which);
+  }
 }
 
 TEST(CommandLine, HelpNamesEveryFlag) {
@@ -212,7 +223,8 @@ TEST(CommandLine, HelpNamesEveryFlag) {
                            "--no-history",    "--history",       "--history-delete",
                            "--export",        "--format",        "--out",
                            "--workout",       "--ftp",           "--threshold-pace",
-                           "--max-speed",     "--hr-target",     "--mute"})
+                           "--max-speed",     "--hr-target",     "--mute",
+                           "--ghost"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

@@ -22,7 +22,8 @@ class CourseRace : public Base {
   int Count(const std::string& c) const {
     return static_cast<int>(std::count(tw.host->calls.begin(), tw.host->calls.end(), c));
   }
-  void Start(const std::string& scene, const char* machineType, int target) {
+  // `moreInfo` adds members to the course target (",\"ghost\":\"last\"").
+  void Start(const std::string& scene, const char* machineType, int target, const std::string& moreInfo = "") {
     ASSERT_TRUE(tw.Load(scene));
     tw.Frames(1);
     ASSERT_TRUE(Called("requestUserInfo"));
@@ -30,7 +31,7 @@ class CourseRace : public Base {
             std::string(R"({"userName":"小明","sex":"1","machineTypeIndex":")") + machineType + "\"}");
     tw.Frames(1);
     ASSERT_TRUE(Called("requestReceiveSceneInfo"));
-    tw.Send("ReceiveSceneInfo", R"({"endPoint":true,"pointDistance":)" + std::to_string(target) + "}");
+    tw.Send("ReceiveSceneInfo", R"({"endPoint":true,"pointDistance":)" + std::to_string(target) + moreInfo + "}");
     for (int i = 0; i < 8 * 60 && !Called("startMachine"); ++i) tw.Frames(1);
     ASSERT_TRUE(Called("startMachine")) << "the countdown never pressed start";
   }

@@ -184,7 +184,7 @@ TEST_F(StadiumRace, UserDataChoosesTheModelBySexAndMachine) {
 }
 
 TEST_F(StadiumRace, LeavingTheSceneEmptiesTheRobotCallbackList) {
-  EXPECT_EQ(PlayerData::allRobotRun.size(), 8u) << "every runner subscribes";
+  EXPECT_EQ(PlayerData::allRobotRun.size(), 9u) << "every runner subscribes, and the ghost";
   ASSERT_TRUE(tw.LoadJson(R"({"name":"Empty","objects":[]})"));
   EXPECT_TRUE(PlayerData::allRobotRun.empty());
   PlayerData::allRobotRun.Invoke(true);  // nothing left to call

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "game/host/ExtString.h"
 #include "game/host/Records.h"
@@ -119,6 +120,29 @@ TEST(SceneInfoDecode, IntegerRangeAndBooleans) {
   }
 }
 
+TEST(SceneInfoDecode, TheGhostIsATextAndMayBeAbsent) {
+  const struct {
+    const char* json;
+    bool ok;
+    std::optional<std::string> ghost;
+  } cases[] = {
+      {R"({"endPoint":true,"pointDistance":1000})", true, std::nullopt},
+      {R"({"endPoint":true,"pointDistance":1000,"ghost":"best"})", true, "best"},
+      {R"({"ghost":"12"})", true, "12"},
+      {R"({"ghost":""})", true, ""},
+      {R"({"ghost":null})", true, std::nullopt},
+      {R"({"ghost":12})", false, std::nullopt},  // an id goes as a text, as the readings' numbers do
+      {R"({"ghost":true})", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto r = ExtString::J2o<SceneInfo>(c.json);
+    ASSERT_EQ(r != nullptr, c.ok) << c.json;
+    if (r) {
+      EXPECT_EQ(r->ghost, c.ghost) << c.json;
+    }
+  }
+}
+
 TEST(UserDataDecode, TextsOnly) {
   auto u = ExtString::J2o<UserData>(R"({"userName":"李雷","sex":"2","machineTypeIndex":""})");
   ASSERT_TRUE(u);
@@ -189,7 +213,9 @@ TEST(RecordEncode, FieldsInDeclarationOrderAbsentAsNull) {
   SceneInfo si;
   si.endPoint = true;
   si.pointDistance = -7;
-  EXPECT_EQ(ExtString::O2j(si), R"({"endPoint":true,"pointDistance":-7})");
+  EXPECT_EQ(ExtString::O2j(si), R"({"endPoint":true,"pointDistance":-7,"ghost":null})");
+  si.ghost = "best";
+  EXPECT_EQ(ExtString::O2j(si), R"({"endPoint":true,"pointDistance":-7,"ghost":"best"})");
   UserData u;
   u.userName = "a\"b";
   EXPECT_EQ(ExtString::O2j(u), R"({"userName":"a\"b","sex":null,"machineTypeIndex":null})");
