@@ -4,6 +4,7 @@
 // The first byte picks the operation, the second how the rest becomes the
 // message text: as it is, or set into a member of a well-formed reading, so
 // that the run reaches past the JSON syntax into the member rules.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/audio/SoundCues.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlacementLimit.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/MessageQueue.h"
@@ -88,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(PlayerData::stageBean && PlayerData::userData && PlayerData::controlData && PlayerData::sceneInfo,
         "PlayerData lost a record");
   Check(h->world.messages().pending() == 0, "a message was left undelivered");
+  Check(fe::FirstPlacedBeyond(h->world.activeScene(), INFINITY) == nullptr, "a placement became infinite or NaN");
   const int volume = h->world.sounds().volume();
   Check(volume >= 0 && volume <= 100, "the volume left 0-100");
   return 0;

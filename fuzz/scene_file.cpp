@@ -1,16 +1,19 @@
 // Arbitrary bytes as a scene file: the loader must refuse what is wrong with
 // a SceneError and build what is right, and a scene it builds must activate
-// and run a few frames without crashing.
+// and run a few frames without crashing, every placement finite.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlacementLimit.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/GameState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const fe::SceneError&) {
     return 0;
   }
+  // What the loader takes is placed within the limit, and running it keeps
+  // every placement finite.
+  fuzz::Check(fe::FirstPlacedBeyond(*scene, fe::kMaxPlacement) == nullptr, "scene_file",
+              "a scene loaded with a placement beyond the limit");
   world.ActivateScene(std::move(scene));
   world.RunFrames(3);
+  fuzz::Check(fe::FirstPlacedBeyond(world.activeScene(), INFINITY) == nullptr, "scene_file",
+              "a placement became infinite or NaN");
   return 0;
 }

@@ -1,9 +1,19 @@
 #include "engine/core/FieldTraits.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/ColorText.h"
 #include "engine/core/SceneObject.h"
 
 namespace fe {
+
+float SceneReal(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  if (!WithinPlacement(d))
+    throw FieldError(fmt::format("{} is {}; a scene's numbers lie within ±{:g}", d,
+                                 std::isfinite(d) ? "out of range" : "not finite", kMaxPlacement));
+  return static_cast<float>(d);
+}
 
 void FieldTraits<Color>::load(Color& c, const nlohmann::json& j, LoadContext&) {
   if (j.is_string()) {
@@ -19,7 +29,7 @@ void FieldTraits<Color>::load(Color& c, const nlohmann::json& j, LoadContext&) {
   float v[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw FieldError("expected numbers in the colour");
-    v[i] = j[i].get<float>();
+    v[i] = SceneReal(j[i]);
   }
   c = {v[0], v[1], v[2], v[3]};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/PlacementLimit.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RemapTable.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,6 +27,10 @@ struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A real number of a scene file: finite and within kMaxPlacement (a
+// position, an angle, a scale, a size, a speed alike).
+float SceneReal(const nlohmann::json& j);
+
 template <class V, class = void>
 struct FieldTraits;
 
@@ -42,7 +47,7 @@ struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_
       if (d >= top || d < (std::is_signed_v<V> ? -top : 0.0)) throw FieldError("number out of range");
       v = j.is_number_float() ? static_cast<V>(d) : j.get<V>();
     } else {
-      v = j.get<V>();
+      v = static_cast<V>(SceneReal(j));
     }
   }
   static nlohmann::json dump(const V& v) { return v; }
@@ -88,7 +93,7 @@ struct VecTraits {
     if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) throw FieldError("expected numbers in the array");
-      v[i] = j[i].get<float>();
+      v[i] = SceneReal(j[i]);
     }
   }
   template <class Vec>

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/PlacementLimit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/PlainName.h"
@@ -310,6 +313,15 @@ std::unique_ptr<Scene> SceneLoader::build(const json& doc, const std::string& fi
     for (auto& o : doc["objects"]) scene->AddRoot(b.Object(o, "", 0));
   }
   b.ResolveLinks();
+  // Each placement is within the limit, yet positions and scales multiply
+  // down the hierarchy.
+  if (const SceneObject* far = FirstPlacedBeyond(*scene, kMaxPlacement)) {
+    const Transform& t = far->transform();
+    const glm::vec3 p = t.position(), s = t.lossyScale();
+    throw SceneError(file, far->path(),
+                     fmt::format("its world position ({:g}, {:g}, {:g}) or scale ({:g}, {:g}, {:g}) lies beyond ±{:g}",
+                                 p.x, p.y, p.z, s.x, s.y, s.z, kMaxPlacement));
+  }
   return scene;
 }
 

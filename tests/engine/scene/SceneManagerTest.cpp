@@ -231,6 +231,43 @@ TEST_F(SceneManagerTest, FieldValuesOfTheWrongKindAreRefused) {
   }
 }
 
+// A position, rotation, scale, size or speed past kMaxPlacement (JSON has
+// no infinity: the reader refuses 1e400 itself) is refused, naming the object and
+// the field; so is a placement whose world value passes it through the
+// scales above it. At the limit it loads.
+TEST_F(SceneManagerTest, PlacementsBeyondTheLimitAreRefused) {
+  struct Case {
+    const char* object;  // one object, or a parent holding a child "C"
+    const char* path;    // where the error points; empty: accepted
+    const char* reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {R"({"name":"O","position":[1e7,-1e7,0.5],"rotation":[0,-1e7,0],"scale":[1e7,1,1]})", "", ""},
+      {R"({"name":"O","position":[1e308,0,0]})", "O",
+       "position: 1e+308 is out of range; a scene's numbers lie within ±1e+07"},
+      {R"({"name":"O","rotation":[0,1e300,0]})", "O", "rotation: 1e+300 is out of range"},
+      {R"({"name":"O","scale":[1,1,-1.0000001e7]})", "O", "scale: -10000001 is out of range"},
+      {R"({"name":"O","components":[{"type":"BoxCollider","size":[1,-1e308,1]}]})", "O", "BoxCollider.size: -1e+308"},
+      {R"({"name":"O","components":[{"type":"Animator","speed":1e39}]})", "O", "Animator.speed: 1e+39 is out of range"},
+      {R"({"name":"O","components":[{"type":"Light","color":[1,1e300,1]}]})", "O", "color: 1e+300 is out of range"},
+      {R"({"name":"P","scale":[1e4,1e4,1e4],"children":[{"name":"C","scale":[1e4,1,1]}]})", "P/C",
+       "its world position (0, 0, 0) or scale (1e+08, 10000, 10000) lies beyond ±1e+07"},
+      {R"({"name":"P","scale":[1e4,1,1],"children":[{"name":"C","position":[1e4,0,0]}]})", "P/C",
+       "its world position (1e+08, 0, 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string doc = std::string(R"({"name":"F","objects":[)") + c.object + "]}";
+    try {
+      auto scene = scenes().loader().Load(nlohmann::json::parse(doc), "f.json");
+      EXPECT_STREQ(c.path, "") << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.objectPath, c.path);
+      EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+  }
+}
+
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   auto op = scenes().LoadSceneAsync(2);
   op->allowSceneActivation = false;
