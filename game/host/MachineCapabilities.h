@@ -16,10 +16,10 @@ class MachineCapabilities {
 
   static void Install(std::shared_ptr<const MachineCapabilities> c) { installed() = std::move(c); }
   static bool HostTakesTargetPower() { return installed() && installed()->TakesTargetPower(); }
-  static void Reset() { installed().reset(); }
 
  private:
-  // Registers itself with the game's statics on first use; empty until then.
+  // Registers itself with the game's statics on first use; empty until then,
+  // and again after ResetGameState.
   static std::shared_ptr<const MachineCapabilities>& installed() {
     static StaticSlot<const MachineCapabilities> c{"MachineCapabilities"};
     return c.get();

@@ -2,21 +2,41 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/GameState.h"
 #include "game/GameTest.h"
 #include "game/course/DollyCartEndEffect.h"
 #include "game/host/FreeRunnerTarget.h"
+#include "game/host/MachineCapabilities.h"
 #include "game/host/PlayerData.h"
 #include "game/host/ReceiveMobelData.h"
+#include "game/host/WorkoutLog.h"
+#include "game/scenes/TestUI.h"
 #include "game/state/StaticState.h"
+#include "game/training/TrainingSettings.h"
 #include "game/workout/MainUI.h"
 #include "support/BuildList.h"
 #include "support/TestWorld.h"
 
 namespace {
+
+// A machine that takes a target power, as a Bluetooth trainer installs.
+struct PowerMachine : MachineCapabilities {
+  bool TakesTargetPower() const override { return true; }
+};
+
+// A workout log that keeps nothing, as an app would install its store.
+struct NoLog : WorkoutLog {
+  void Reading(const Start&, const StageBean&) override {}
+  void Finished(int) override {}
+  void Closed() override {}
+  std::optional<Past> Find(const std::string&, const std::string&, int) override { return std::nullopt; }
+  std::vector<std::string> FinishedScenes() override { return {}; }
+};
 
 // One piece of static state a game can leave behind, and how to tell that
 // it is back to its start value.
@@ -46,6 +66,11 @@ const Leftover kLeftovers[] = {
      [] { return ReceiveMobelData::actReceiveSceneInfo.empty(); }},
     {"control handler", [] { ReceiveMobelData::actReceiveControl += [] {}; },
      [] { return ReceiveMobelData::actReceiveControl.empty(); }},
+    {"debug screen", [] { TestUI::debugUi = true; }, [] { return !TestUI::debugUi; }},
+    {"training threshold", [] { TrainingSettings::ftp = 250; }, [] { return !TrainingSettings::ftp; }},
+    {"machine capabilities", [] { MachineCapabilities::Install(std::make_shared<PowerMachine>()); },
+     [] { return !MachineCapabilities::HostTakesTargetPower(); }},
+    {"workout log", [] { WorkoutLog::Set(std::make_shared<NoLog>()); }, [] { return WorkoutLog::Get() == nullptr; }},
 };
 
 // Lets a test run the fixture's own SetUp, as the next test's start does.
