@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -44,6 +45,86 @@ void TrackRoad::Awake() {
   mr->points = Points();
   mr->loop = Closed();
   if (auto* mc = GetComponent<fe::MeshCollider>()) mc->Refresh();
+  if (markings == "lines")
+    PaintLines(mr->points, mr->loop, mr->width);
+  else if (!markings.empty())
+    fe::log::From(*this, "markings '" + markings + "' are not known; the road is left unpainted");
+}
+
+namespace {
+constexpr float kLineWidth = 0.12f, kLineLift = 0.005f, kEdgeInset = 0.35f;
+constexpr float kDash = 3, kGap = 3;  // metres of the centre line's dashes and gaps
+const fe::Color kPaint{0.95f, 0.95f, 0.95f, 1};
+
+// Sideways (in the ground's plane) at each point of a line through `pts`.
+std::vector<glm::vec3> Across(const std::vector<glm::vec3>& pts, bool closed) {
+  std::vector<glm::vec3> out(pts.size(), glm::vec3(1, 0, 0));
+  const size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 prev = i > 0 ? pts[i - 1] : closed ? pts[n - 1] : pts[i];
+    const glm::vec3 next = i + 1 < n ? pts[i + 1] : closed ? pts[0] : pts[i];
+    const glm::vec3 along = next - prev;
+    const glm::vec3 side(along.z, 0, -along.x);
+    if (glm::length(side) > 1e-6f) out[i] = glm::normalize(side);
+  }
+  return out;
+}
+
+fe::MeshRenderer* Line(fe::SceneObject& road, const std::string& name) {
+  fe::SceneObject* o = road.FindChild(name);
+  if (!o) o = fe::World::Get().CreateObject(name, &road);
+  o->setLayer(fe::kIgnoreRaycastLayer);
+  auto* mr = o->GetComponent<fe::MeshRenderer>();
+  if (!mr) mr = o->AddComponent<fe::MeshRenderer>();
+  mr->color = kPaint;
+  return mr;
+}
+}  // namespace
+
+void TrackRoad::PaintLines(const std::vector<glm::vec3>& pts, bool closed, float width) {
+  if (pts.size() < 2) return;
+  const std::vector<glm::vec3> side = Across(pts, closed);
+  const float edge = std::max(width / 2 - kEdgeInset, 0.f);
+  for (int s = 0; s < 2; ++s) {
+    std::vector<glm::vec3> line;
+    for (size_t i = 0; i < pts.size(); ++i)
+      line.push_back(pts[i] + side[i] * (s == 0 ? -edge : edge) + glm::vec3(0, kLineLift, 0));
+    fe::MeshRenderer* mr = Line(gameObject(), s == 0 ? "EdgeLineL" : "EdgeLineR");
+    mr->mesh = "ribbon";
+    mr->points = std::move(line);
+    mr->width = kLineWidth;
+    mr->loop = closed;
+  }
+  // The dashes: quads along the middle, measured along the road.
+  fe::MeshRenderer* mr = Line(gameObject(), "CentreLine");
+  mr->mesh = "custom";
+  mr->vertices.clear();
+  mr->indices.clear();
+  const size_t segments = closed ? pts.size() : pts.size() - 1;
+  float at = 0;  // metres from the start of a dash or gap
+  bool dash = true;
+  for (size_t i = 0; i < segments; ++i) {
+    const glm::vec3 a = pts[i], b = pts[(i + 1) % pts.size()];
+    const float len = glm::distance(a, b);
+    float t = 0;
+    while (t < len) {
+      const float step = std::min(len - t, (dash ? kDash : kGap) - at);
+      if (dash && step > 0.01f) {
+        const glm::vec3 p = a + (b - a) * (t / len), q = a + (b - a) * ((t + step) / len);
+        const glm::vec3 w = glm::normalize(glm::vec3((b - a).z, 0, -(b - a).x)) * (kLineWidth / 2);
+        const glm::vec3 up(0, kLineLift, 0);
+        const int base = static_cast<int>(mr->vertices.size());
+        mr->vertices.insert(mr->vertices.end(), {p - w + up, p + w + up, q + w + up, q - w + up});
+        mr->indices.insert(mr->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+      }
+      t += step;
+      at += step;
+      if (at >= (dash ? kDash : kGap) - 1e-4f) {
+        at = 0;
+        dash = !dash;
+      }
+    }
+  }
 }
 
 FE_REGISTER(TrackRoad) {
@@ -51,5 +132,6 @@ FE_REGISTER(TrackRoad) {
       .Field("from", &TrackRoad::from)
       .Field("length", &TrackRoad::length)
       .Field("spacing", &TrackRoad::spacing)
-      .Field("lift", &TrackRoad::lift);
+      .Field("lift", &TrackRoad::lift)
+      .Field("markings", &TrackRoad::markings);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,10 @@ class TrackRoad : public fe::Component {
   float length = 0;
   float spacing = 2;   // between ribbon points along the track
   float lift = 0.02f;  // above the curve, so the runners' feet meet the surface
+  // "lines": white lines painted on the road, a solid one near each edge and
+  // a dashed one down the middle (children EdgeLineL, EdgeLineR and
+  // CentreLine, on the layer ray casts skip); empty: none.
+  std::string markings;
 
   // The points the ribbon runs through, in this object's space; empty
   // without a track.
@@ -33,4 +38,5 @@ class TrackRoad : public fe::Component {
 
  private:
   const fe::PathTrack* Track() const;
+  void PaintLines(const std::vector<glm::vec3>& pts, bool closed, float width);
 };

@@ -83,5 +83,5 @@ def build():
     return course(name=ENTRY.name,
                   comment="A loop of about 1.1 km round a lake, with two climbs and their descents (about 7 and 12 degrees) that the slope link turns into resistance on a resistance machine.",
                   light={"rot": [48, -40, 0], "light": {"intensity": 1.05}}, ground=ground, waypoints=wps,
-                  road_width=11, road_color="#8a8f98", points=(on_ground(wps[0]), on_ground(wps[12])), scenery=scen,
+                  road_width=11, road_color="#8a8f98", road_markings="lines", points=(on_ground(wps[0]), on_ground(wps[12])), scenery=scen,
                   banks=[("DollyTrack1", "#5f9a4c", "grass")])

@@ -51,7 +51,7 @@ ZONE_FROM = 6
 ZONE_LENGTH = 40
 
 
-def course(*, name, comment, light, ground, waypoints, road_width, road_color, points, scenery, road_detail="asphalt",
+def course(*, name, comment, light, ground, waypoints, road_width, road_color, points, scenery, road_detail="asphalt", road_markings=None,
            camera=None, more_tracks=(), more_lanes=(), foot_colors=None, start=0.0, banks=(),
            zones=(("DollyTrack1", None),)):
     """A course scene. `waypoints` are the player's track's (DollyTrack1, with
@@ -62,7 +62,7 @@ def course(*, name, comment, light, ground, waypoints, road_width, road_color, p
     climbs; `zones` (track, width) the footprint zones laid along the tracks'
     first stretch (width None: most of the player's road); `more_lanes` the
     computer runners' lanes beside the other tracks (results of lanes_beside)."""
-    tracks = ([road("DollyTrack1", waypoints, road_width, road_color, detail=road_detail)] + list(more_tracks) +
+    tracks = ([road("DollyTrack1", waypoints, road_width, road_color, detail=road_detail, markings=road_markings)] + list(more_tracks) +
               robot_tracks("RobotTrack", waypoints) + list(more_lanes))
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
     objs += ground

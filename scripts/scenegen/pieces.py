@@ -54,11 +54,15 @@ def hut():
             obj("Roof", pos=(0, 3, 0), rot=(0, 45, 0), comps=[mr("sphere", [6, 2.4, 6], "#c8a165")])]
 
 
-def road_components(wps, width, color, looped, detail="asphalt"):
+def road_components(wps, width, color, looped, detail="asphalt", markings=None):
+    """`markings` "lines" paints an asphalt road's edge and centre lines."""
     path = {"type": "PathTrack", "looped": looped}
     if wps is not None:
         path = {"type": "PathTrack", "waypoints": wps, "looped": looped}
-    return [path, {"type": "TrackRoad", "spacing": 2},
+    track_road = {"type": "TrackRoad", "spacing": 2}
+    if markings:
+        track_road["markings"] = markings
+    return [path, track_road,
             {"type": "MeshRenderer", "mesh": "ribbon", "width": width, "color": color, "loop": looped, "detail": detail},
             {"type": "MeshCollider"}]
 
@@ -121,8 +125,8 @@ def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
     return PALM_TREE.instance(obj(name, pos=pos, children=palm_tree(h, lean, angles, crown)))
 
 
-def road(name, wps, width, color, looped=True, detail="asphalt"):
-    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped, detail)))
+def road(name, wps, width, color, looped=True, detail="asphalt", markings=None):
+    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped, detail, markings)))
 
 
 def bank(track, color, detail, base=-0.45):

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/path/PathTrack.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/course/FinishArch.h"
@@ -54,6 +55,69 @@ TEST(TrackRoad, RoadFollowsTheCurveAndCarriesTheRunners) {
     ASSERT_TRUE(fe::Physics::Raycast(p + glm::vec3(0, 1, 0), {0, -1, 0}, hit)) << "no road at " << f;
     EXPECT_NEAR(hit.point.y, p.y + 0.02f, 0.05f) << "the road leaves the curve at " << f;
   }
+}
+
+// Painted lines lie on the road, just above it: a solid line inside each
+// edge and a centre line of dashes and gaps about 3 m long; the runners'
+// ground snapping never stands on them.
+TEST(TrackRoad, LinesArePaintedOnTheRoad) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[{"name":"Track","components":[
+    {"type":"PathTrack","looped":true,"waypoints":[[0,0,0],[40,3,10],[50,8,50],[0,2,60],[-20,0,30]]},
+    {"type":"TrackRoad","spacing":1,"markings":"lines"},{"type":"MeshRenderer","mesh":"ribbon","width":8},
+    {"type":"MeshCollider"}]},
+    {"name":"Bare","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,0,50]]},
+    {"type":"TrackRoad","markings":"zebra"},{"type":"MeshRenderer","mesh":"ribbon","width":8}]}]})"));
+  tw.Frames(1);
+  auto* track = tw.Find("Track")->GetComponent<fe::PathTrack>();
+  // Across the track at a place: how far off the centre (seen from above),
+  // and how high above the nearest point of the curve.
+  std::vector<glm::vec3> curve;
+  for (float d = 0; d < track->length(); d += 0.05f) curve.push_back(track->PointAt(d));
+  auto offset = [&](glm::vec3 q, float& across, float& above) {
+    across = 1e9f;
+    for (const glm::vec3& p : curve)
+      if (const float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z)); d < across) {
+        across = d;
+        above = q.y - p.y;
+      }
+  };
+  for (const char* side : {"Track/EdgeLineL", "Track/EdgeLineR"}) {
+    fe::SceneObject* o = tw.Find(side);
+    ASSERT_NE(o, nullptr) << side;
+    EXPECT_EQ(o->layer(), fe::kIgnoreRaycastLayer);
+    auto* line = o->GetComponent<fe::MeshRenderer>();
+    ASSERT_GT(line->points.size(), 100u);
+    for (size_t i = 0; i < line->points.size(); i += 7) {
+      float across, above;
+      offset(line->points[i], across, above);
+      EXPECT_NEAR(across, 4 - 0.35f, 0.1f) << side << " point " << i << ": inside the road's edge";
+      EXPECT_NEAR(above, 0.02f + 0.005f, 0.01f) << side << " point " << i << ": on the road's surface";
+    }
+  }
+  auto* centre = tw.Find("Track/CentreLine")->GetComponent<fe::MeshRenderer>();
+  ASSERT_EQ(centre->vertices.size() % 4, 0u);
+  // A dash is made of pieces that follow the curve, each starting where the
+  // last one ended.
+  const auto& v = centre->vertices;
+  int dashes = 0;
+  for (size_t k = 0; k < v.size(); k += 4)
+    if (k == 0 || glm::distance((v[k] + v[k + 1]) / 2.f, (v[k - 2] + v[k - 1]) / 2.f) > 0.01f) ++dashes;
+  EXPECT_NEAR(static_cast<float>(dashes), track->length() / 6, 2) << "a dash every 6 m";
+  float painted = 0;
+  for (size_t k = 0; k < centre->vertices.size(); ++k) {
+    float across, above;
+    offset(centre->vertices[k], across, above);
+    EXPECT_LT(across, 0.1f) << "vertex " << k << " lies off the middle";
+    if (k % 4 == 0) painted += glm::distance(centre->vertices[k], centre->vertices[k + 3]);
+  }
+  EXPECT_NEAR(painted / track->length(), 0.5f, 0.05f) << "dashes as long as the gaps";
+  fe::RaycastHit hit;
+  const glm::vec3 mid = track->PointAt(10);
+  ASSERT_TRUE(fe::Physics::Raycast(mid + glm::vec3(0, 1, 0), {0, -1, 0}, hit));
+  EXPECT_EQ(&hit.collider->gameObject(), tw.Find("Track")) << "ray casts pass the paint and stand on the road";
+  EXPECT_EQ(tw.Find("Bare/CentreLine"), nullptr);
+  EXPECT_TRUE(tw.Logged("markings 'zebra' are not known"));
 }
 
 TEST(TrackRoad, WithoutARendererItSaysSo) {

@@ -178,7 +178,8 @@ TEST_P(RunningLine, TheRoadLiesOnTheGroundNotUnderIt) {
     float under = -1e9f;
     bool over = false;
     for (auto& h : hits) {
-      if (h.renderer == road) continue;
+      // The road's painted lines are its own children, laid on it.
+      if (h.renderer == road || h.renderer->gameObject().parent() == &road->gameObject()) continue;
       if (h.top > top + kCovers) {
         // Higher than a runner's step: scenery, the test above reports it.
         if (h.top < top + kStanding) covered[Piece(h.renderer->gameObject())].Add(s, h.top - top, false);
