@@ -187,24 +187,32 @@ UiFrame BuildUi(const Scene& scene, glm::vec2 screen, const FrameSetup& view, co
     for (auto& p : onScreen)
       for (auto* child : p.object->childrenView()) screenOnly.walk(child, p.mapping);
   }
-  // Labels, nearest first: one that would cover a panel or leave the screen
-  // is left out; one that a nearer label overlaps fades.
+  // Labels, nearest first, never one over another: one that a nearer label
+  // covers climbs above it (a stack, up to the canvas's `stackDepth` places)
+  // or, where no place up there is free, is left out, as is one that would
+  // cover a panel or leave the screen. Where the field bunches, the nearer
+  // names stay put and the farther ones stack or thin out.
   std::vector<glm::vec4> shown;
+  auto onScreenAndClear = [&](glm::vec4 r) {
+    if (r.x < 0 || r.y < 0 || r.x + r.z > screen.x || r.y + r.w > screen.y) return false;
+    for (const UiItem& it : panels.items)
+      if (it.kind == UiItem::kRect && it.color.a > 0.05f && overlap(r, it.px)) return false;
+    return std::none_of(shown.begin(), shown.end(), [&](glm::vec4 s) { return overlap(r, s); });
+  };
   for (size_t i = world.size(); i-- > 0;) {
     Placed& p = world[i];
     if (!p.canvas->label) continue;
     const glm::vec2 size = p.canvas->referenceResolution * p.mapping.scale;
-    const glm::vec4 r(p.mapping.origin, size);
-    bool clear = r.x >= 0 && r.y >= 0 && r.x + r.z <= screen.x && r.y + r.w <= screen.y;
-    for (const UiItem& it : panels.items)
-      clear = clear && !(it.kind == UiItem::kRect && it.color.a > 0.05f && overlap(r, it.px));
-    if (!clear) {
-      p.alpha = 0;
-      continue;
+    const float step = size.y * 1.1f;  // a label's height and a gap
+    p.alpha = 0;
+    for (int k = 0; k <= std::max(0, p.canvas->stackDepth); ++k) {
+      const glm::vec4 r(p.mapping.origin - glm::vec2(0, step * static_cast<float>(k)), size);
+      if (!onScreenAndClear(r)) continue;
+      p.mapping.origin = glm::vec2(r);
+      p.alpha = k == 0 ? 1 : p.canvas->coveredAlpha;
+      shown.push_back(r);
+      break;
     }
-    const bool covered = std::any_of(shown.begin(), shown.end(), [&](glm::vec4 s) { return overlap(r, s); });
-    p.alpha = covered ? p.canvas->coveredAlpha : 1;
-    if (!covered) shown.push_back(r);
   }
   for (auto* list : {&world, &onScreen})
     for (auto& p : *list) {

@@ -170,7 +170,8 @@ FE_REGISTER(Canvas) {
       .Field("label", &Canvas::label)
       .Field("minPixelScale", &Canvas::minPixelScale)
       .Field("maxPixelScale", &Canvas::maxPixelScale)
-      .Field("coveredAlpha", &Canvas::coveredAlpha);
+      .Field("coveredAlpha", &Canvas::coveredAlpha)
+      .Field("stackDepth", &Canvas::stackDepth);
 }
 FE_REGISTER(RectTransform) {
   t.Field("size", &RectTransform::size).Field("anchor", &RectTransform::anchor).Field("pivot", &RectTransform::pivot);

@@ -23,13 +23,16 @@ class Canvas : public Component {
   float worldScale = 0.01f;  // world units per canvas unit for "world"
   // A "world" canvas that is a label (a runner's name) is kept readable and
   // out of the way: drawn at `minPixelScale` to `maxPixelScale` pixels per
-  // canvas unit (0: no bound) whatever its distance, faded to `coveredAlpha`
-  // where a nearer label overlaps it, and left out where it would cover a
-  // panel of the screen canvases or run off the screen.
+  // canvas unit (0: no bound) whatever its distance; where a nearer label
+  // covers it, it climbs above (up to `stackDepth` label heights) and is drawn
+  // at `coveredAlpha`, or is left out where no place up there is free; it is
+  // left out too where it would cover a panel of the screen canvases or run
+  // off the screen. Labels never overlap.
   bool label = false;
   float minPixelScale = 0;
   float maxPixelScale = 0;
   float coveredAlpha = 0.3f;
+  int stackDepth = 2;
 
   // Screen canvases follow the window: scale = window / reference.
   void ApplyScreenSize(glm::vec2 windowPixels);

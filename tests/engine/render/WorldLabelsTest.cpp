@@ -1,6 +1,6 @@
 // World canvases that are labels (runners' names) as the layout places
-// them: readable far off, faded under a nearer one, kept off the screen's
-// panels and edges.
+// them: readable far off, stacked above a nearer one or left out (never over
+// it), kept off the screen's panels and edges.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,13 @@ std::string Label(const char* name, float x, float y, float z) {
                    {"type":"Text","text":"小明","fontSize":15}]}]})";
 }
 
+// The text of the label canvas named `label`, if it is drawn.
+const UiItem* TextIn(const UiFrame& f, const std::string& label) {
+  for (const UiItem& it : f.items)
+    if (it.kind == UiItem::kText && it.object->parent() && it.object->parent()->name() == label) return &it;
+  return nullptr;
+}
+
 class WorldLabels : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,18 +45,14 @@ class WorldLabels : public ::testing::Test {
     tw.Frames(1);
     frame = BuildUi(tw.world.activeScene(), screen, BuildFrame(tw.world.activeScene(), screen), {});
   }
-  const UiItem* TextOf(const char* label) {
-    for (const UiItem& it : frame.items)
-      if (it.kind == UiItem::kText && it.object->parent() && it.object->parent()->name() == label) return &it;
-    return nullptr;
-  }
+  const UiItem* TextOf(const char* label) { return TextIn(frame, label); }
 
   test::TestWorld tw;
   const glm::vec2 screen{1280, 720};
   UiFrame frame;
 };
 
-TEST_F(WorldLabels, KeptReadableFadedUnderANearerOneAndOffThePanelsAndEdges) {
+TEST_F(WorldLabels, KeptReadableStackedAboveANearerOneAndOffThePanelsAndEdges) {
   ASSERT_NE(TextOf("Far"), nullptr);
   EXPECT_FLOAT_EQ(TextOf("Far")->fontPx, 15 * 0.8f) << "400 m off it keeps its least size";
   ASSERT_NE(TextOf("Close"), nullptr);
@@ -57,7 +60,10 @@ TEST_F(WorldLabels, KeptReadableFadedUnderANearerOneAndOffThePanelsAndEdges) {
   ASSERT_NE(TextOf("Near"), nullptr);
   EXPECT_FLOAT_EQ(TextOf("Near")->runs.front().color.a, 1);
   ASSERT_NE(TextOf("Behind"), nullptr) << "a label behind a nearer one still shows";
-  EXPECT_FLOAT_EQ(TextOf("Behind")->runs.front().color.a, 0.25f) << "but faded";
+  EXPECT_FLOAT_EQ(TextOf("Behind")->runs.front().color.a, 0.25f) << "faded";
+  const glm::vec4 near = TextOf("Near")->px, behind = TextOf("Behind")->px;
+  EXPECT_LE(behind.y + behind.w, near.y) << "and stacked above the nearer one, not over it";
+  EXPECT_NEAR(behind.x, near.x, near.z * 0.2f) << "keeping to its runner's place across";
   EXPECT_EQ(TextOf("UnderPanel"), nullptr) << "a label over a panel is left out";
   EXPECT_EQ(TextOf("AtTheEdge"), nullptr) << "so is one cut by the screen's edge";
   for (const UiItem& it : frame.items) {
@@ -65,6 +71,32 @@ TEST_F(WorldLabels, KeptReadableFadedUnderANearerOneAndOffThePanelsAndEdges) {
       EXPECT_FLOAT_EQ(it.color.a, 0.25f) << "its plate fades with its text";
     }
   }
+}
+
+// A bunched field: ten labels almost on one spot, one behind the other. The
+// nearest stays where it is, two more stack above it, the rest are left out:
+// no two drawn labels overlap.
+TEST(WorldLabelsBunched, StackAboveTheNearestOrAreLeftOutNeverOverlapping) {
+  test::TestWorld tw;
+  std::string objects = R"({"name":"Cam","tag":"MainCamera","position":[0,0,-10],"components":[{"type":"Camera"}]})";
+  for (int k = 0; k < 10; ++k)
+    objects += "," + Label(("R" + std::to_string(k)).c_str(), 0.05f * static_cast<float>(k % 3), 0, 0.4f * k);
+  tw.LoadJson(R"({"name":"T","objects":[)" + objects + "]}");
+  tw.Frames(1);
+  const glm::vec2 screen{1280, 720};
+  const UiFrame f = BuildUi(tw.world.activeScene(), screen, BuildFrame(tw.world.activeScene(), screen), {});
+  std::vector<std::pair<std::string, glm::vec4>> drawn;
+  for (int k = 0; k < 10; ++k)
+    if (const UiItem* t = TextIn(f, "R" + std::to_string(k))) drawn.push_back({t->object->parent()->name(), t->px});
+  ASSERT_EQ(drawn.size(), 3u) << "the nearest and a stack of two above it";
+  EXPECT_EQ(drawn[0].first, "R0") << "the nearest keeps its place";
+  EXPECT_FLOAT_EQ(TextIn(f, "R0")->runs.front().color.a, 1);
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t k = i + 1; k < drawn.size(); ++k) {
+      const glm::vec4 a = drawn[i].second, b = drawn[k].second;
+      EXPECT_FALSE(a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w)
+          << drawn[i].first << " overlaps " << drawn[k].first;
+    }
 }
 
 }  // namespace
