@@ -130,12 +130,16 @@ void Ghost::OnRace(bool run) {
     }
     unitsPerMetre_ = MachineNamed(PlayerData::MachineType()) == Machine::Treadmill ? 1.f : 0.5f;
     playerTravel_ = lag_ = 0;
+    playerFinished_ = false;
     lagReading_.reset();
     return;
   }
   // The finish shows the result dialog before it stops the field.
   const MainUI* ui = MainUI::_this.get();
-  if (startedAt_ && ui && ui->dialogExitRank && ui->dialogExitRank->activeSelf()) ShowResult();
+  if (startedAt_ && ui && ui->dialogExitRank && ui->dialogExitRank->activeSelf()) {
+    playerFinished_ = true;
+    ShowResult();
+  }
 }
 
 void Ghost::ShowResult() {
@@ -195,7 +199,8 @@ void Ghost::Update() {
   }
   // The gap as of the newest reading: the ghost at that second of its own
   // workout, on the same clock the machine counts.
-  if (!startedAt_ || !textGap) return;
+  // The gap at the finish line stays: after it the user stands still.
+  if (!startedAt_ || !textGap || playerFinished_) return;
   const auto metres = Reading(&StageBean::distance);
   const auto at = Reading(&StageBean::elapsedTime);
   if (metres && at) textGap->text = GhostGapText(replay_, *metres, *at);

@@ -33,6 +33,8 @@ class Ghost : public fe::Component {
   // When the raced workout started, "2027-01-04T11:29:25Z".
   const std::string& startedUtc() const { return startedUtc_; }
   bool finishedWorkout() const { return finished_; }
+  // The user crossed the finish line in this race.
+  bool playerFinished() const { return playerFinished_; }
   // Seconds of the replay now: 0 until the countdown ends.
   double seconds() const;
 
@@ -47,6 +49,7 @@ class Ghost : public fe::Component {
   GhostReplay replay_;
   std::string startedUtc_;
   bool finished_ = false;
+  bool playerFinished_ = false;
   std::optional<double> startedAt_;  // game time the countdown ended
   float origin_ = 0;                 // the player's cart position then
   float direction_ = 1;              // -1 on a track run backwards

@@ -66,11 +66,15 @@ void GhostRankRow::Build() {
   data.time = fmt::format("{:.1f}", minutes);
   RankPage::RankItem item(*page, row.get(), data);
 
-  // Its place among the page's finishers, by time; a ghost that never
-  // finished has none.
+  // Its place among the page's finishers; a ghost that never finished has
+  // none. Against the user by their real times (the page's first row carries
+  // a random offset), against the computer runners by the times shown.
   int place = 1;
-  for (const auto& r : page->rankListDatas)
-    if (std::strtof(r.time.c_str(), nullptr) <= minutes + 1e-4f) ++place;
+  const auto userSeconds = PlayerData::stageBean ? ParseInt(PlayerData::stageBean->elapsedTime) : std::nullopt;
+  const auto& rows = page->rankListDatas;
+  if (!rows.empty() && userSeconds && *userSeconds <= replay.duration()) ++place;
+  for (size_t i = 1; i < rows.size(); ++i)
+    if (std::strtof(rows[i].time.c_str(), nullptr) <= minutes + 1e-4f) ++place;
   if (auto* label = row->FindChild("Place"))
     if (auto* text = label->GetComponent<fe::Text>())
       text->text = ghost->finishedWorkout() ? std::to_string(place) : "-";

@@ -161,10 +161,17 @@ TEST_F(GhostRaceTest, TheResultTellsANewBestAndTheRankPageListsTheGhost) {
     EXPECT_EQ(Text("CanvasMain/RankPage/GhostRow/TextDis"), "1.0km");
     EXPECT_EQ(Text("CanvasMain/RankPage/GhostRow/TextTime"), fmt::format("{:.1f}min", minutes));
     EXPECT_EQ(Text("CanvasMain/RankPage/GhostRow/TextSpeed"), fmt::format("{:.1f}km/h", 1.0 / minutes * 60));
-    int place = 1;
-    for (int row = 1; row <= 8; ++row)
-      if (std::stod(Label(row, "TextTime")) <= std::stod(fmt::format("{:.1f}", minutes)) + 1e-6) ++place;
+    // Behind the user when the user was faster (the first row's time carries
+    // the page's random offset), then among the computer runners' rows.
+    int place = at <= (c.which == std::string("best") ? 250 : 334) ? 2 : 1;
+    for (int row = 2; row <= 8; ++row)
+      if (std::stod(Label(row, "TextTime")) <= minutes + 1e-4) ++place;
     EXPECT_EQ(Text("CanvasMain/RankPage/GhostRow/Place"), std::to_string(place));
+
+    // The gap at the finish stays while the ghost runs on.
+    const std::string gap = Text("CanvasMain/GhostGap");
+    for (int i = 0; i < 30; ++i) Second(0);
+    EXPECT_EQ(Text("CanvasMain/GhostGap"), gap);
   }
 }
 
