@@ -48,6 +48,17 @@ bool IsValid(std::string_view s) {
   return true;
 }
 
+size_t WholePrefix(std::string_view s, size_t maxBytes) {
+  if (s.size() <= maxBytes) return s.size();
+  size_t at = 0;
+  while (at < s.size()) {
+    const size_t next = at + DecodeAt(s, at).size;
+    if (next > maxBytes) break;
+    at = next;
+  }
+  return at;
+}
+
 void Append(std::string& out, char32_t cp) {
   if (isSurrogate(cp) || cp > 0x10FFFF) cp = kReplacement;
   if (cp < 0x80) {

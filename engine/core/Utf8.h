@@ -28,6 +28,11 @@ Decoded DecodeAt(std::string_view s, size_t at);
 // True when every step of `s` is valid.
 bool IsValid(std::string_view s);
 
+// The length of the longest start of `s` of at most `maxBytes` that ends
+// between two steps: a cut there splits no character. Reads at most
+// `maxBytes` + 3 bytes, however long `s` is.
+size_t WholePrefix(std::string_view s, size_t maxBytes);
+
 // `s` fit to show on one line of valid UTF-8 (the protocol's out lines, a
 // log line on a terminal): control characters (NUL and ESC too) and bytes
 // that are not UTF-8 as \xNN, newlines, returns and tabs as \n, \r, \t;

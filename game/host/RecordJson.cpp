@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "game/host/ExtString.h"
 #include "game/host/Records.h"
 
@@ -109,6 +110,7 @@ class RecordReader {
  public:
   T record;
   std::string error;
+  std::string cut;  // the text members cut to kMaxRecordText, with their lengths
 
   bool null() {
     if (!topMember()) return outer("null");
@@ -143,6 +145,10 @@ class RecordReader {
   bool string(json::string_t& v) {
     if (!topMember()) return outer("a string");
     if (auto* m = std::get_if<OptText T::*>(&field_->member)) {
+      if (v.size() > kMaxRecordText) {
+        cut += fmt::format("{}\"{}\" ({} bytes)", cut.empty() ? "" : ", ", field_->name, v.size());
+        v.resize(fe::utf8::WholePrefix(v, kMaxRecordText));
+      }
       record.*(*m) = std::move(v);
       return true;
     }
@@ -278,6 +284,9 @@ std::shared_ptr<T> ExtString::J2o(std::string_view data, std::string& error) {
     error = reader.error.empty() ? "not well-formed JSON" : reader.error;
     return nullptr;
   }
+  if (!reader.cut.empty())
+    fe::log::Line(fmt::format("{}: text members longer than {} bytes cut to it at a whole character: {}",
+                              RecordTable<T>::name, kMaxRecordText, reader.cut));
   return std::make_shared<T>(std::move(reader.record));
 }
 

@@ -11,6 +11,11 @@ using OptText = std::optional<std::string>;
 // is refused before anything walks it.
 inline constexpr int kMaxRecordDepth = 256;
 
+// The most bytes a record's text member keeps (a name, a reading as text): a
+// longer one is cut at a whole character as it is decoded, with one log line,
+// so no label or reading downstream ever holds more.
+inline constexpr size_t kMaxRecordText = 256;
+
 // One live reading of the machine.
 struct StageBean {
   float speed = 0;  // km/h

@@ -12,36 +12,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/backend/RoundedRect.h"
+#include "engine/render/backend/UiText.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fe {
-namespace {
-
-ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
-
-int horizontal(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int vertical(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middle, 2 lower
-
-// Splits runs into lines of (text, colour) pieces at '\n'.
-using Line = std::vector<Text::Run>;
-std::vector<Line> splitLines(const std::vector<Text::Run>& runs) {
-  std::vector<Line> lines(1);
-  for (auto& r : runs) {
-    size_t start = 0;
-    for (;;) {
-      const size_t nl = r.text.find('\n', start);
-      std::string piece = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (!piece.empty()) lines.back().push_back({piece, r.color});
-      if (nl == std::string::npos) break;
-      lines.emplace_back();
-      start = nl + 1;
-    }
-  }
-  return lines;
-}
-
-}  // namespace
-
 ImGuiLayer::~ImGuiLayer() {
   if (!initialised_) return;
   draw_.reset();
@@ -169,29 +143,7 @@ int ImGuiLayer::render(ImDrawData* d) {
 bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
 
 void ImGuiLayer::text(const std::vector<Text::Run>& runs, glm::vec4 r, float px, TextAnchor align, bool bold) {
-  if (px < 1) return;
-  ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  const auto lines = splitLines(runs);
-  const float lineH = px * 1.15f;
-  const float total = lineH * static_cast<float>(lines.size());
-  float y = r.y;
-  if (vertical(align) == 1) y = r.y + (r.w - total) / 2;
-  if (vertical(align) == 2) y = r.y + r.w - total;
-  for (auto& line : lines) {
-    float w = 0;
-    for (auto& piece : line) w += font_->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
-    float x = r.x;
-    if (horizontal(align) == 1) x = r.x + (r.z - w) / 2;
-    if (horizontal(align) == 2) x = r.x + r.z - w;
-    for (auto& piece : line) {
-      const ImU32 c = col(piece.color);
-      dl->AddText(font_, px, ImVec2(std::round(x), std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
-      if (bold)
-        dl->AddText(font_, px, ImVec2(std::round(x) + 1, std::round(y + (lineH - px) / 2)), c, piece.text.c_str());
-      x += font_->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
-    }
-    y += lineH;
-  }
+  DrawUiText(*ImGui::GetBackgroundDrawList(), *font_, runs, r, px, align, bold);
 }
 
 void ImGuiLayer::DrawUi(const UiFrame& f) {
@@ -200,7 +152,7 @@ void ImGuiLayer::DrawUi(const UiFrame& f) {
     const ImVec2 a(it.px.x, it.px.y), b(it.px.x + it.px.z, it.px.y + it.px.w);
     switch (it.kind) {
       case UiItem::kRect:
-        FillRoundedRect(dl, a, b, col(it.color), it.cornerPx);
+        FillRoundedRect(dl, a, b, ImColour(it.color), it.cornerPx);
         break;
       case UiItem::kText:
         text(it.runs, it.px, it.fontPx, it.alignment, it.bold);
@@ -208,22 +160,22 @@ void ImGuiLayer::DrawUi(const UiFrame& f) {
       case UiItem::kSlider: {
         const float h = std::max(4.f, it.px.w * 0.35f), cy = it.px.y + it.px.w / 2;
         const float fx = it.px.x + it.px.z * it.value;
-        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(b.x, cy + h / 2), col({1, 1, 1, 0.35f}), h / 2);
-        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(fx, cy + h / 2), col({0.2f, 0.7f, 1, 1}), h / 2);
-        dl->AddCircleFilled(ImVec2(fx, cy), it.px.w * 0.5f, col(it.color));
+        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(b.x, cy + h / 2), ImColour({1, 1, 1, 0.35f}), h / 2);
+        FillRoundedRect(dl, ImVec2(a.x, cy - h / 2), ImVec2(fx, cy + h / 2), ImColour({0.2f, 0.7f, 1, 1}), h / 2);
+        dl->AddCircleFilled(ImVec2(fx, cy), it.px.w * 0.5f, ImColour(it.color));
         break;
       }
       case UiItem::kDropdown:
       case UiItem::kDropdownOption: {
         const bool chosen = it.kind == UiItem::kDropdownOption && it.value > 0;
-        FillRoundedRect(dl, a, b, col(chosen ? Color{0.85f, 0.92f, 1, 1} : it.color), 4);
-        dl->AddRect(a, b, col({0.6f, 0.62f, 0.66f, 1}), 4);
+        FillRoundedRect(dl, a, b, ImColour(chosen ? Color{0.85f, 0.92f, 1, 1} : it.color), 4);
+        dl->AddRect(a, b, ImColour({0.6f, 0.62f, 0.66f, 1}), 4);
         const float pad = it.px.w * 0.25f;
         text(it.runs, {it.px.x + pad, it.px.y, it.px.z - 2 * pad, it.px.w}, it.fontPx, it.alignment, false);
         if (it.kind == UiItem::kDropdown) {
           const float s = it.px.w * 0.18f, cx = b.x - it.px.w * 0.5f, cy = it.px.y + it.px.w / 2;
           dl->AddTriangleFilled(ImVec2(cx - s, cy - s / 2), ImVec2(cx + s, cy - s / 2), ImVec2(cx, cy + s / 2),
-                                col({0.25f, 0.25f, 0.3f, 1}));
+                                ImColour({0.25f, 0.25f, 0.3f, 1}));
         }
         break;
       }
@@ -245,25 +197,25 @@ void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pr
         bg = {bg.r * 0.6f, bg.g * 0.6f, bg.b * 0.6f, bg.a};
       else if (hover)
         bg = {bg.r * 1.4f + 0.05f, bg.g * 1.4f + 0.05f, bg.b * 1.4f + 0.05f, bg.a};
-      FillRoundedRect(dl, a, b, col(bg), 4);
-      dl->AddRect(a, b, col({0.55f, 0.58f, 0.64f, 0.9f}), 4);
+      FillRoundedRect(dl, a, b, ImColour(bg), 4);
+      dl->AddRect(a, b, ImColour({0.55f, 0.58f, 0.64f, 0.9f}), 4);
     } else if (e.style.background.a > 0) {
-      dl->AddRectFilled(a, b, col(e.style.background));
+      dl->AddRectFilled(a, b, ImColour(e.style.background));
     }
-    const auto lines = splitLines({{e.text, e.style.textColor}});
+    const auto lines = SplitUiLines({{e.text, e.style.textColor}});
     const float lineH = px * 1.15f, total = lineH * static_cast<float>(lines.size());
     float y = a.y;
-    if (vertical(e.style.alignment) == 1) y = a.y + (e.rect.w - total) / 2;
-    if (vertical(e.style.alignment) == 2) y = b.y - total;
+    if (VerticalOf(e.style.alignment) == 1) y = a.y + (e.rect.w - total) / 2;
+    if (VerticalOf(e.style.alignment) == 2) y = b.y - total;
     dl->PushClipRect(a, b, true);
     for (auto& line : lines) {
       std::string s;
       for (auto& p : line) s += p.text;
       const float w = font_->CalcTextSizeA(px, FLT_MAX, 0, s.c_str()).x;
       float x = a.x;
-      if (horizontal(e.style.alignment) == 1) x = a.x + (e.rect.z - w) / 2;
-      if (horizontal(e.style.alignment) == 2) x = b.x - w;
-      dl->AddText(font_, px, ImVec2(std::round(x), std::round(y)), col(e.style.textColor), s.c_str());
+      if (HorizontalOf(e.style.alignment) == 1) x = a.x + (e.rect.z - w) / 2;
+      if (HorizontalOf(e.style.alignment) == 2) x = b.x - w;
+      dl->AddText(font_, px, ImVec2(std::round(x), std::round(y)), ImColour(e.style.textColor), s.c_str());
       y += lineH;
     }
     dl->PopClipRect();

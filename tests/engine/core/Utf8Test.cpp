@@ -121,3 +121,31 @@ TEST(Utf8, SixteenBitUnits) {
 
 }  // namespace
 }  // namespace fe::utf8
+
+namespace fe::utf8 {
+namespace {
+
+// A cut at a whole character: never inside a sequence, an invalid byte being
+// a step of its own.
+TEST(Utf8, WholePrefixCutsBetweenCharacters) {
+  struct Case {
+    std::string_view s;
+    size_t maxBytes, expected;
+  };
+  const Case cases[] = {
+      {"abc", 2, 2},
+      {"abc", 9, 3},
+      {"", 5, 0},
+      {"\xe5\xb0\x8f\xe6\x98\x8e", 4, 3},  // 小明: the second character does not fit whole
+      {"\xe5\xb0\x8f\xe6\x98\x8e", 6, 6},
+      {"\xe5\xb0\x8f\xe6\x98\x8e", 2, 0},
+      {"\xf0\x9f\x98\x80x", 3, 0},  // a four-byte character
+      {"\xf0\x9f\x98\x80x", 4, 4},
+      {"a\xff\xe5\xb0", 3, 2},  // an invalid byte, then a sequence cut short by the end
+      {"a\xff\xe5\xb0", 4, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WholePrefix(c.s, c.maxBytes), c.expected) << c.maxBytes;
+}
+
+}  // namespace
+}  // namespace fe::utf8

@@ -328,7 +328,9 @@ TEST_F(Receiver, HugeButValidReadingIsTaken) {
   const std::string big(10'000'000, '9');
   Send("ReceiveData", R"({"elapsedTime":"5","heartRate":")" + big + R"(","distance":")" + big + R"("})");
   EXPECT_EQ(Label("CanvasMain/TextTime"), "00:00:05");
-  EXPECT_EQ(PlayerData::stageBean->heartRate->size(), big.size());
+  // Held to the text limit as it is decoded: the labels never carry megabytes.
+  EXPECT_EQ(*PlayerData::stageBean->heartRate, big.substr(0, kMaxRecordText));
+  EXPECT_EQ(Label("CanvasMain/TextDistance"), "路程：" + big.substr(0, kMaxRecordText) + "m");
 }
 
 }  // namespace

@@ -185,11 +185,44 @@ TEST(RecordDecode, HostileTextsFailCleanlyWithShortReasons) {
   }
 }
 
-TEST(RecordDecode, TenMegabyteStringsDecode) {
+// A huge text member still decodes, held to kMaxRecordText (so no label or
+// reading downstream carries megabytes), with one log line naming it.
+TEST(RecordDecode, TenMegabyteStringsDecodeHeldToTheTextLimit) {
+  fe::test::TestWorld tw;
   const std::string big(10'000'000, '7');
   auto r = ExtString::J2o<StageBean>("{\"heartRate\":\"" + big + "\",\"" + big + "\":[\"" + big + "\"]}");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->heartRate->size(), big.size());
+  EXPECT_EQ(*r->heartRate, big.substr(0, kMaxRecordText));
+  ASSERT_EQ(tw.logs.size(), 1u);
+  EXPECT_NE(tw.logs[0].find("StageBean: text members longer than 256 bytes cut"), std::string::npos) << tw.logs[0];
+  EXPECT_NE(tw.logs[0].find("\"heartRate\" (10000000 bytes)"), std::string::npos) << tw.logs[0];
+}
+
+// Cut at a whole character; texts up to the limit kept as they are; one log
+// line a record however many members were cut.
+TEST(RecordDecode, LongTextsAreCutAtAWholeCharacter) {
+  std::string chinese;
+  for (int i = 0; i < 100; ++i) chinese += "\xe5\xb0\x8f";  // 小, three bytes
+  struct Case {
+    std::string userName, sex;
+    std::string keptName, keptSex;
+    size_t logLines;
+  };
+  const Case cases[] = {
+      {std::string(kMaxRecordText, 'a'), "1", std::string(kMaxRecordText, 'a'), "1", 0},
+      {std::string(kMaxRecordText + 1, 'a'), "1", std::string(kMaxRecordText, 'a'), "1", 1},
+      {chinese, "2", chinese.substr(0, 255), "2", 1},  // 85 whole characters
+      {chinese, std::string(5000, 'x'), chinese.substr(0, 255), std::string(kMaxRecordText, 'x'), 1},
+  };
+  for (const Case& c : cases) {
+    fe::test::TestWorld tw;
+    const nlohmann::json text = {{"userName", c.userName}, {"sex", c.sex}};
+    auto u = ExtString::J2o<UserData>(text.dump());
+    ASSERT_TRUE(u);
+    EXPECT_EQ(*u->userName, c.keptName);
+    EXPECT_EQ(*u->sex, c.keptSex);
+    EXPECT_EQ(tw.logs.size(), c.logLines);
+  }
 }
 
 TEST(RecordDecode, NestingUpToTheLimitIsSkipped) {

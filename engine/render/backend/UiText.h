@@ -1,0 +1,34 @@
+#pragma once
+#include <imgui.h>
+
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Widgets.h"
+
+namespace fe {
+
+inline ImU32 ImColour(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+inline int HorizontalOf(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+inline int VerticalOf(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middle, 2 lower
+
+// Runs split into lines of (text, colour) pieces at '\n'.
+using UiTextLine = std::vector<Text::Run>;
+std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs);
+
+// How many bytes of `text`, in whole characters, fit in `room` pixels after
+// `width` pixels already taken at `px`; their advance is added to `width`.
+// It reads only what fits, however long the text.
+size_t FitWhole(std::string_view text, const ImFont& font, float px, float room, float& width);
+
+// A label: its lines in `rect` (window pixels x, y, w, h) by its alignment.
+// It shows what fits: each line up to the last whole character inside the
+// rect's width, and the lines whose glyphs fit its height (the first always:
+// a line's box is a little taller than its glyphs). So a text's length never
+// costs a frame more than the rect holds.
+void DrawUiText(ImDrawList& dl, const ImFont& font, const std::vector<Text::Run>& runs, glm::vec4 rect, float px,
+                TextAnchor align, bool bold);
+
+}  // namespace fe
