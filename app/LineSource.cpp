@@ -118,7 +118,7 @@ std::optional<std::string> FileLineSource::Next(bool) {
 }
 
 StdinLineSource::StdinLineSource() {
-  reader_ = std::thread([this] {
+  reader_ = std::thread([channel = channel_] {
     LineSplitter splitter;
     char buf[65536];
     long n = 0;
@@ -126,19 +126,19 @@ StdinLineSource::StdinLineSource() {
       const ssize_t got = ::read(0, buf, sizeof buf);
       if (got <= 0) break;
       splitter.Feed(
-          buf, static_cast<size_t>(got), [&](const std::string& l) { ++n, channel_.Push(l); },
+          buf, static_cast<size_t>(got), [&](const std::string& l) { ++n, channel->Push(l); },
           [&](size_t bytes) {
             LogTooLong("stdin line " + std::to_string(++n), bytes);
-            channel_.Push("");
+            channel->Push("");
           });
     }
     if (splitter.HasPartial()) {
       const char nl = '\n';
       splitter.Feed(
-          &nl, 1, [&](const std::string& l) { channel_.Push(l); },
+          &nl, 1, [&](const std::string& l) { channel->Push(l); },
           [&](size_t bytes) { LogTooLong("stdin line " + std::to_string(n + 1), bytes); });
     }
-    channel_.Close();
+    channel->Close();
   });
 }
 
@@ -146,18 +146,18 @@ StdinLineSource::~StdinLineSource() {
   // A reader waiting for room gives up its line; a blocking read on stdin
   // cannot be interrupted portably, and the process is ending when this runs,
   // so let the thread go.
-  channel_.Close();
+  channel_->Close();
   if (reader_.joinable()) reader_.detach();
 }
 
 std::optional<std::string> StdinLineSource::Next(bool block) {
   for (;;) {
-    auto l = channel_.Pop(std::chrono::milliseconds(block ? 100 : 0));
+    auto l = channel_->Pop(std::chrono::milliseconds(block ? 100 : 0));
     if (l) {
       ++number_;
       return l;
     }
-    if (!block || channel_.closedAndEmpty() || g_stopRequested) return std::nullopt;
+    if (!block || channel_->closedAndEmpty() || g_stopRequested) return std::nullopt;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -138,11 +139,14 @@ class StdinLineSource : public LineSource {
   StdinLineSource();
   ~StdinLineSource() override;
   std::optional<std::string> Next(bool block) override;
-  bool finished() override { return channel_.closedAndEmpty(); }
+  bool finished() override { return channel_->closedAndEmpty(); }
   std::string Where() const override { return "stdin line " + std::to_string(number_); }
 
  private:
-  LineChannel channel_;
+  // Shared with the reader thread, which is let go at the end (a read on
+  // stdin cannot be interrupted) and may still push or close after this
+  // source is gone.
+  std::shared_ptr<LineChannel> channel_ = std::make_shared<LineChannel>();
   std::thread reader_;
   long number_ = 0;
 };

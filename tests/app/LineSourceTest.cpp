@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "AppFixture.h"
 #include "app/LineSource.h"
@@ -82,4 +86,28 @@ TEST(LineChannelBounds, AFastReaderWaitsForRoomAndCloseLetsItGo) {
   full.Close();
   blocked.join();  // would hang if Close left it waiting
   EXPECT_EQ(full.Pop(std::chrono::milliseconds(0)), "first");
+}
+
+// Standard input's reader thread is let go when its source goes (a read on
+// stdin cannot be interrupted). Lines and the end of input that come after
+// must land in state the thread still owns, not in the freed source: the
+// sanitizer build reports a use after free otherwise.
+TEST(StdinLineSource, InputThatComesAfterTheSourceIsGoneTouchesNothingFreed) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int savedStdin = dup(0);
+  ASSERT_GE(savedStdin, 0);
+  ASSERT_EQ(dup2(fds[0], 0), 0);
+  close(fds[0]);
+  {
+    fitgame::StdinLineSource source;
+    ASSERT_EQ(write(fds[1], "first\n", 6), 6);
+    EXPECT_EQ(source.Next(true), std::optional<std::string>("first"));
+  }
+  // The thread is still reading: a line and then the end of input reach it.
+  ASSERT_EQ(write(fds[1], "late\npartial", 12), 12);
+  close(fds[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  dup2(savedStdin, 0);
+  close(savedStdin);
 }
