@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/path/PathTrack.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/course/CharacterControl.h"
@@ -106,12 +109,34 @@ void Ghost::Dress() {
   int index = control && control->roleManager ? control->roleManager->showIndex : 0;
   if (!control && PlayerData::userData) index = RoleManager::ModelIndexFor(*PlayerData::userData);
   roleManager->ShowModel(index);
-  if (tinted_.insert(roleManager->showIndex).second) {
+  const int shown = roleManager->showIndex;
+  if (!looks_.count(shown)) {
+    auto& parts = looks_[shown];
     const auto& models = roleManager->models;
-    const auto i = static_cast<size_t>(roleManager->showIndex);
+    const auto i = static_cast<size_t>(shown);
     if (i < models.size() && models[i])
-      for (auto* r : models[i]->GetComponentsInChildren<fe::MeshRenderer>(true)) r->color.a *= alpha;
+      for (auto* r : models[i]->GetComponentsInChildren<fe::MeshRenderer>(true)) parts.push_back({r, r->color.a});
   }
+  applied_ = -1;
+  Fade();
+}
+
+void Ghost::Fade() {
+  if (!roleManager) return;
+  const auto look = looks_.find(roleManager->showIndex);
+  if (look == looks_.end()) return;
+  // Fainter still close to the camera, as the other runners fade there: the
+  // ghost standing between the camera and the user would crowd the view.
+  float near = 1;
+  if (const fe::Camera* camera = fe::Camera::main()) {
+    const float d = glm::length(camera->transform().position() - (transform().position() + glm::vec3(0, 1, 0)));
+    near = std::clamp(d / nearFade, 0.15f, 1.f);
+  }
+  const float a = alpha * near;
+  if (std::abs(a - applied_) < 0.005f) return;
+  applied_ = a;
+  for (auto& part : look->second)
+    if (part.renderer) part.renderer->color.a = part.alpha * a;
 }
 
 void Ghost::OnRace(bool run) {
@@ -193,6 +218,7 @@ void Ghost::Update() {
   if (!racing()) return;
   if (startedAt_) FollowPlayer();
   PlaceOnTrack();
+  Fade();
   if (roleManager && roleManager->animator) {
     roleManager->animator->SetFloat("Speed", static_cast<float>(replay_.SpeedAt(seconds()) * unitsPerMetre_ * 1.5));
     roleManager->animator->SetBool("Win", finished_ && startedAt_ && seconds() >= replay_.duration());
@@ -211,5 +237,6 @@ FE_REGISTER(Ghost) {
       .Field("roleManager", &Ghost::roleManager)
       .Field("textGap", &Ghost::textGap)
       .Field("textResult", &Ghost::textResult)
-      .Field("alpha", &Ghost::alpha);
+      .Field("alpha", &Ghost::alpha)
+      .Field("nearFade", &Ghost::nearFade);
 }

@@ -1,11 +1,13 @@
 #pragma once
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/path/PathCart.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/course/GhostReplay.h"
 #include "game/course/RoleManager.h"
@@ -26,6 +28,7 @@ class Ghost : public fe::Component {
   fe::Ref<fe::Text> textGap;     // the workout screen's gap label
   fe::Ref<fe::Text> textResult;  // beside the result dialog: a new best or not
   float alpha = 0.4f;            // how opaque the ghost's model is drawn
+  float nearFade = 3.f;          // metres from the camera within which it fades further
 
   // A workout is being raced.
   bool racing() const { return !replay_.empty(); }
@@ -57,11 +60,18 @@ class Ghost : public fe::Component {
   // The player's cart runs a little behind the machine's distance (it moves
   // at the speed of the reading before): the ghost is drawn the same way
   // behind its own, so the picture shows the gap the label reads.
-  float playerLast_ = 0;              // the player's cart position last frame
-  double playerTravel_ = 0;           // how far it has come since the start, in metres
-  double lag_ = 0;                    // its travel less the machine's distance, smoothed
-  std::optional<int> lagReading_;     // the second of the reading last taken into it
-  std::set<int> tinted_;              // models already made see-through
+  float playerLast_ = 0;           // the player's cart position last frame
+  double playerTravel_ = 0;        // how far it has come since the start, in metres
+  double lag_ = 0;                 // its travel less the machine's distance, smoothed
+  std::optional<int> lagReading_;  // the second of the reading last taken into it
+  // Each model's renderers with the alpha the scene drew them at, and the
+  // share of it applied now.
+  struct Part {
+    fe::Ref<fe::MeshRenderer> renderer;
+    float alpha;
+  };
+  std::map<int, std::vector<Part>> looks_;
+  float applied_ = -1;
   std::optional<double> bestBefore_;  // seconds of the course's best before this race
 
   void Hide();
@@ -70,4 +80,5 @@ class Ghost : public fe::Component {
   void ShowResult();
   void PlaceOnTrack();
   void FollowPlayer();
+  void Fade();
 };

@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +191,34 @@ TEST_F(GhostRaceTest, TheCourseTargetChoosesTheGhostOfItsRace) {
   while (elapsed < 105) Second(0);
   EXPECT_NEAR(Travel(Cart("Ghost"), Cart("DollyCart1")->position.get()), 300, 0.5);
   EXPECT_FALSE(ghost()->roleManager->animator->GetBool("Win")) << "it never finished";
+}
+
+// Close to the camera the ghost fades further, as the other runners do, and
+// comes back to its see-through self away from it.
+TEST_F(GhostRaceTest, TheGhostFadesFurtherCloseToTheCamera) {
+  GhostChoice::commandLine = "best";
+  kept->found["best"] = Steady(4, 250, true);
+  Start("S1_OlympicStadium", "1", 1000);
+  auto* role = tw.Find("Ghost/Role")->GetComponent<RoleManager>();
+  const auto parts = role->models[static_cast<size_t>(role->showIndex)]->GetComponentsInChildren<fe::MeshRenderer>();
+  ASSERT_FALSE(parts.empty());
+  auto mostAlpha = [&] {
+    float most = 0;
+    for (auto* r : parts) most = std::max(most, r->color.a);
+    return most;
+  };
+  const float seeThrough = mostAlpha();
+  EXPECT_LT(seeThrough, 0.5f);
+  EXPECT_GT(seeThrough, 0.2f) << "the camera rides 4 m behind: no fading yet";
+  fe::SceneObject* camera = tw.Find("DollyCart1/Main Camera");
+  ASSERT_NE(camera, nullptr);
+  const glm::vec3 away = camera->transform().position();
+  camera->transform().setPosition(tw.Find("Ghost")->transform().position() + glm::vec3(0, 1.3f, -0.5f));
+  tw.Frames(1);
+  EXPECT_LT(mostAlpha(), seeThrough * 0.3f) << "faded right in front of the lens";
+  camera->transform().setPosition(away);
+  tw.Frames(1);
+  EXPECT_FLOAT_EQ(mostAlpha(), seeThrough) << "as it was once clear again";
 }
 
 struct MissingCase {
