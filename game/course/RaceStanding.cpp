@@ -53,7 +53,9 @@ void RaceStanding::Update() {
   done_ = target > 0 ? std::clamp(static_cast<float>(covered) / static_cast<float>(target), 0.f, 1.f) : 0;
   PlayerData::racePlace = place_;
   if (textPlace) textPlace->text = "第" + std::to_string(place_) + "名";
-  if (textLeft) textLeft->text = "距终点：" + std::to_string(std::max(0, target - covered)) + "m";
+  // In 64 bits: a host's distance may be any 32-bit number, -2147483648 too.
+  const long long left = std::max(0LL, static_cast<long long>(target) - covered);
+  if (textLeft) textLeft->text = "距终点：" + std::to_string(left) + "m";
   if (barFill && barBG) barFill->size.x = barBG->size.x * done_;
 }
 
