@@ -17,7 +17,7 @@ from scenegen.river import CLEARANCE, River, buoys
 from scenegen.sweep import Path, arc, distance_to_polyline, facing, flecks, straight
 
 ENTRY = Entry(index=9, name="S7_BoatOld",
-              title="水乡皮划艇", card=Card(ground="#6fa84f", track="#3f8fc6", sky="#4f8fd8"),
+              title="水乡皮划艇", card=Card(ground="#6fa84f", track="#3f8fc6"),
               about="an endless river through an old water town for a kayak, with pickups and the power-up screen")
 HALF = 7.0
 RIVER = River(HALF, water="#3f8fc6", deep="#2f74b0", shore="#b8a27a", bank="#6fa84f",

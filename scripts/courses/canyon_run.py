@@ -9,7 +9,7 @@ from scenegen.objects import mr, obj
 from scenegen.pieces import CACTUS, MESA, ROCK, cactus, mesa
 
 ENTRY = Entry(index=4, name="S5_CanyonRun",
-              title="红岩峡谷", card=Card(ground="#c2653a", track="#8c6f5a", sky="#f0b27a"),
+              title="红岩峡谷", card=Card(ground="#c2653a", track="#8c6f5a"),
               about="a canyon loop between mesas")
 
 TRACK = [v(0, 0, -200), v(40, 0, -150), v(20, 2, -90), v(-30, 4, -40), v(-10, 6, 20), v(40, 6, 70), v(30, 3, 130),

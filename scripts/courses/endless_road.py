@@ -18,7 +18,7 @@ from scenegen.sweep import Path, arc, band, beside, facing, flecks, sides, strai
 from scenegen.tiles import route_points, template_paths, tile
 
 ENTRY = Entry(index=11, name="S9_EndlessRoad",
-              title="无尽公路", card=Card(ground="#7cb850", track="#55595f", sky="#3f82d6"),
+              title="无尽公路", card=Card(ground="#7cb850", track="#55595f"),
               about="an endless road for the runner through changing country, with the power-up screen")
 TILES = "RoadTiles"
 PLAYER = "PlayerRunner"

@@ -24,7 +24,7 @@ from scenegen.sweep import Path, arc, beside, facing, flecks, sides, straight
 from scenegen.tiles import template_paths, tile
 
 ENTRY = Entry(index=12, name="S11_EndlessTrail",
-              title="无尽小径", card=Card(ground="#74b056", track="#cdb891", sky="#2f74d0"),
+              title="无尽小径", card=Card(ground="#74b056", track="#cdb891"),
               about="an endless winding trail for the free runner (turn buttons), with the power-up screen")
 TILES = "TrailTiles"
 WIDTH = 4.0

@@ -16,7 +16,7 @@ from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.screen import show_fps
 
 ENTRY = Entry(index=6, name="S3_FreePark",
-              title="自由公园", card=Card(ground="#74b056", track="#cdb891", sky="#9fd3f5"),
+              title="自由公园", card=Card(ground="#74b056", track="#cdb891"),
               about="a park to walk freely: the user steers with two turn buttons, no race")
 WIDTH = 4.0
 PATH_COLOR = "#cdb891"

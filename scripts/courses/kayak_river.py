@@ -16,7 +16,7 @@ from scenegen.river import CLEARANCE, River
 from scenegen.sweep import Path, arc, beside, distance_to_polyline, flecks, straight
 
 ENTRY = Entry(index=10, name="S8_KayakRiver",
-              title="秋谷漂流", card=Card(ground="#a86f32", track="#2f9c93", sky="#5f93cc"),
+              title="秋谷漂流", card=Card(ground="#a86f32", track="#2f9c93"),
               about="an endless kayak river down an autumn gorge, with pickups and the power-up screen")
 HALF = 6.0
 WET_ROCK, CLIFF, LEAVES = "#6f675e", "#9a8f82", "#a86f32"

@@ -10,7 +10,7 @@ from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
 
 ENTRY = Entry(index=3, name="S4_LagoonDemo",
-              title="泻湖群岛", card=Card(ground="#e7d7a5", track="#b8a888", sky="#2bb3c0"),
+              title="泻湖群岛", card=Card(ground="#e7d7a5", track="#b8a888"),
               about="a lagoon with islands; its track depends on the machine type")
 
 # (x, z, width, depth) of the islands the trail crosses.

@@ -13,7 +13,7 @@ from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
 
 ENTRY = Entry(index=2, name="S2_Demo_Scene_Lake",
-              title="湖畔环线", card=Card(ground="#6fae58", track="#8a8f98", sky="#3d8fd1"),
+              title="湖畔环线", card=Card(ground="#6fae58", track="#8a8f98"),
               about="a loop round a lake with two climbs")
 
 # Height of each of the 24 waypoints: the long climb, then the short one. The

@@ -5,5 +5,5 @@ build list."""
 from scenegen.build_list import Card, Entry
 
 ENTRY = Entry(index=1, name="S1_OlympicStadium",
-              title="奥林匹克体育场", card=Card(ground="#3f8f3a", track="#c0392b", sky="#7fb8e8"),
+              title="奥林匹克体育场", card=Card(ground="#3f8f3a", track="#c0392b"),
               about="a 400 m stadium track; the default first scene")

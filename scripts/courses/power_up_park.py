@@ -24,7 +24,7 @@ from scenegen.pieces import BENCH, LAMP_POST, bench, lamp_post, random_tree
 from scenegen.sweep import Path, arc, band, distance_to_polyline, straight
 
 ENTRY = Entry(index=13, name="S10_PowerUpPark",
-              title="海滨道具跑", card=Card(ground="#7cc45a", track="#ad9f8a", sky="#2b9fd6"),
+              title="海滨道具跑", card=Card(ground="#7cc45a", track="#ad9f8a"),
               about="the runner's power-up course: a seaside promenade loop where the user steers into pickups; "
                     "each power-up sets the resistance for a while (`setResistance`) and shows on the power-up panel")
 HALF = 4.0  # half the paving's width

@@ -9,7 +9,7 @@ from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
 
 ENTRY = Entry(index=5, name="S6_SnowForest",
-              title="雪林小径", card=Card(ground="#eef3f8", track="#9aa6b2", sky="#a9c7e0"),
+              title="雪林小径", card=Card(ground="#eef3f8", track="#9aa6b2"),
               about="a loop through a snowy forest")
 
 # Height of each of the 18 waypoints.

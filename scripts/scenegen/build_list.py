@@ -8,10 +8,10 @@ from dataclasses import dataclass
 
 @dataclass(frozen=True)
 class Card:
-    """The colours of a scene's little picture on its home card."""
+    """The colours of a scene's picture on its home card (drawn from the
+    scene itself): what lies where the scene has nothing, and its tracks."""
     ground: str
     track: str
-    sky: str
 
 
 @dataclass(frozen=True, kw_only=True)

@@ -16,7 +16,7 @@ from courses import home  # noqa: E402
 from scenegen import build_list  # noqa: E402
 from scenegen.build_list import Card, Entry  # noqa: E402
 
-CARD = Card(ground="#111111", track="#222222", sky="#333333")
+CARD = Card(ground="#111111", track="#222222")
 
 
 def module(**entry):
@@ -98,7 +98,10 @@ class TheGamesList(unittest.TestCase):
                 button = find(canvas["children"], "Button%d" % entry.index)
                 title = find(button["children"], "Text")["components"][-1]["text"]
                 self.assertEqual(title, entry.title)
-                self.assertEqual(find(button["children"], "Picture")["components"][-1]["color"], entry.card.sky)
+                # The picture is the course seen from above: more than its ground.
+                plates = find(button["children"], "Picture")["children"]
+                colours = {p["components"][-1]["color"] for p in plates}
+                self.assertGreater(len(colours), 1, "the course's own colours, not its ground alone")
 
 
 if __name__ == "__main__":
