@@ -210,7 +210,7 @@ void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pr
     dl->PushClipRect(a, b, true);
     for (auto& line : lines) {
       std::string s;
-      for (auto& p : line) s += p.text;
+      for (auto& p : line) s.append(p.text);
       const float w = font_->CalcTextSizeA(px, FLT_MAX, 0, s.c_str()).x;
       float x = a.x;
       if (HorizontalOf(e.style.alignment) == 1) x = a.x + (e.rect.z - w) / 2;

@@ -10,22 +10,26 @@ namespace {
 
 // A run of a line that is drawn: its first `bytes` and their width.
 struct Shown {
-  const Text::Run* run;
+  const UiPiece* run;
   size_t bytes;
   float width;
 };
 
 }  // namespace
 
-std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs) {
+std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs, size_t maxLines) {
   std::vector<UiTextLine> lines(1);
+  if (maxLines == 0) return {};
   for (auto& r : runs) {
+    const std::string_view text(r.text);
     size_t start = 0;
     for (;;) {
-      const size_t nl = r.text.find('\n', start);
-      std::string piece = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      const size_t nl = text.find('\n', start);
+      const std::string_view piece =
+          text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
       if (!piece.empty()) lines.back().push_back({piece, r.color});
-      if (nl == std::string::npos) break;
+      if (nl == std::string_view::npos) break;
+      if (lines.size() == maxLines) return lines;
       lines.emplace_back();
       start = nl + 1;
     }
@@ -53,9 +57,9 @@ size_t FitWhole(std::string_view text, const ImFont& font, float px, float room,
 void DrawUiText(ImDrawList& dl, const ImFont& font, const std::vector<Text::Run>& runs, glm::vec4 r, float px,
                 TextAnchor align, bool bold) {
   if (px < 1) return;
-  const auto lines = SplitUiLines(runs);
   const float lineH = px * 1.15f;
   const size_t fitting = r.w > px ? static_cast<size_t>((r.w - px) / lineH) + 1 : 1;
+  const auto lines = SplitUiLines(runs, fitting);
   const size_t count = std::min(lines.size(), fitting);
   const float total = lineH * static_cast<float>(count);
   // Half a pixel more: the rounding of where a line starts can take it.

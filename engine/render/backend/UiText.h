@@ -1,6 +1,7 @@
 #pragma once
 #include <imgui.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,15 @@ inline ImU32 ImColour(const Color& c) { return ImGui::ColorConvertFloat4ToU32(Im
 inline int HorizontalOf(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 inline int VerticalOf(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middle, 2 lower
 
-// Runs split into lines of (text, colour) pieces at '\n'.
-using UiTextLine = std::vector<Text::Run>;
-std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs);
+// A piece of a line in one colour; it views the run it comes from.
+struct UiPiece {
+  std::string_view text;
+  Color color;
+};
+// Runs split into lines of pieces at '\n': the first `maxLines` lines, so
+// that a long text costs no more than the lines that are drawn.
+using UiTextLine = std::vector<UiPiece>;
+std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs, size_t maxLines = SIZE_MAX);
 
 // How many bytes of `text`, in whole characters, fit in `room` pixels after
 // `width` pixels already taken at `px`; their advance is added to `width`.
