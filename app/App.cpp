@@ -104,6 +104,11 @@ int RunMode(const std::vector<std::string>& args) {
     wo.offscreenWithoutDisplay = !o.screenshot.empty();  // a screenshot needs no screen
     wo.vsync = o.screenshot.empty();                     // nobody watches a screenshot's frames
     wo.contentDir = fe::ResolveContentDir(o.contentDir);
+    wo.gl = o.gl == "es3" ? fe::GlApi::Es3 : fe::GlApi::Core;
+    wo.quality = fe::ParseRenderQuality(o.quality).value_or(fe::RenderQuality::Auto);
+    // A screenshot shows a chosen moment the same way on any machine: its
+    // look does not follow how fast this one draws.
+    if (!o.screenshot.empty() && wo.quality == fe::RenderQuality::Auto) wo.quality = fe::RenderQuality::High;
     wo.whileOpening = [&] { startScene = GameSession::PrepareStartScene(wo.contentDir, o.scene); };
     window = fe::CreateWindow(wo);
   }

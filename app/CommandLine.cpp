@@ -81,6 +81,7 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
                [--workout-out FILE] [--workout FILE] [--ftp W] [--threshold-pace M:SS]
                [--max-speed KMH] [--hr-target BPM] [--mute]
                [--platform android|desktop] [--screenshot FILE]
+               [--quality low|high|auto] [--gl core|es3]
                [--record FILE] [--replay FILE] [--script FILE] [--content DIR]
                [--debug-ui] [--check-content] [--list-scenes] [--help]
                [--history-db FILE | --no-history] [--ghost best|last|ID]
@@ -127,6 +128,12 @@ usage: fitgame [--scene NAME|INDEX] [--headless] [--seconds S | --frames N] [--f
   --platform P         android or desktop (default desktop)
   --screenshot FILE    render --frames frames (default 60) or --seconds on the fixed clock,
                        save a PNG, quit
+  --quality Q          the window's look: high (the sun's shadows besides the contact shadows,
+                       smoothed edges and textures), low (all of that but the sun's shadows)
+                       or auto (default: high while the machine holds 60 frames a second
+                       with it, else low)
+  --gl API             the window's GL: core (OpenGL 3.3 core, default) or es3 (OpenGL ES 3.0,
+                       the tablets' API, with the same shaders)
   --record FILE        write every input of the run, one JSON object a line
   --replay FILE        feed a recorded run in again at the same game times (host none unless
                        --host is given)
@@ -192,11 +199,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return CheckJsonObject(flag, v);
     };
   };
-  auto choice = [](const char* flag, const char* a, const char* b, auto& out) -> Handler {
+  // One of a few words: "expected a, b or c, got v" otherwise.
+  auto choice = [](const char* flag, std::vector<std::string> words, auto& out) -> Handler {
     return [=, &out](const std::string& v) -> std::string {
-      if (v != a && v != b) return std::string(flag) + ": expected " + a + " or " + b + ", got " + v;
-      out = v;
-      return {};
+      if (std::find(words.begin(), words.end(), v) != words.end()) {
+        out = v;
+        return {};
+      }
+      std::string list;
+      for (size_t i = 0; i < words.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+      return std::string(flag) + ": expected " + list + ", got " + v;
     };
   };
   const std::map<std::string, Handler> valued = {
@@ -285,8 +298,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--user", json("--user", o.user)},
       {"--scene-info", json("--scene-info", o.sceneInfo)},
-      {"--machine-type", choice("--machine-type", "1", "2", o.machineType)},
-      {"--platform", choice("--platform", "android", "desktop", o.platform)},
+      {"--machine-type", choice("--machine-type", {"1", "2"}, o.machineType)},
+      {"--platform", choice("--platform", {"android", "desktop"}, o.platform)},
+      {"--quality", choice("--quality", {"low", "high", "auto"}, o.quality)},
+      {"--gl", choice("--gl", {"core", "es3"}, o.gl)},
       {"--workout-out", text("--workout-out", "a file", o.workoutOut)},
       {"--workout", text("--workout", "a .zwo file", o.workout)},
       {"--screenshot", text("--screenshot", "a file", o.screenshot)},
@@ -310,7 +325,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.exportWhich = v;
          return {};
        }},
-      {"--format", choice("--format", "tcx", "fit", o.exportFormat)},
+      {"--format", choice("--format", {"tcx", "fit"}, o.exportFormat)},
       {"--ghost",
        [&](const std::string& v) -> std::string {
          long long n;

@@ -37,6 +37,8 @@ struct Options {
   std::optional<int> hrTarget;          // bpm
   bool mute = false;
   std::string platform = "desktop";
+  std::string quality = "auto";  // low, high or auto
+  std::string gl = "core";       // core (OpenGL 3.3) or es3 (OpenGL ES 3.0)
   std::string screenshot;
   std::string record;
   std::string replay;

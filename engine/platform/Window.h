@@ -3,7 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
+
 namespace fe {
+
+// The GL the window asks for: OpenGL 3.3 core (the desktop's), or OpenGL ES
+// 3.0 (the tablets'), with the same shaders.
+enum class GlApi { Core, Es3 };
 
 class World;
 
@@ -24,6 +30,10 @@ struct WindowOptions {
   // Called once the video system has started, before the window and its GL
   // context are made (the slow part): the caller's own threads start here.
   std::function<void()> whileOpening;
+  GlApi gl = GlApi::Core;
+  // The look: a tier, or auto (the high tier while frames keep within the
+  // budget with it, else the low one; the change is logged).
+  RenderQuality quality = RenderQuality::Auto;
 };
 
 // What one frame asked of GL: draw calls made (the scene's, the UI's) and,
@@ -36,7 +46,7 @@ struct RenderStats {
   double fragments = -1;
 };
 
-// The window backend: an SDL2 window with an OpenGL 3.3 core context that
+// The window backend: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context that
 // draws the active scene and its UI through ImGui, and feeds input devices
 // into the World. Only the app creates one; tests and the headless game run
 // without it.

@@ -81,6 +81,14 @@ TEST(CommandLine, TheTrainingFlagsParse) {
   EXPECT_TRUE(o.mute);
 }
 
+TEST(CommandLine, TheLookAndTheGlApiAreChosen) {
+  EXPECT_EQ(ParseCommandLine({}).options.quality, "auto");
+  EXPECT_EQ(ParseCommandLine({}).options.gl, "core");
+  for (const char* q : {"low", "high", "auto"}) EXPECT_EQ(ParseCommandLine({"--quality", q}).options.quality, q);
+  EXPECT_EQ(ParseCommandLine({"--gl", "es3"}).options.gl, "es3");
+  EXPECT_EQ(ParseCommandLine({"--gl=core"}).options.gl, "core");
+}
+
 TEST(CommandLine, ValueAfterAnEqualsSignToo) {
   auto r = ParseCommandLine({"--frames=120", "--host=none", "--scene=1"});
   ASSERT_TRUE(r.ok()) << r.error;
@@ -129,6 +137,8 @@ TEST(CommandLine, BadFlagsAndValuesAreRefusedWithTheReason) {
       {{"--auto-speed", "25"}, "--auto-speed: expected km/h from 0 to 20"},
       {{"--reading-hz", "0"}, "--reading-hz: expected a rate above 0"},
       {{"--platform", "ios"}, "--platform: expected android or desktop"},
+      {{"--quality", "ultra"}, "--quality: expected low, high or auto, got ultra"},
+      {{"--gl", "es2"}, "--gl: expected core or es3, got es2"},
       {{"--scene", ""}, "--scene: expected"},
       {{"--scene", "../../elsewhere/Evil"}, "--scene: expected a scene name, a build index or a .json file"},
       {{"--scene", "sub/Evil"}, "--scene: expected a scene name"},
@@ -224,7 +234,7 @@ TEST(CommandLine, HelpNamesEveryFlag) {
                            "--export",        "--format",        "--out",
                            "--workout",       "--ftp",           "--threshold-pace",
                            "--max-speed",     "--hr-target",     "--mute",
-                           "--ghost"})
+                           "--ghost",         "--quality",       "--gl"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   // The usage lines at the top list every flag the text explains below them.
   const size_t usageEnd = help.find("\n\n", help.find("usage:"));

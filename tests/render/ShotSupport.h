@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,21 @@ inline bool load(const std::string& path, Picture& p) {
   return true;
 }
 
+// The quality the screenshot tests draw with: the high tier, or the low one
+// with SHOT_QUALITY=low (never auto, whose change mid-run would mix them).
+inline fe::RenderQuality shotQuality() {
+  const char* quality = std::getenv("SHOT_QUALITY");
+  return quality && std::string(quality) == "low" ? fe::RenderQuality::Low : fe::RenderQuality::High;
+}
+
 // The real window, offscreen when there is no display; null (and said so)
-// when none opens.
-inline std::unique_ptr<fe::Window> openWindow() {
+// when none opens. OpenGL 3.3 core or, with SHOT_GL=es3, OpenGL ES 3.0.
+inline std::unique_ptr<fe::Window> openWindow(fe::RenderQuality quality = shotQuality()) {
   fe::WindowOptions opts;
   opts.offscreenWithoutDisplay = true;
+  const char* gl = std::getenv("SHOT_GL");
+  opts.gl = gl && std::string(gl) == "es3" ? fe::GlApi::Es3 : fe::GlApi::Core;
+  opts.quality = quality;
   auto window = fe::CreateWindow(opts);
   if (!window) std::printf("FAIL no window\n");
   return window;

@@ -20,6 +20,16 @@ if(TARGET fitengine_window)
   target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
 
+  # A render check, and the same again with an OpenGL ES 3.0 context (the
+  # tablets' API), its pictures kept apart.
+  function(render_check name)
+    cmake_parse_arguments(PARSE_ARGV 1 rc "" "" "COMMAND")
+    add_test(NAME render.${name} COMMAND ${rc_COMMAND})
+    string(REPLACE "${shot_dir}/" "${shot_dir}/es3_" es3 "${rc_COMMAND}")
+    add_test(NAME render.es3.${name} COMMAND env SHOT_GL=es3 ${es3})
+    set_property(GLOBAL APPEND PROPERTY fitgame_render_checks render.${name} render.es3.${name})
+  endfunction()
+
   find_program(XVFB_RUN xvfb-run)
   set(shot_dir ${CMAKE_BINARY_DIR}/screenshots)
   file(MAKE_DIRECTORY ${shot_dir})
@@ -29,72 +39,64 @@ if(TARGET fitengine_window)
     set(render_prefix env DISPLAY= SDL_VIDEODRIVER=offscreen)
   endif()
 
-  add_test(NAME render.labels_and_click
+  render_check(labels_and_click
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 8
                    --out ${shot_dir}/render_labels.png --click CanvasMain/ButtonStart)
   # Escape is the back key; F1 opens the inspector and F2 the frame rate.
-  add_test(NAME render.keys_and_inspector
+  render_check(keys_and_inspector
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 6
                    --out ${shot_dir}/stadium_inspector.png --key Escape --key F1 --key F2 --labels off)
-  add_test(NAME render.stadium_workout_screen
+  render_check(stadium_workout_screen
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S1_OlympicStadium --frames 30
                    --out ${shot_dir}/stadium.png)
   # The park: its paths, runner and the turn buttons' captions (arrows too).
-  add_test(NAME render.free_park_workout_screen
+  render_check(free_park_workout_screen
            COMMAND ${render_prefix} $<TARGET_FILE:render_shot> --scene S3_FreePark --frames 30
                    --out ${shot_dir}/free_park.png)
-  add_test(NAME render.textured_mesh
+  render_check(textured_mesh
            COMMAND ${render_prefix} $<TARGET_FILE:texture_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/TexturedPanel.json
                    --out ${shot_dir}/textured_panel.png)
   # A surface a few centimetres under another, far away, with a depth push.
-  add_test(NAME render.depth_push
+  render_check(depth_push
            COMMAND ${render_prefix} $<TARGET_FILE:depth_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/DepthPush.json --out ${shot_dir}/depth_push.png)
   # Without any display, the offscreen driver still draws.
-  add_test(NAME render.offscreen_without_display
+  render_check(offscreen_without_display
            COMMAND env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/RenderLabels.json --frames 4
                    --out ${shot_dir}/labels_offscreen.png)
   # The runner's footprints show on every course, over the soft ground of
   # its footprint zone, and the runner stands on its shadow.
-  set(course_shots)
   foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest)
     foreach(check footprint shadow)
-      add_test(NAME render.${check}s_${course}
+      render_check(${check}s_${course}
                COMMAND ${render_prefix} $<TARGET_FILE:${check}_shot> --scene ${course}
                        --out ${shot_dir}/${check}s_${course}.png)
-      list(APPEND course_shots render.${check}s_${course})
     endforeach()
   endforeach()
   # No large field of one flat colour is in view, at the start and mid-race,
   # running and (at 40 s) riding.
   foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest)
     foreach(at 0 40 150)
-      add_test(NAME render.surfaces_${course}_${at}s
+      render_check(surfaces_${course}_${at}s
                COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${course} --seconds ${at}
                        --out ${shot_dir}/surfaces_${course}_${at}s.png)
-      list(APPEND course_shots render.surfaces_${course}_${at}s)
     endforeach()
-    add_test(NAME render.surfaces_${course}_ride_40s
+    render_check(surfaces_${course}_ride_40s
              COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${course} --seconds 40 --machine-type 2
                      --out ${shot_dir}/surfaces_${course}_ride_40s.png)
-    list(APPEND course_shots render.surfaces_${course}_ride_40s)
   endforeach()
-  add_test(NAME render.shadows_S3_FreePark
+  render_check(shadows_S3_FreePark
            COMMAND ${render_prefix} $<TARGET_FILE:shadow_shot> --scene S3_FreePark --runner FreeRunner
                    --out ${shot_dir}/shadows_S3_FreePark.png)
-  list(APPEND course_shots render.shadows_S3_FreePark)
-  set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen render.offscreen_without_display
-                       render.textured_mesh render.depth_push render.free_park_workout_screen ${course_shots}
-                       PROPERTIES TIMEOUT 120 LABELS render)
+  get_property(render_checks GLOBAL PROPERTY fitgame_render_checks)
+  set_tests_properties(${render_checks} PROPERTIES TIMEOUT 120 LABELS render)
 endif()
 if(TARGET render_shot AND FITGAME_SANITIZE)
   # Mesa's GL driver and D-Bus keep allocations until exit from libraries that
   # are unloaded by then, so LeakSanitizer cannot even name them; our own
   # leaks are caught by the headless suites. Everything else stays checked.
-  set_tests_properties(render.labels_and_click render.keys_and_inspector render.stadium_workout_screen
-                       render.offscreen_without_display render.textured_mesh render.depth_push
-                       render.free_park_workout_screen ${course_shots} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  set_tests_properties(${render_checks} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

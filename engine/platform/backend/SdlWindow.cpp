@@ -1,4 +1,4 @@
-// The SDL2 window with an OpenGL 3.3 core context: draws the scene and its UI
+// The SDL2 window with an OpenGL 3.3 core or ES 3.0 context: draws the scene and its UI
 // and feeds keys, the "Horizontal" axis, mouse and touch into the world.
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -29,8 +29,9 @@
 namespace fe {
 namespace {
 
-// GLES 3.0 builds change only this line.
-const char* kGlslVersion = "#version 330 core";
+// The shaders are the same for both APIs but for this line.
+const char* GlslVersion(GlApi api) { return api == GlApi::Es3 ? "#version 300 es" : "#version 330 core"; }
+const char* ApiName(GlApi api) { return api == GlApi::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
 
 std::string keyName(const SDL_Keysym& k) {
   switch (k.scancode) {
@@ -46,7 +47,8 @@ std::string keyName(const SDL_Keysym& k) {
 
 class SdlWindow : public Window {
  public:
-  SdlWindow(SDL_Window* w, SDL_GLContext c, const WindowOptions& o) : win_(w), ctx_(c), opts_(o) {}
+  SdlWindow(SDL_Window* w, SDL_GLContext c, const WindowOptions& o)
+      : win_(w), ctx_(c), opts_(o), governor_(o.quality) {}
   ~SdlWindow() override {
     pointer_.reset();
     cues_.reset();
@@ -61,9 +63,10 @@ class SdlWindow : public Window {
 
   bool init(std::unique_ptr<UiFontJob> fontJob, std::string* error) {
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->Init(kGlslVersion, error)) return false;
+    if (!renderer_->Init(GlslVersion(opts_.gl), error)) return false;
+    renderer_->SetTier(governor_.tier());
     ui_ = std::make_unique<ImGuiLayer>();
-    if (!ui_->Init(win_, ctx_, kGlslVersion, fontJob.get())) {
+    if (!ui_->Init(win_, ctx_, GlslVersion(opts_.gl), fontJob.get())) {
       *error = "ImGui did not start";
       return false;
     }
@@ -73,8 +76,10 @@ class SdlWindow : public Window {
       stats_ = std::make_unique<PipelineStats>();
       if (!stats_->Init()) log::Line("window: the driver has no pipeline statistics; no triangle or fragment counts");
     }
-    info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    // An ES context's version says "OpenGL ES" itself.
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+            (version.rfind("OpenGL", 0) == 0 ? "" : "OpenGL ") + version;
     return true;
   }
 
@@ -134,6 +139,7 @@ class SdlWindow : public Window {
   }
 
   void Render(World& world) override {
+    const auto start = std::chrono::steady_clock::now();
     SDL_GL_MakeCurrent(win_, ctx_);
     PointerInput& pointer = pointerFor(world);
     applySettings(world.app());
@@ -164,6 +170,7 @@ class SdlWindow : public Window {
     submitted_ = true;
     audio_->Update(world);
     cues_->Update(world);
+    judgeTier(std::chrono::steady_clock::now() - start);
   }
 
   bool Screenshot(const std::string& path) override {
@@ -188,6 +195,7 @@ class SdlWindow : public Window {
   }
 
   bool closeRequested() const override { return close_; }
+  RenderTier tier() const { return governor_.tier(); }
   std::string rendererInfo() const override { return info_; }
   RenderStats lastFrameStats() const override {
     RenderStats s;
@@ -213,6 +221,19 @@ class SdlWindow : public Window {
     int w = 0, h = 0;
     SDL_GetWindowSize(win_, &w, &h);
     return {x * static_cast<float>(w), y * static_cast<float>(h)};
+  }
+
+  // The time the frame kept us busy, the wait for its slot left out: the
+  // swap (where the rasteriser's last frame is waited for) counts.
+  void judgeTier(std::chrono::steady_clock::duration took) {
+    const double ms = std::chrono::duration<double, std::milli>(took - paced_).count();
+    paced_ = {};
+    if (!governor_.Frame(ms)) return;
+    renderer_->SetTier(governor_.tier());
+    log::Linef(
+        "render: {:.1f} ms frames (95th percentile) with the high tier, over the {} ms budget; the low tier from now "
+        "on",
+        governor_.lastP95(), TierGovernor::kBudgetMs);
   }
 
   void applySettings(const Application& app) {
@@ -272,7 +293,9 @@ class SdlWindow : public Window {
       const auto due = lastPresent_ + period;
       if (now < due) {
         std::this_thread::sleep_until(due);
-        now = clock::now();
+        const auto woke = clock::now();
+        paced_ += woke - now;
+        now = woke;
       }
     }
     lastPresent_ = now;
@@ -298,6 +321,8 @@ class SdlWindow : public Window {
   bool vsyncOn_ = false;
   std::uint64_t recentSwaps_ = 0;  // one bit a present, set where it came quick
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration paced_{};  // slept this frame for its slot
+  TierGovernor governor_;
 };
 
 bool haveDisplay() {
@@ -333,9 +358,10 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
   std::unique_ptr<UiFontJob> fontJob;
   if (!opts.contentDir.empty()) fontJob = std::make_unique<UiFontJob>(opts.contentDir);
   if (opts.whileOpening) opts.whileOpening();
+  const bool es = opts.gl == GlApi::Es3;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
@@ -347,7 +373,7 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
-    log::Linef("window: no OpenGL 3.3 core context ({}); running headless", SDL_GetError());
+    log::Linef("window: no {} context ({}); running headless", ApiName(opts.gl), SDL_GetError());
     SDL_DestroyWindow(w);
     SDL_Quit();
     return nullptr;
@@ -362,8 +388,9 @@ std::unique_ptr<Window> CreateWindow(const WindowOptions& opts) {
     log::Linef("window: drawing could not start ({}); running headless", error);
     return nullptr;
   }
-  log::Linef("window: {}x{} on the {} video driver, {}", opts.width, opts.height, SDL_GetCurrentVideoDriver(),
-             win->rendererInfo());
+  log::Linef("window: {}x{} on the {} video driver, {}, {} tier{}", opts.width, opts.height,
+             SDL_GetCurrentVideoDriver(), win->rendererInfo(), TierName(win->tier()),
+             opts.quality == RenderQuality::Auto ? " (auto)" : "");
   return win;
 }
 

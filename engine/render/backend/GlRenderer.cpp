@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
@@ -287,11 +288,19 @@ constexpr int kDepthStepsPerLayer = 4;
 // offset unit is the buffer's own least step: one of a 32-bit buffer (as
 // llvmpipe's) is 1/256 of a step, and a push of a few units there would
 // change nothing.
-float OffsetUnitsPerStep() {
-  GLint bits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-  if (glGetError() != GL_NO_ERROR || bits <= 24) return 1;
+float OffsetUnitsPerStep(int bits) {
+  if (bits <= 24) return 1;
   return std::ldexp(1.f, std::min(bits, 32) - 24);
+}
+
+// Edges are smoothed by multisampling where the GPU makes that cheap. A
+// software rasteriser pays for every sample (four took 3.5 times the frame
+// on llvmpipe), so there a pass over the finished picture smooths them.
+constexpr int kSceneSamples = 4;
+EdgeSmoothing SmoothingFor(const std::string& renderer) {
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.find(software) != std::string::npos) return EdgeSmoothing::PostPass;
+  return EdgeSmoothing::Multisample;
 }
 
 }  // namespace
@@ -326,8 +335,8 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   if (!detailProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
-  offsetUnitsPerStep_ = OffsetUnitsPerStep();
-  return true;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return target_.Init(version, SmoothingFor(renderer ? renderer : ""), kSceneSamples, error);
 }
 
 void GlRenderer::freeMesh(GpuMesh& m) {
@@ -534,6 +543,10 @@ void GlRenderer::Redraw() {
 void GlRenderer::drawBatches() {
   const FrameSetup& f = last_;
   drawCalls_ = 0;
+  target_.Begin(viewport_);
+  while (glGetError() != GL_NO_ERROR) {
+  }  // what others left, so the query below reads its own
+  offsetUnitsPerStep_ = OffsetUnitsPerStep(target_.depthBits());
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
@@ -653,6 +666,7 @@ void GlRenderer::drawBatches() {
     }
   }
   if (!skyDrawn) drawSky();
+  target_.Resolve();
   glFlush();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);

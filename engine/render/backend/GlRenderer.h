@@ -6,7 +6,9 @@
 
 #include "engine/render/DrawOrder.h"
 #include "engine/render/FrameSetup.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/backend/Gl.h"
+#include "engine/render/backend/SceneTarget.h"
 
 namespace fe {
 
@@ -36,6 +38,9 @@ class GlRenderer {
   }
   // Draws the last frame again (a screenshot after the frame was shown).
   void Redraw();
+  // What is drawn from the next frame on (see RenderTier).
+  void SetTier(RenderTier tier) { tier_ = tier; }
+  RenderTier tier() const { return tier_; }
   // GL draw calls the last Draw or Redraw made.
   int drawCalls() const { return drawCalls_; }
 
@@ -84,6 +89,8 @@ class GlRenderer {
   std::vector<Batch> batches_;
   std::vector<DrawSortKey> sortKeys_;  // per item, this frame (views of its mesh keys)
   FrameSetup last_;
+  SceneTarget target_;
+  RenderTier tier_ = RenderTier::High;
   glm::ivec2 viewport_{0};
   long frame_ = 0;
   int drawCalls_ = 0;
