@@ -17,7 +17,6 @@
 #include "engine/render/FrameSetup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiLayout.h"
-#include "game/course/CharacterControl.h"
 #include "render/ShotSupport.h"
 
 namespace {
@@ -44,12 +43,8 @@ int main(int argc, char** argv) {
   if (!session) return 2;
   fe::World& world = *session.world;
   world.Step();
-  const std::string runnerPath = shot::argument(argc, argv, "runner", "DollyCart1");
-  fe::SceneObject* runner = world.activeScene().FindPath(runnerPath);
-  check(runner != nullptr, "the scene has the player's runner " + runnerPath);
+  fe::SceneObject* runner = shot::startRunner(world, argc, argv);
   if (!runner) return 1;
-  // A course's runner is set going; a free runner walks on its own.
-  if (auto* control = runner->GetComponent<CharacterControl>()) control->SetSpeed(10);
   shot::stepFrames(session, static_cast<int>(seconds * 60));
 
   std::vector<fe::MeshRenderer*> shadows, players;

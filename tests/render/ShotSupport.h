@@ -16,6 +16,7 @@
 #include "engine/render/FrameSetup.h"
 #include "engine/render/UiLayout.h"
 #include "engine/scene/SceneManager.h"
+#include "game/course/CharacterControl.h"
 
 namespace shot {
 
@@ -120,6 +121,18 @@ inline View viewOf(fe::Scene& scene, const Picture& pic) {
   v.vp = v.frame.proj * v.frame.view;
   v.ui = fe::BuildUi(scene, v.screen, v.frame, {});
   return v;
+}
+
+// The player's runner named by `--runner` (default DollyCart1), set going
+// at 10 km/h if it runs a course (a free runner walks on its own); null, and
+// said so, when the scene has none.
+inline fe::SceneObject* startRunner(fe::World& world, int argc, char** argv) {
+  const std::string path = argument(argc, argv, "runner", "DollyCart1");
+  fe::SceneObject* runner = world.activeScene().FindPath(path);
+  check(runner != nullptr, "the scene has the player's runner " + path);
+  if (runner)
+    if (auto* control = runner->GetComponent<CharacterControl>()) control->SetSpeed(10);
+  return runner;
 }
 
 // Runs `frames` frames of the session in its window, then writes the last

@@ -16,6 +16,9 @@ if(TARGET fitengine_window)
   add_executable(surface_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/SurfaceShot.cpp)
   target_include_directories(surface_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(surface_shot fitgame_game fitengine fitengine_window)
+  add_executable(look_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/LookShot.cpp)
+  target_include_directories(look_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  fitgame_link_whole(look_shot fitgame_game fitengine fitengine_window)
   add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
   target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
@@ -91,6 +94,19 @@ if(TARGET fitengine_window)
   render_check(shadows_S3_FreePark
            COMMAND ${render_prefix} $<TARGET_FILE:shadow_shot> --scene S3_FreePark --runner FreeRunner
                    --out ${shot_dir}/shadows_S3_FreePark.png)
+  # The sun's shadows (high tier) and smoothed line edges (both tiers).
+  # (S2, S4, S5 and S6 have too few lines on their ground for the edge check.)
+  foreach(course S1_OlympicStadium S2_Demo_Scene_Lake S4_LagoonDemo S5_CanyonRun S6_SnowForest S9_EndlessRoad)
+    set(args --lines no)
+    if(course MATCHES "S1_")
+      set(args --lines yes)
+    elseif(course MATCHES "S9_")
+      set(args --lines yes --runner PlayerRunner)  # the endless road's runner stands on its own
+    endif()
+    render_check(look_${course}
+                 COMMAND ${render_prefix} $<TARGET_FILE:look_shot> --scene ${course} ${args}
+                         --out ${shot_dir}/look_${course}.png)
+  endforeach()
   get_property(render_checks GLOBAL PROPERTY fitgame_render_checks)
   set_tests_properties(${render_checks} PROPERTIES TIMEOUT 120 LABELS render)
 endif()

@@ -11,6 +11,7 @@
 #include "engine/render/FlatLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyRows.h"
+#include "engine/render/SunView.h"
 #include "engine/render/SurfaceDetail.h"
 #include "engine/render/backend/GlProgram.h"
 
@@ -28,13 +29,15 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyColor;
 uniform vec3 uCamPos;
-vec3 shade(vec3 n, vec3 world, vec3 color, float unlit) {
+// The colour lit by the sky alone and the sun's share, apart: a shadow
+// takes the sun's share away.
+void shadeParts(vec3 n, vec3 world, vec3 color, float unlit, out vec3 sky, out vec3 sun) {
   if (dot(n, uCamPos - world) < 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float hemi = 0.5 + 0.5 * n.y;
   vec3 ambient = mix(uAmbient * 0.8, uAmbient + uSkyColor * 0.2, hemi);
-  vec3 lit = color * (ambient + uLightColor * diffuse * 0.85);
-  return mix(lit, color, unlit);
+  sky = mix(color * ambient, color, unlit);
+  sun = color * uLightColor * (diffuse * 0.85 * (1.0 - unlit));
 }
 )";
 
@@ -54,6 +57,13 @@ out vec2 vUv;
 #ifdef SHADOW
 out vec2 vLocal;
 #endif
+#ifdef SUN_SHADOW
+uniform mat4 uSunViewProj;
+out vec3 vSunPos;
+#ifdef FACE_NORMALS
+flat out vec3 vSunShare;
+#endif
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCamForward;
 uniform vec2 uFog;
@@ -70,7 +80,12 @@ void main() {
   // placement would turn them inwards, so its sign is taken out.
   mat3 c = mat3(cross(m[1].xyz, m[2].xyz), cross(m[2].xyz, m[0].xyz), cross(m[0].xyz, m[1].xyz));
   float side = determinant(mat3(m)) < 0.0 ? -1.0 : 1.0;
-  vColor = vec4(shade(normalize(side * (c * aNormal)), w.xyz, iColor.rgb, iUnlit), iColor.a);
+  vec3 sky, sun;
+  shadeParts(normalize(side * (c * aNormal)), w.xyz, iColor.rgb, iUnlit, sky, sun);
+  vColor = vec4(sky + sun, iColor.a);
+#ifdef SUN_SHADOW
+  vSunShare = sun;
+#endif
 #else
   vColor = iColor;
 #endif
@@ -80,6 +95,9 @@ void main() {
 #endif
 #ifdef SHADOW
   vLocal = aPos.xz * 2.0;  // -1..1 across the plane
+#endif
+#ifdef SUN_SHADOW
+  vSunPos = (uSunViewProj * w).xyz * 0.5 + 0.5;  // the map's texture place and depth
 #endif
   // Fog by depth along the view: linear in position, so exact per pixel
   // from per-corner values however big the triangle.
@@ -124,7 +142,33 @@ float detail() {
 #ifdef SHADOW
 in vec2 vLocal;
 #endif
+#ifdef SUN_SHADOW
+in vec3 vSunPos;
+#ifdef FACE_NORMALS
+flat in vec3 vSunShare;
+#endif
+uniform highp sampler2DShadow uSunMap;
+uniform vec2 uSunTexel;
+// How much of the sun reaches here: four filtered looks into the map, each
+// the mean of four comparisons, so a shadow's edge is soft over about three
+// texels. Toward the map's rim the shadows fade out instead of ending in a line.
+float sunLight() {
+  vec2 rim = abs(vSunPos.xy - 0.5) * 2.0;
+  float fade = smoothstep(0.8, 1.0, max(rim.x, rim.y));
+  if (fade >= 1.0 || vSunPos.z >= 1.0) return 1.0;
+  vec2 d = 0.75 * uSunTexel;
+  float lit = 0.25 * (texture(uSunMap, vec3(vSunPos.xy + vec2(-d.x, -d.y), vSunPos.z)) +
+                      texture(uSunMap, vec3(vSunPos.xy + vec2(d.x, -d.y), vSunPos.z)) +
+                      texture(uSunMap, vec3(vSunPos.xy + vec2(-d.x, d.y), vSunPos.z)) +
+                      texture(uSunMap, vec3(vSunPos.xy + vec2(d.x, d.y), vSunPos.z)));
+  return mix(lit, 1.0, fade);
+}
+#endif
 void main() {
+#ifdef SUN_DEPTH
+  fragColor = vec4(1.0);  // only the depth is kept
+  return;
+#endif
 #ifdef SHADOW
   // Full strength over the middle, gone at the rim; it fades with the fog.
   float edge = 1.0 - smoothstep(0.3, 1.0, length(vLocal));
@@ -138,8 +182,16 @@ void main() {
 #endif
 #ifdef FACE_NORMALS
   vec3 c = vColor.rgb;
+#ifdef SUN_SHADOW
+  c -= vSunShare * (1.0 - sunLight());
+#endif
 #else
-  vec3 c = shade(normalize(cross(dFdx(vWorld), dFdy(vWorld))), vWorld, vColor.rgb, vUnlit);
+  vec3 sky, sun;
+  shadeParts(normalize(cross(dFdx(vWorld), dFdy(vWorld))), vWorld, vColor.rgb, vUnlit, sky, sun);
+#ifdef SUN_SHADOW
+  sun *= sunLight();
+#endif
+  vec3 c = sky + sun;
 #endif
 #ifdef TEXTURED
   c *= texel.rgb;
@@ -297,6 +349,13 @@ float OffsetUnitsPerStep(int bits) {
 // software rasteriser pays for every sample (four took 3.5 times the frame
 // on llvmpipe), so there a pass over the finished picture smooths them.
 constexpr int kSceneSamples = 4;
+
+// The sun's shadow map: 1024 texels over a square 70 m wide (7 cm a texel)
+// round the near part of the view, 400 m deep along the light.
+constexpr int kSunMapSize = 1024;
+constexpr float kSunRadius = 35;
+constexpr float kSunDepth = 400;
+constexpr GLint kSunMapUnit = 1;
 EdgeSmoothing SmoothingFor(const std::string& renderer) {
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
     if (renderer.find(software) != std::string::npos) return EdgeSmoothing::PostPass;
@@ -307,35 +366,51 @@ EdgeSmoothing SmoothingFor(const std::string& renderer) {
 
 GlRenderer::~GlRenderer() {
   for (auto& [k, m] : meshes_) freeMesh(m);
-  for (auto& row : programs_)
-    for (GLuint p : row)
-      if (p) glDeleteProgram(p);
+  for (auto& face : programs_)
+    for (auto& tex : face)
+      for (GLuint p : tex)
+        if (p) glDeleteProgram(p);
+  if (sunDepthProgram_) glDeleteProgram(sunDepthProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
-  if (detailProgram_) glDeleteProgram(detailProgram_);
+  for (GLuint p : detailPrograms_)
+    if (p) glDeleteProgram(p);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlRenderer::Init(const std::string& version, std::string* error) {
   for (int face = 0; face < 2; ++face)
-    for (int tex = 0; tex < 2; ++tex) {
-      const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") + (tex ? "#define TEXTURED\n" : "");
-      programs_[face][tex] = LinkProgram(version, kMeshVs, kMeshFs, error, defines + kLighting);
-      if (!programs_[face][tex]) return false;
-      glUseProgram(programs_[face][tex]);
-      glUniform1i(glGetUniformLocation(programs_[face][tex], "uTex"), 0);  // meshes' textures go on unit 0
-    }
+    for (int tex = 0; tex < 2; ++tex)
+      for (int sun = 0; sun < 2; ++sun) {
+        const std::string defines = std::string(face ? "#define FACE_NORMALS\n" : "") +
+                                    (tex ? "#define TEXTURED\n" : "") + (sun ? "#define SUN_SHADOW\n" : "");
+        GLuint& p = programs_[face][tex][sun];
+        p = LinkProgram(version, kMeshVs, kMeshFs, error, defines + kLighting);
+        if (!p) return false;
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTex"), 0);  // meshes' textures go on unit 0
+        glUniform1i(glGetUniformLocation(p, "uSunMap"), kSunMapUnit);
+      }
+  sunDepthProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SUN_DEPTH\n") + kLighting);
+  if (!sunDepthProgram_) return false;
   skyProgram_ = LinkProgram(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   shadowProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SHADOW\n") + kLighting);
   if (!shadowProgram_) return false;
-  detailProgram_ =
-      LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define FACE_NORMALS\n#define DETAIL\n") + kLighting);
-  if (!detailProgram_) return false;
+  for (int sun = 0; sun < 2; ++sun) {
+    GLuint& p = detailPrograms_[sun];
+    p = LinkProgram(
+        version, kMeshVs, kMeshFs, error,
+        std::string("#define FACE_NORMALS\n#define DETAIL\n") + (sun ? "#define SUN_SHADOW\n" : "") + kLighting);
+    if (!p) return false;
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uSunMap"), kSunMapUnit);
+  }
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!sunMap_.Init(kSunMapSize)) log::Line("render: the driver refused the sun's shadow map; no sun shadows");
   return target_.Init(version, SmoothingFor(renderer ? renderer : ""), kSceneSamples, error);
 }
 
@@ -462,6 +537,20 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
   auto depthStepsOf = [&](size_t i) {
     return std::max(layerOf(i), 0) * kDepthStepsPerLayer + std::max(frame.items[i].renderer->depthPush, 0);
   };
+  // The sun's shadows, with the high tier: the solid things in the sun's
+  // box round the view's near part cast them, in view or not.
+  std::vector<size_t> casters;
+  if (tier_ == RenderTier::High) {
+    glm::vec3 ahead(frame.cameraForward.x, 0, frame.cameraForward.z);
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0);
+    sunViewProj_ = SunViewProj(frame.lightDirection, frame.cameraPosition + ahead * (kSunRadius * 0.6f), kSunRadius,
+                               kSunDepth, kSunMapSize);
+    for (size_t i : order)
+      if (!sortKeys_[i].transparent && !sortKeys_[i].shadow && !sortKeys_[i].flat)
+        if (const GpuMesh* m = meshFor(frame.items[i]);
+            m && !BoxOutsideView(sunViewProj_ * frame.items[i].model, m->lo, m->hi))
+          casters.push_back(i);
+  }
   // What lies wholly out of view costs vertex work for nothing.
   const glm::mat4 vp = frame.proj * frame.view;
   order.erase(std::remove_if(order.begin(), order.end(),
@@ -471,32 +560,38 @@ void GlRenderer::Prepare(const FrameSetup& frame, glm::ivec2 viewport) {
                              }),
               order.end());
   instances_.clear();
-  instances_.reserve(order.size() * kInstanceFloats);
-  batches_.clear();
-  for (size_t k = 0; k < order.size(); ++k) {
-    const DrawItem& d = frame.items[order[k]];
-    const float* m = &d.model[0][0];
-    instances_.insert(instances_.end(), m, m + 16);
-    instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
-    const size_t prev = k > 0 ? order[k - 1] : 0;
-    // The push stands for the layer: pieces pushed alike draw alike.
-    const int steps = depthStepsOf(order[k]);
-    if (!batches_.empty() && frame.items[prev].mesh.key == d.mesh.key &&
-        batches_.back().transparent == transparent(order[k]) && flat(prev) == flat(order[k]) &&
-        batches_.back().mirrored == mirrored(d.model) && batches_.back().depthSteps == steps) {
-      ++batches_.back().count;
-    } else {
-      batches_.push_back({meshFor(d), k, 1, d.mesh.doubleSided, transparent(order[k]), mirrored(d.model), {}, steps});
+  instances_.reserve((order.size() + casters.size()) * kInstanceFloats);
+  // Items side by side of one mesh, pushed and faced alike make one draw.
+  auto addBatches = [&](const std::vector<size_t>& items, std::vector<Batch>& out, const glm::mat4& cullVp) {
+    out.clear();
+    const size_t base = instances_.size() / kInstanceFloats;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const DrawItem& d = frame.items[items[k]];
+      const float* m = &d.model[0][0];
+      instances_.insert(instances_.end(), m, m + 16);
+      instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.unlit ? 1.f : 0.f});
+      const size_t prev = k > 0 ? items[k - 1] : 0;
+      // The push stands for the layer: pieces pushed alike draw alike.
+      const int steps = depthStepsOf(items[k]);
+      if (!out.empty() && frame.items[prev].mesh.key == d.mesh.key && out.back().transparent == transparent(items[k]) &&
+          flat(prev) == flat(items[k]) && out.back().mirrored == mirrored(d.model) && out.back().depthSteps == steps) {
+        ++out.back().count;
+      } else {
+        out.push_back(
+            {meshFor(d), base + k, 1, d.mesh.doubleSided, transparent(items[k]), mirrored(d.model), {}, steps});
+      }
     }
-  }
-  for (Batch& b : batches_) {
-    if (!b.mesh) continue;
-    if (b.count == 1 && !b.mesh->chunks.empty()) {
-      cullChunks(b, vp, frame.items[order[b.first]].model);
-    } else {
-      b.ranges = {{0, b.mesh->count}};
+    for (Batch& b : out) {
+      if (!b.mesh) continue;
+      if (b.count == 1 && !b.mesh->chunks.empty()) {
+        cullChunks(b, cullVp, frame.items[items[b.first - base]].model);
+      } else {
+        b.ranges = {{0, b.mesh->count}};
+      }
     }
-  }
+  };
+  addBatches(order, batches_, vp);
+  addBatches(casters, sunBatches_, sunViewProj_);
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       freeMesh(it->second);
@@ -526,8 +621,7 @@ void GlRenderer::cullChunks(Batch& b, const glm::mat4& vp, const glm::mat4& mode
   }
 }
 
-void GlRenderer::setDetail(const SurfaceDetail& d) {
-  const GLuint p = detailProgram_;
+void GlRenderer::setDetail(GLuint p, const SurfaceDetail& d) {
   glUniform4f(glGetUniformLocation(p, "uDetailA"), 1.f / std::max(d.patchSize, 0.01f), d.patchStrength,
               1.f / std::max(d.grainSize, 0.01f), d.grainStrength);
   glUniform4f(glGetUniformLocation(p, "uDetailB"), d.bandAxis.x, d.bandAxis.y, d.bandAxis.z, d.bandStrength);
@@ -540,9 +634,51 @@ void GlRenderer::Redraw() {
   drawBatches();
 }
 
+void GlRenderer::bindInstances(const Batch& b) {
+  constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+  glBindVertexArray(b.mesh->vao);
+  const size_t base = b.first * stride;
+  for (GLuint a = 0; a < 4; ++a)
+    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+}
+
+void GlRenderer::drawRanges(const Batch& b) {
+  for (const Range& r : b.ranges)
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.count));
+  drawCalls_ += static_cast<int>(b.ranges.size());
+}
+
+bool GlRenderer::drawSunMap() {
+  if (tier_ != RenderTier::High || !sunMap_.Ready()) return false;
+  sunMap_.Begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);  // open shapes cast from either side
+  glDisable(GL_BLEND);
+  // Pushed back by their slope and a little more, so a lit face never
+  // shades itself.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  glUseProgram(sunDepthProgram_);
+  uniformMat(sunDepthProgram_, "uViewProj", sunViewProj_);
+  for (const Batch& b : sunBatches_) {
+    if (!b.mesh || b.mesh->count == 0) continue;
+    bindInstances(b);
+    drawRanges(b);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
 void GlRenderer::drawBatches() {
   const FrameSetup& f = last_;
   drawCalls_ = 0;
+  const bool sun = drawSunMap();
   target_.Begin(viewport_);
   while (glGetError() != GL_NO_ERROR) {
   }  // what others left, so the query below reads its own
@@ -564,9 +700,18 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  for (GLuint p :
-       {programs_[0][0], programs_[0][1], programs_[1][0], programs_[1][1], shadowProgram_, detailProgram_}) {
+  std::vector<GLuint> programs{shadowProgram_, detailPrograms_[sun]};
+  for (auto& face : programs_)
+    for (auto& tex : face) programs.push_back(tex[sun]);
+  if (sun) sunMap_.BindTexture(GL_TEXTURE0 + kSunMapUnit);
+  glActiveTexture(GL_TEXTURE0);
+  for (GLuint p : programs) {
     glUseProgram(p);
+    if (sun) {
+      uniformMat(p, "uSunViewProj", sunViewProj_);
+      const float texel = 1.f / static_cast<float>(kSunMapSize);
+      glUniform2f(glGetUniformLocation(p, "uSunTexel"), texel, texel);
+    }
     uniformMat(p, "uViewProj", vp);
     uniform3(p, "uLightDir", glm::normalize(f.lightDirection));
     uniform3(p, "uLightColor", f.lightColor, f.lightIntensity);
@@ -577,13 +722,12 @@ void GlRenderer::drawBatches() {
     uniform3(p, "uCamForward", f.cameraForward);
     glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
   }
-  glUseProgram(detailProgram_);
+  glUseProgram(detailPrograms_[sun]);
   // Drifts are whole numbers of bands over the wrap, so it does not jump.
-  glUniform1f(glGetUniformLocation(detailProgram_, "uTime"), std::fmod(f.time, kDetailTimeWrap));
-  GLuint current = programs_[1][0];
+  glUniform1f(glGetUniformLocation(detailPrograms_[sun], "uTime"), std::fmod(f.time, kDetailTimeWrap));
+  GLuint current = programs_[1][0][sun];
   glUseProgram(current);
 
-  constexpr GLsizei stride = kInstanceFloats * sizeof(float);
   bool skyDrawn = false;
   size_t pendingTriangles = 0;
   auto drawSky = [&] {
@@ -612,13 +756,13 @@ void GlRenderer::drawBatches() {
     if (!b.mesh || b.mesh->count == 0) continue;
     const bool detailed = b.mesh->detail && b.mesh->faceNormals && !b.mesh->tex;
     if (const GLuint p = b.mesh->shadow ? shadowProgram_
-                         : detailed     ? detailProgram_
-                                        : programs_[b.mesh->faceNormals][b.mesh->tex != 0];
+                         : detailed     ? detailPrograms_[sun]
+                                        : programs_[b.mesh->faceNormals][b.mesh->tex != 0][sun];
         p != current) {
       current = p;
       glUseProgram(p);
     }
-    if (detailed) setDetail(*b.mesh->detail);
+    if (detailed) setDetail(current, *b.mesh->detail);
     if (b.mesh->tex) glBindTexture(GL_TEXTURE_2D, b.mesh->tex);
     if (b.transparent && !skyDrawn) drawSky();
     if (b.doubleSided)
@@ -645,18 +789,8 @@ void GlRenderer::drawBatches() {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    glBindVertexArray(b.mesh->vao);
-    const size_t base = b.first * stride;
-    for (GLuint a = 0; a < 4; ++a)
-      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
-    for (const Range& r : b.ranges)
-      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)),
-                              static_cast<GLsizei>(b.count));
-    drawCalls_ += static_cast<int>(b.ranges.size());
+    bindInstances(b);
+    drawRanges(b);
     // Handing a big frame over in parts keeps binning and rasterising both
     // at work.
     for (const Range& r : b.ranges) pendingTriangles += static_cast<size_t>(r.count / 3) * b.count;
@@ -670,6 +804,10 @@ void GlRenderer::drawBatches() {
   glFlush();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  if (sun) {
+    sunMap_.BindTexture(GL_TEXTURE0 + kSunMapUnit, true);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -9,6 +9,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/backend/Gl.h"
 #include "engine/render/backend/SceneTarget.h"
+#include "engine/render/backend/SunMap.h"
 
 namespace fe {
 
@@ -78,15 +79,24 @@ class GlRenderer {
   GpuMesh* meshFor(const DrawItem& item);
   void drawBatches();
   void freeMesh(GpuMesh& m);
-  void setDetail(const SurfaceDetail& d);  // on the detail program, in use
+  void setDetail(GLuint program, const SurfaceDetail& d);  // on a detail program, in use
 
-  GLuint programs_[2][2] = {};  // [lit per corner][textured]
-  GLuint detailProgram_ = 0;
-  GLuint skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  // Sets the instance attributes for `b`'s instances, its mesh bound.
+  void bindInstances(const Batch& b);
+  void drawRanges(const Batch& b);
+  // The sun's depth from the casters, with the high tier; false without.
+  bool drawSunMap();
+
+  GLuint programs_[2][2][2] = {};  // [lit per corner][textured][sun's shadows]
+  GLuint detailPrograms_[2] = {};  // [sun's shadows]
+  GLuint skyProgram_ = 0, shadowProgram_ = 0, sunDepthProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
   std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest
   std::vector<Batch> batches_;
+  std::vector<Batch> sunBatches_;  // what casts the sun's shadows
+  glm::mat4 sunViewProj_{1};
+  SunMap sunMap_;
   std::vector<DrawSortKey> sortKeys_;  // per item, this frame (views of its mesh keys)
   FrameSetup last_;
   SceneTarget target_;
