@@ -110,6 +110,8 @@ MeshData Sphere(int segments, int rings) {
 
 MeshData Cylinder(int segments) { return lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments); }
 
+MeshData Cone(int segments) { return lathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments); }
+
 MeshData Capsule(float height, int segments, int capRings) {
   height = std::max(height, 1.f);
   capRings = std::max(capRings, 1);
@@ -212,7 +214,8 @@ MeshData FaceCorners(const MeshData& m) {
 }
 
 bool IsKnownShape(const std::string& name) {
-  static const char* kShapes[] = {"box", "sphere", "cylinder", "capsule", "plane", "shadow", "ribbon", "custom"};
+  static const char* kShapes[] = {"box",   "sphere", "cylinder", "cone",  "capsule",
+                                  "plane", "shadow", "ribbon",   "custom"};
   return std::any_of(std::begin(kShapes), std::end(kShapes), [&](const char* s) { return name == s; });
 }
 
@@ -279,6 +282,7 @@ MeshRequest RequestFor(const MeshRenderer& r) {
 MeshData BuildMesh(const MeshRenderer& r, std::string* error) {
   if (r.mesh == "sphere") return smallRound(r) ? mesh::Sphere(kSmallSegments, 4) : mesh::Sphere();
   if (r.mesh == "cylinder") return mesh::Cylinder();
+  if (r.mesh == "cone") return mesh::Cone();
   if (r.mesh == "plane" || r.mesh == "shadow") return mesh::Plane();
   if (r.mesh == "capsule")
     return smallRound(r) ? mesh::Capsule(capsuleRatio(r), kSmallSegments, 2) : mesh::Capsule(capsuleRatio(r));

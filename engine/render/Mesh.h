@@ -27,6 +27,7 @@ MeshData Box();
 MeshData Plane();  // at y = 0, facing +y
 MeshData Sphere(int segments = 12, int rings = 6);
 MeshData Cylinder(int segments = 12);  // axis along y
+MeshData Cone(int segments = 12);      // axis along y, the point at the top
 // Axis along y, radius 0.5, total height `height` (at least 1: two caps).
 MeshData Capsule(float height, int segments = 12, int capRings = 3);
 // A strip `width` wide along `points`, facing up; closed when `loop`.

@@ -10,8 +10,9 @@
 namespace fe {
 
 // A mesh drawn at its object's placement. `mesh` names the shape:
-//   "box", "sphere", "cylinder", "capsule", "plane"  generated shapes that fit
-//       a unit cube (the plane lies flat, facing up); `size` scales them.
+//   "box", "sphere", "cylinder", "cone", "capsule", "plane"  generated shapes
+//       that fit a unit cube (the cone points up, the plane lies flat, facing
+//       up); `size` scales them.
 //   "shadow"  a soft round shade lying flat like the plane: `color` at its
 //       centre with `color.a` as its strength, fading out toward its rim. It
 //       darkens what lies under it (drawn after the solid meshes, before

@@ -13,25 +13,50 @@ PALM_CROWN = "#2e9e4f"
 
 
 def round_tree(h, trunk=TRUNK, crown=CROWN):
+    """A broadleaf tree: a trunk with two boughs into a crown of three lobes."""
     return [obj("Trunk", pos=(0, h * 0.3, 0), comps=[mr("cylinder", v(0.45, h * 0.6, 0.45), trunk)]),
-            obj("Crown", pos=(0, h * 0.7, 0), comps=[mr("sphere", v(h * 0.55, h * 0.6, h * 0.55), crown, detail="leaves")])]
+            obj("BoughL", pos=(-h * 0.08, h * 0.55, 0), rot=(0, 0, 35), comps=[mr("cylinder", v(0.2, h * 0.3, 0.2), trunk)]),
+            obj("BoughR", pos=(h * 0.08, h * 0.58, 0), rot=(0, 0, -35), comps=[mr("cylinder", v(0.2, h * 0.3, 0.2), trunk)]),
+            obj("Crown", pos=(0, h * 0.72, 0), comps=[mr("sphere", v(h * 0.5, h * 0.52, h * 0.5), crown, detail="leaves")]),
+            obj("CrownL", pos=(-h * 0.2, h * 0.62, h * 0.04), comps=[mr("sphere", v(h * 0.34, h * 0.32, h * 0.34), crown, detail="leaves")]),
+            obj("CrownR", pos=(h * 0.2, h * 0.66, -h * 0.06), comps=[mr("sphere", v(h * 0.32, h * 0.3, h * 0.32), crown, detail="leaves")])]
 
 
 def fir_tree(h, trunk=FIR_TRUNK, crown=FIR_CROWN):
+    """A fir of three cones narrowing upward, under a cap of snow."""
     ch = [obj("Trunk", pos=(0, 0.8, 0), comps=[mr("cylinder", v(0.4, 1.6, 0.4), trunk)])]
     for k in range(3):
-        s = h * (0.65 - 0.18 * k)
-        ch.append(obj("Tier%d" % k, pos=(0, 1.6 + k * h * 0.25, 0), comps=[mr("sphere", v(s, h * 0.35, s), crown, detail="leaves")]))
-    ch.append(obj("Snow", pos=(0, 1.6 + 2 * h * 0.25 + h * 0.12, 0), comps=[mr("sphere", v(h * 0.2, h * 0.12, h * 0.2), "#f4f8ff")]))
+        s, tall = h * (0.62 - 0.15 * k), h * 0.42
+        ch.append(obj("Tier%d" % k, pos=(0, 1.0 + k * h * 0.24 + tall / 2, 0),
+                      comps=[mr("cone", v(s, tall, s), crown, detail="leaves")]))
+    tip = 1.0 + 2 * h * 0.24 + h * 0.42
+    ch.append(obj("Snow", pos=(0, tip - h * 0.1, 0), comps=[mr("cone", v(h * 0.17, h * 0.2, h * 0.17), "#f4f8ff")]))
     return ch
 
 
 def palm_tree(h, lean, angles, crown=PALM_CROWN):
-    """A leaning trunk and a frond at each of `angles` (degrees round the top)."""
-    ch = [obj("Trunk", pos=(0, h * 0.5, 0), rot=(lean, 0, 0), comps=[mr("cylinder", v(0.35, h, 0.35), "#a0784f")])]
+    """A palm: a trunk curving over in four segments, thinner toward the top,
+    and at its top a crown of fronds (`angles`, degrees round it) that rise
+    and then droop, over a cluster of coconuts."""
+    ch, base, seg = [], (0.0, 0.0), h / 4
+    for k in range(4):
+        tilt = lean * (0.4 + 0.4 * k)
+        d = (math.cos(math.radians(tilt)), math.sin(math.radians(tilt)))  # (up, forward)
+        centre = (base[0] + d[0] * seg / 2, base[1] + d[1] * seg / 2)
+        r = 0.4 - 0.05 * k
+        ch.append(obj("Trunk%d" % k, pos=(0, centre[0], centre[1]), rot=(tilt, 0, 0),
+                      comps=[mr("cylinder", v(r, seg * 1.08, r), "#a0784f" if k % 2 else "#8d6a45")]))
+        base = (base[0] + d[0] * seg, base[1] + d[1] * seg)
+    top_y, top_z = base
+    ch.append(obj("Crown", pos=(0, top_y, top_z), comps=[mr("sphere", v(0.7, 0.5, 0.7), "#6b8e3a")]))
     for k, a in enumerate(angles):
-        ch.append(obj("Frond%d" % k, pos=(math.sin(math.radians(a)) * 1.2, h, math.cos(math.radians(a)) * 1.2),
-                      rot=(0, a, 0), comps=[mr("sphere", v(0.7, 0.18, 2.8), crown)]))
+        sx, cz = math.sin(math.radians(a)), math.cos(math.radians(a))
+        ch.append(obj("Frond%d" % k, pos=(sx * 0.95, top_y + 0.12, top_z + cz * 0.95), rot=(-12, a, 0),
+                      comps=[mr("sphere", v(0.6, 0.1, 2.1), crown, detail="leaves")]))
+        ch.append(obj("FrondTip%d" % k, pos=(sx * 2.3, top_y - 0.35, top_z + cz * 2.3), rot=(38, a, 0),
+                      comps=[mr("sphere", v(0.48, 0.08, 1.7), crown, detail="leaves")]))
+    for k, (x, z) in enumerate(((0.18, 0.1), (-0.16, 0.12), (0.0, -0.2))):
+        ch.append(obj("Nut%d" % k, pos=(x, top_y - 0.3, top_z + z), comps=[mr("sphere", v(0.24, 0.26, 0.24), "#5d4037")]))
     return ch
 
 

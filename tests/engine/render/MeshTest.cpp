@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
                                            ShapeCase{"plane", [] { return mesh::Plane(); }, {0.5f, 0, 0.5f}},
                                            ShapeCase{"sphere", [] { return mesh::Sphere(); }, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{"cylinder", [] { return mesh::Cylinder(); }, {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"cone", [] { return mesh::Cone(); }, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{"capsule", [] { return mesh::Capsule(2); }, {0.5f, 1, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
