@@ -38,7 +38,7 @@ std::string UtcText(std::chrono::system_clock::time_point t) {
 std::shared_ptr<HistoryRecorder> HistoryRecorder::Open(const std::string& path, std::string& error) {
   auto writer = HistoryStore::Open(path, error);
   if (!writer) return nullptr;
-  auto reader = HistoryStore::Open(path, error);
+  auto reader = writer->Another(error);
   if (!reader) return nullptr;
   return std::make_shared<HistoryRecorder>(std::move(writer), std::move(reader));
 }

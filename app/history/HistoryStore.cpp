@@ -134,8 +134,20 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, std::s
     case FileKind::Sqlite:
       break;
   }
+  return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::Another(std::string& error) const {
+  // No look at the file's first bytes here: closing a descriptor of our own
+  // on the file would drop the locks this process's connections hold on it
+  // (POSIX locks belong to the process), and another process could then
+  // checkpoint and reset the log under them, which damages the database.
+  return Connect(path_, SQLITE_OPEN_READWRITE, error);
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::Connect(const std::string& path, int flags, std::string& error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     error = fmt::format("cannot open {}: {}", path, db ? ErrorOf(db) : sqlite3_errstr(rc));
     sqlite3_close(db);

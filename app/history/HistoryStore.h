@@ -23,6 +23,10 @@ std::string DefaultPath();
 class HistoryStore {
  public:
   static std::unique_ptr<HistoryStore> Open(const std::string& path, std::string& error);
+  // One more connection to the same file, for a second thread. Opened this
+  // way, and not by Open again, so that this process never opens the file
+  // but through SQLite while a connection to it is open.
+  std::unique_ptr<HistoryStore> Another(std::string& error) const;
   ~HistoryStore();
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
@@ -51,6 +55,7 @@ class HistoryStore {
 
  private:
   HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  static std::unique_ptr<HistoryStore> Connect(const std::string& path, int flags, std::string& error);
   sqlite3* db_;
   std::string path_;
 };

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -236,6 +239,36 @@ TEST(HistoryRecorder, KeepsARowAndOneSampleASecondWithItsTotals) {
   EXPECT_EQ(s->Samples(w.id)[1].heartRate, 120);
   EXPECT_EQ(s->Samples(w.id)[2].heartRate, std::nullopt);
   EXPECT_EQ(s->Samples(w.id)[2].cadence, 80);
+}
+
+// An open history holds SQLite's shared lock on its file for as long as it is
+// open: that lock tells another game that the log is in use, so that it does
+// not checkpoint and reset the log under this one (the file was damaged when
+// several games ran at once). POSIX locks belong to the process, so a second
+// connection that looked at the file with a descriptor of its own dropped it.
+TEST(HistoryRecorder, KeepsItsLockOnTheFileWhileItIsOpen) {
+  const std::string path = apptest::TempPath("locked-while-open.db");
+  auto rec = OpenRecorder(path);
+  ASSERT_TRUE(rec);
+  rec->Reading(Course(), Reading(1, 2, 5, 100));
+  rec->Flush();
+  // Asked from another process: would a write lock on SQLite's shared-lock
+  // bytes (after the pending and reserved bytes at 1 GiB) be refused?
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct flock lk = {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 0x40000002;
+    lk.l_len = 510;
+    _exit(fd < 0 || fcntl(fd, F_GETLK, &lk) != 0 ? 2 : lk.l_type == F_UNLCK ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "another process sees the history's file unlocked";
 }
 
 TEST(HistoryRecorder, KeepsWhichStructuredWorkoutRan) {
