@@ -202,7 +202,9 @@ void ImGuiLayer::DrawGui(const std::vector<GuiSystem::Element>& elements, int pr
     } else if (e.style.background.a > 0) {
       dl->AddRectFilled(a, b, ImColour(e.style.background));
     }
-    const auto lines = SplitUiLines({{e.text, e.style.textColor}});
+    // The lines view the runs, so the runs must outlive them.
+    const std::vector<Text::Run> runs{{e.text, e.style.textColor}};
+    const auto lines = SplitUiLines(runs);
     const float lineH = px * 1.15f, total = lineH * static_cast<float>(lines.size());
     float y = a.y;
     if (VerticalOf(e.style.alignment) == 1) y = a.y + (e.rect.w - total) / 2;

@@ -24,6 +24,8 @@ struct UiPiece {
 // that a long text costs no more than the lines that are drawn.
 using UiTextLine = std::vector<UiPiece>;
 std::vector<UiTextLine> SplitUiLines(const std::vector<Text::Run>& runs, size_t maxLines = SIZE_MAX);
+// The pieces view the runs: a temporary's would dangle.
+std::vector<UiTextLine> SplitUiLines(std::vector<Text::Run>&&, size_t = SIZE_MAX) = delete;
 
 // How many bytes of `text`, in whole characters, fit in `room` pixels after
 // `width` pixels already taken at `px`; their advance is added to `width`.
