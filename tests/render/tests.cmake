@@ -1,27 +1,13 @@
 # Render tests: the real window under Xvfb (or SDL's offscreen driver when
 # xvfb-run is missing), a screenshot, pixel checks.
 if(TARGET fitengine_window)
-  add_executable(render_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderShot.cpp)
-  target_include_directories(render_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(render_shot fitgame_game fitengine fitengine_window)
-  add_executable(footprint_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/FootprintShot.cpp)
-  target_include_directories(footprint_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(footprint_shot fitgame_game fitengine fitengine_window)
-  add_executable(shadow_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/ShadowShot.cpp)
-  target_include_directories(shadow_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(shadow_shot fitgame_game fitengine fitengine_window)
-  add_executable(depth_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/DepthShot.cpp)
-  target_include_directories(depth_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(depth_shot fitgame_game fitengine fitengine_window)
-  add_executable(surface_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/SurfaceShot.cpp)
-  target_include_directories(surface_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(surface_shot fitgame_game fitengine fitengine_window)
-  add_executable(look_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/LookShot.cpp)
-  target_include_directories(look_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(look_shot fitgame_game fitengine fitengine_window)
-  add_executable(texture_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/TextureShot.cpp)
-  target_include_directories(texture_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  fitgame_link_whole(texture_shot fitgame_game fitengine fitengine_window)
+  # One program per kind of shot: tests/render/<Name>Shot.cpp becomes <name>_shot.
+  foreach(shot Render Footprint Shadow Depth Surface Look Texture)
+    string(TOLOWER ${shot} lower)
+    add_executable(${lower}_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/${shot}Shot.cpp)
+    target_include_directories(${lower}_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    fitgame_link_whole(${lower}_shot fitgame_game fitengine fitengine_window)
+  endforeach()
 
   # A render check, and the same again with an OpenGL ES 3.0 context (the
   # tablets' API), its pictures kept apart.
