@@ -82,6 +82,10 @@ bool Settle(sqlite3* db, const std::string& path, std::string& error) {
     error = fmt::format("{} is a database of another program, not a workout history; it is left as it is", path);
     return false;
   }
+  if (*version < 0) {
+    error = fmt::format("{} has a damaged schema number ({}); it is left as it is", path, *version);
+    return false;
+  }
   if (*version > LatestSchema()) {
     error = fmt::format("{} was written by a newer fitgame (schema {}, this one knows up to {}); it is left as it is",
                         path, *version, LatestSchema());

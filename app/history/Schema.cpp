@@ -64,6 +64,10 @@ ALTER TABLE workouts ADD COLUMN structured_workout TEXT;
 int LatestSchema() { return static_cast<int>(std::size(kSteps)); }
 
 bool Migrate(sqlite3* db, int from, int to, std::string& error) {
+  if (from < 0) {
+    error = fmt::format("schema {} is not one this game wrote", from);
+    return false;
+  }
   for (int v = from; v < to && v < LatestSchema(); ++v) {
     std::string e;
     const std::string sql =

@@ -136,6 +136,11 @@ TEST(HistoryStore, RefusesAFileThatIsNotAWorkoutHistoryAndLeavesItAsItIs) {
          MakeDb(p, "PRAGMA application_id = 1179080520; PRAGMA user_version = 99; CREATE TABLE workouts (id);");
        },
        "written by a newer fitgame (schema 99"},
+      {"a damaged schema number",
+       [](const std::string& p) {
+         MakeDb(p, "PRAGMA application_id = 1179080520; PRAGMA user_version = -553648129; CREATE TABLE workouts (id);");
+       },
+       "has a damaged schema number (-553648129)"},
   };
   for (const Case& c : cases) {
     const std::string path = apptest::TempPath("refused.db");
