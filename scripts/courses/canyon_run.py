@@ -6,7 +6,7 @@ from scenegen.build_list import Card, Entry
 from scenegen.course import course
 from scenegen.geometry import Clearance, path_points, scatter, v
 from scenegen.objects import mr, obj
-from scenegen.pieces import CACTUS, MESA, ROCK, cactus, mesa
+from scenegen.pieces import CACTUS, MESAS, boulder, cactus, mesa
 
 ENTRY = Entry(index=4, name="S5_CanyonRun",
               title="红岩峡谷", card=Card(ground="#c2653a", track="#8c6f5a"),
@@ -32,10 +32,11 @@ def mesas(rng, clear):
         w, h = rng.uniform(25, 60), rng.uniform(30, 80)
         d = w * rng.uniform(0.6, 1.2)
         c = rng.randrange(len(MESA_COLORS))
-        if not clear.clear(x, z, CLEAR + max(w, d) * 0.7):
+        if not clear.clear(x, z, CLEAR + max(w, d) * 0.75):  # the broken foot reaches out to 0.72
             continue
-        out.append(MESA.instance(obj("Mesa%d" % k, pos=(x, -0.4, z), rot=(0, rng.uniform(0, 90), 0),
-                                     children=mesa(w, h, d, MESA_COLORS[c], MESA_BANDS[c], MESA_TALUS[c]))))
+        shape = k % len(MESAS)
+        out.append(MESAS[shape].instance(obj("Mesa%d" % k, pos=(x, -0.4, z), rot=(0, rng.uniform(0, 90), 0),
+                                             children=mesa(w, h, d, MESA_COLORS[c], MESA_BANDS[c], MESA_TALUS[c], shape))))
     return out
 
 
@@ -49,7 +50,7 @@ def rocks(rng, wps, clear):
         size = v(rng.uniform(4, 9), rng.uniform(4, 10), rng.uniform(4, 9))
         if not clear.clear(x, z, CLEAR + math.hypot(size[0], size[2]) / 2):
             continue
-        out.append(ROCK.instance(obj("Rock%d" % len(out), pos=(x, 2, z), rot=(0, yaw, 0), comps=[mr("box", size, "#9c4a2b")])))
+        out.append(boulder("Rock%d" % len(out), (x, 2, z), yaw, size, "#9c4a2b", len(out)))
     return out
 
 

@@ -13,7 +13,7 @@ from scenegen.build_list import Card, Entry
 from scenegen.buildings import house
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
-from scenegen.pieces import BENCH, CACTUS, HILL, LAMP_POST, ROCK, bench, cactus, lamp_post, random_tree
+from scenegen.pieces import BENCH, CACTUS, HILL, LAMP_POST, MESAS, bench, boulder, cactus, lamp_post, mesa, random_tree
 from scenegen.sweep import Path, arc, band, beside, facing, flecks, sides, straight
 from scenegen.tiles import route_points, template_paths, tile
 
@@ -127,12 +127,13 @@ def desert(rng):
     parts = land(path, "#d9b36c")
     parts += beside(path, rng, 14, (2, 26), lambda k, p, side, s: CACTUS.instance(
         obj("Cactus%d" % k, pos=p, rot=(0, rng.uniform(0, 360), 0), children=cactus())), edge=lambda s: VERGE, spacing=4.0)
-    parts += beside(path, rng, 6, (6, 30), lambda k, p, side, s: ROCK.instance(obj(
-        "Rock%d" % k, pos=v(p[0], 1.0, p[2]), rot=(0, rng.uniform(0, 90), 0),
-        comps=[mr("box", v(rng.uniform(2, 5), rng.uniform(2, 4), rng.uniform(2, 5)), "#b5653a")])), edge=lambda s: VERGE, spacing=6.0)
+    parts += beside(path, rng, 6, (6, 30), lambda k, p, side, s: boulder(
+        "Rock%d" % k, v(p[0], 1.0, p[2]), rng.uniform(0, 90),
+        v(rng.uniform(2, 5), rng.uniform(2, 4), rng.uniform(2, 5)), "#b5653a", k), edge=lambda s: VERGE, spacing=6.0)
     for k, (s, o) in enumerate(((10, 48), (40, -52))):
         p = path.point(s, o)
-        parts.append(obj("Mesa%d" % k, pos=(p[0], 7, p[2]), comps=[mr("cylinder", [26, 15, 22], "#c2653a")]))
+        parts.append(MESAS[k].instance(obj("Mesa%d" % k, pos=(p[0], -0.5, p[2]), rot=(0, 30 * k, 0),
+                                           children=mesa(26, 15, 22, "#c2653a", "#e39a6a", "#9c4f2d", k))))
     return road_tile("Desert", path, parts)
 
 

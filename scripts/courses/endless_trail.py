@@ -12,13 +12,13 @@ an arrow on the ground at the end of each bend points the way on."""
 import math
 import random
 
-from scenegen import powerup_screen
+from scenegen import pieces, powerup_screen
 from scenegen.build_list import Card, Entry
 from scenegen.endless import light, receiver, workout_screen
 from scenegen.free_runner import CONTROL, chase_camera, runner, turn_buttons
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
-from scenegen.pieces import BENCH, ROCK, bench, random_tree
+from scenegen.pieces import BENCH, bench, random_tree
 from scenegen.screen import show_fps
 from scenegen.sweep import Path, arc, beside, facing, flecks, sides, straight
 from scenegen.tiles import template_paths, tile
@@ -96,7 +96,7 @@ def trail_tile(rng, name, segments, ground, trees, crowns, kinds=("round",), ext
 def boulder(path, rng):
     s = path.length * 0.5
     p = path.point(s, rng.choice((-1, 1)) * (EDGE + 3), 0.9)
-    return ROCK.instance(obj("Boulder", pos=p, rot=(0, rng.uniform(0, 90), 0), comps=[mr("box", v(2.4, 1.8, 2.0), "#8d8a82")]))
+    return pieces.boulder("Boulder", p, rng.uniform(0, 90), v(2.4, 1.8, 2.0), "#8d8a82", 1)
 
 
 def rest_bench(path, rng):

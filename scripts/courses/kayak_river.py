@@ -11,7 +11,7 @@ from scenegen.build_list import Card, Entry
 from scenegen.endless import light
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
-from scenegen.pieces import ROCK, random_tree
+from scenegen.pieces import boulder, random_tree
 from scenegen.river import CLEARANCE, River
 from scenegen.sweep import Path, arc, beside, distance_to_polyline, flecks, straight
 
@@ -99,7 +99,7 @@ def bend(rng, name, degrees):
             p = path.point(path.length * (0.2 + 0.3 * k), (1 if k % 2 else -1) * (HALF + rng.uniform(6, 12)), 0)
             p = v(p[0], RIVER.height(HALF + 8), p[2])
             size = v(rng.uniform(2, 4), rng.uniform(1.5, 3), rng.uniform(2, 4))
-            out.append(ROCK.instance(obj("Rock%d" % k, pos=p, rot=(0, rng.uniform(0, 90), 0), comps=[mr("box", size, "#7d756b")])))
+            out.append(boulder("Rock%d" % k, p, rng.uniform(0, 90), size, "#7d756b", k))
         return out
     return river_tile(RIVER, name, path, rng, scenery, reeds=30, reed_color="#b08d3c", bank_colors=BANK_COLORS)
 

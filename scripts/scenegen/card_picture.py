@@ -144,7 +144,7 @@ def _triangles(mr, place, o):
             vs, idx = (json.loads(mr[k]) if isinstance(mr.get(k), str) else mr[k] for k in ("vertices", "indices"))
         except (KeyError, ValueError, TypeError):
             return []
-        world = [place.point(p) for p in vs]
+        world = [place.point([p[i] * size[i] for i in range(3)]) for p in vs]  # size scales it, as in the game
         return [(world[idx[k]], world[idx[k + 1]], world[idx[k + 2]]) for k in range(0, len(idx) - 2, 3)]
     if mesh == "ribbon":
         track = next((c for c in o.get("components", []) if c["type"] == "PathTrack"), None)

@@ -2,6 +2,7 @@
 rocks, mesas, hills, huts, cacti and roads; and the banks that carry roads."""
 import math
 
+from . import rock_shapes
 from .geometry import v
 from .objects import Piece, mr, obj
 
@@ -10,6 +11,8 @@ CROWN = "#3f8f3a"
 FIR_TRUNK = "#4e342e"
 FIR_CROWN = "#1f5b3a"
 PALM_CROWN = "#2e9e4f"
+MESA_SHAPES = [rock_shapes.mesa_shape(50 + k) for k in range(rock_shapes.MESA_VARIANTS)]
+BOULDER_SHAPES = [rock_shapes.boulder_shape(70 + k) for k in range(rock_shapes.BOULDER_VARIANTS)]
 
 
 def round_tree(h, trunk=TRUNK, crown=CROWN):
@@ -65,13 +68,24 @@ def cactus():
             obj("Arm", pos=(0.5, 1.9, 0), rot=(0, 0, -35), comps=[mr("capsule", [0.4, 1.4, 0.4], "#3f7d3a")])]
 
 
-def mesa(w, h, d, color, band, talus):
-    """A flat-topped rock: a skirt of fallen stone, a wall with a lighter
-    stratum, and a cap stepped in from its rim."""
-    return [obj("Talus", pos=(0, h * 0.12, 0), comps=[mr("cylinder", v(w * 1.35, h * 0.24, d * 1.35), talus, detail="rock")]),
-            obj("Wall", pos=(0, h * 0.5, 0), comps=[mr("cylinder", v(w, h, d), color, detail="rock")]),
-            obj("Stratum", pos=(0, h * 0.64, 0), comps=[mr("cylinder", v(w * 1.03, h * 0.07, d * 1.03), band)]),
-            obj("Cap", pos=(0, h * 1.03, 0), comps=[mr("cylinder", v(w * 0.86, h * 0.06, d * 0.86), band)])]
+def mesa(w, h, d, color, band, talus, variant=0):
+    """A flat-topped rock of one of the seeded shapes (rock_shapes): a broken
+    skirt of fallen stone, a wall with a lighter stratum, two ledges stepping
+    in and a flat cap."""
+    shape = MESA_SHAPES[variant]
+    colors = {"Talus": talus, "Wall": color, "Stratum": band, "Ledges": color, "Cap": band}
+    return [obj(part, pos=(0, h / 2, 0), comps=[mr("custom", v(w, h, d), colors[part], detail="rock", cullBackFaces=True,
+                                                   **shape[part])])
+            for part in rock_shapes.MESA_RINGS]
+
+
+def boulder(name, pos, yaw, size, color, variant):
+    """A boulder of one of the seeded lumps, `size` its box."""
+    return ROCKS[variant % len(ROCKS)].instance(obj(name, pos=pos, rot=(0, yaw, 0), comps=[boulder_mesh(size, color, variant)]))
+
+
+def boulder_mesh(size, color, variant):
+    return mr("custom", size, color, detail="rock", cullBackFaces=True, **BOULDER_SHAPES[variant % len(BOULDER_SHAPES)])
 
 
 def hut():
@@ -99,10 +113,13 @@ FIR_TREE = Piece("FirTree", obj("FirTree", children=fir_tree(5.0)),
 PALM_TREE = Piece("PalmTree", obj("PalmTree", children=palm_tree(5.0, 0, [k * 72 for k in range(5)])),
                   "A palm of five fronds; instances set its height, lean and the fronds' directions.")
 CACTUS = Piece("Cactus", obj("Cactus", children=cactus()), "A cactus with one arm.")
-MESA = Piece("Mesa", obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c", "#8f4326")),
-             "A mesa of red rock: talus, wall, a lighter stratum and a stepped cap; instances set its size and colours.")
+MESAS = [Piece("Mesa" + ("%d" % (k + 1) if k else ""), obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c", "#8f4326", k)),
+                "A mesa of red rock, one of the seeded shapes: a broken talus, a wall with a lighter stratum, ledges and a flat cap; instances set its size and colours.")
+         for k in range(len(MESA_SHAPES))]
 HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
-ROCK = Piece("Rock", obj("Rock", comps=[mr("box", [6, 7, 6], "#9c4a2b")]), "A boulder by the road; instances set its size.")
+ROCKS = [Piece("Rock" + ("%d" % (k + 1) if k else ""), obj("Rock", comps=[boulder_mesh([6, 7, 6], "#9c4a2b", k)]),
+                "A low-poly boulder, one of the seeded lumps; instances set its size and colour.")
+         for k in range(len(BOULDER_SHAPES))]
 HILL = Piece("Hill", obj("Hill", comps=[mr("sphere", [68, 68, 68], "#5f9a4c")]),
              "A rounded hill away from the road (the endless road's autumn hills); instances set its place, size and colour.")
 ROAD = Piece("Road", obj("Road", comps=road_components(None, 10, "#8a8f98", True)),
@@ -135,7 +152,7 @@ ROAD_SLAB = Piece("RoadSlab", obj("RoadCollider", comps=road_slab(4, 4, "#c9b48f
 BENCH = Piece("Bench", obj("Bench", children=bench()), "A park bench facing along its forward axis.")
 LAMP_POST = Piece("LampPost", obj("LampPost", children=lamp_post()), "A lamp post by a path.")
 
-ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, MESA, HUT, ROCK, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
+ALL = [ROUND_TREE, FIR_TREE, PALM_TREE, CACTUS, *MESAS, HUT, *ROCKS, HILL, ROAD, ROAD_SLAB, BENCH, LAMP_POST]
 
 
 def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):

@@ -13,6 +13,7 @@
 #include "game/course/CharacterControl.h"
 #include "game/course/CharacterModel.h"
 #include "game/course/CourseCases.h"
+#include "game/course/LandmarkShape.h"
 #include "game/course/MiniMap.h"
 #include "game/course/TrackMapPicture.h"
 #include "game/host/PlayerData.h"
@@ -157,23 +158,14 @@ TEST_P(CourseContent, RobotsWearTheirOwnOutfitsAndThePlayerStandsOut) {
 }
 
 // What rises far above the runners (a mesa, a hill) is shaped from several
-// parts, not one plain block: the landmarks that say which course this is.
+// parts that read as rock, not plain blocks: the landmarks that say which
+// course this is (what counts as shaped: LandmarkShape.h).
 TEST_P(CourseContent, LandmarksAreShapedNotPlainBlocks) {
   ASSERT_TRUE(tw.Load(GetParam()));
   tw.Frames(1);
   auto* scenery = tw.Find("Scenery");
   if (!scenery) GTEST_SKIP() << "no scenery of its own";
-  for (auto* piece : scenery->childrenView()) {
-    const auto parts = piece->GetComponentsInChildren<fe::MeshRenderer>();
-    float top = 0;
-    for (auto* r : parts) {
-      const glm::mat4 m = r->transform().localToWorld();
-      top = std::max(top, m[3].y + std::abs(m[1][1]) * r->size.y / 2 + std::abs(m[0][1]) * r->size.x / 2);
-    }
-    if (top > 15) {
-      EXPECT_GE(parts.size(), 3u) << piece->path() << " rises " << top << " m as a plain block";
-    }
-  }
+  for (auto* piece : scenery->childrenView()) EXPECT_EQ(fe::test::PlainLandmark(*piece), "") << piece->path();
 }
 
 // The prefab names a file places, and those its prefabs place, deep.
