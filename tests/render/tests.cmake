@@ -2,7 +2,7 @@
 # xvfb-run is missing), a screenshot, pixel checks.
 if(TARGET fitengine_window)
   # One program per kind of shot: tests/render/<Name>Shot.cpp becomes <name>_shot.
-  foreach(shot Render Footprint Shadow Depth Surface Look Texture)
+  foreach(shot Render Footprint Shadow Depth Surface Look Texture Cutout)
     string(TOLOWER ${shot} lower)
     add_executable(${lower}_shot ${CMAKE_CURRENT_SOURCE_DIR}/render/${shot}Shot.cpp)
     target_include_directories(${lower}_shot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -47,6 +47,11 @@ if(TARGET fitengine_window)
            COMMAND ${render_prefix} $<TARGET_FILE:texture_shot>
                    --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/TexturedPanel.json
                    --out ${shot_dir}/textured_panel.png)
+  # The sun shines through a picture's holes: a cut-out casts only its solid part.
+  render_check(cutout_casts_its_shape
+           COMMAND ${render_prefix} $<TARGET_FILE:cutout_shot>
+                   --scene ${CMAKE_CURRENT_SOURCE_DIR}/render/scenes/CutoutRoof.json
+                   --out ${shot_dir}/cutout_roof.png)
   # A surface a few centimetres under another, far away, with a depth push.
   render_check(depth_push
            COMMAND ${render_prefix} $<TARGET_FILE:depth_shot>

@@ -67,6 +67,20 @@ flat out vec3 vSunShare;
 uniform mat4 uViewProj;
 uniform vec3 uCamForward;
 uniform vec2 uFog;
+#ifdef DETAIL
+uniform vec4 uDetailA;  // 1 / patch size, patch strength, 1 / grain size, grain strength
+uniform vec4 uDetailB;  // across the bands (bands a metre), band strength
+uniform vec4 uDetailC;  // bands a second of drift, 1 / grain fade distance, 1 / band fade distance, lift
+uniform float uTime;
+// The pattern's grids are skewed (a square cell becomes two triangles of
+// nearly equal sides): linear in the position, so done once per corner.
+out vec4 vFacets;  // the place on the patches' grid, on the grain's
+out float vDepth;  // along the view, for the fades
+#ifdef BANDS
+out float vBand;
+#endif
+vec2 skewed(vec2 p) { return p + (p.x + p.y) * 0.3660254; }
+#endif
 out vec3 vWorld;
 out float vFog;
 flat out vec4 vColor;
@@ -101,7 +115,16 @@ void main() {
 #endif
   // Fog by depth along the view: linear in position, so exact per pixel
   // from per-corner values however big the triangle.
-  vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+  float depth = dot(w.xyz - uCamPos, uCamForward);
+  vFog = (depth - uFog.x) / max(uFog.y - uFog.x, 0.001);
+#ifdef DETAIL
+  vec2 p = w.xz + w.y * vec2(0.7, -0.5);  // faces that stand up get a pattern too
+  vFacets = vec4(skewed(p * uDetailA.x), skewed(p * uDetailA.z + 19.7));
+  vDepth = depth;
+#ifdef BANDS
+  vBand = dot(w.xyz, uDetailB.xyz) + uDetailC.x * uTime;
+#endif
+#endif
   gl_Position = uViewProj * w;
 }
 )";
@@ -113,29 +136,34 @@ flat in vec4 vColor;
 flat in float vUnlit;
 uniform vec3 uFogColor;
 #ifdef DETAIL
-uniform vec4 uDetailA;  // 1 / patch size, patch strength, 1 / grain size, grain strength
-uniform vec4 uDetailB;  // across the bands (bands a metre), band strength
-uniform vec4 uDetailC;  // bands a second of drift, 1 / grain fade distance, 1 / band fade distance, lift
-uniform float uTime;
-// A tone in 0..1 for each triangle of a skewed grid: facets laid on the
+uniform vec4 uDetailA;
+uniform vec4 uDetailB;
+uniform vec4 uDetailC;
+in vec4 vFacets;
+in float vDepth;
+#ifdef BANDS
+in float vBand;
+#endif
+// A tone in 0..1 for each triangle of the skewed grid: facets laid on the
 // surface, in the low-poly style, from a hash with no sine (cheap on a
 // software rasteriser, exact at a few kilometres from the origin).
-float facet(vec2 p) {
-  vec2 s = p + (p.x + p.y) * 0.3660254;
+float facet(vec2 s) {
   vec2 i = floor(s);
   vec3 q = fract(vec3(i.xyx) * 0.1031 + step(s.y - i.y, s.x - i.x) * 0.37);
   q += dot(q, q.yzx + 33.33);
   return fract((q.x + q.y) * q.z);
 }
 // A multiple of the surface's colour, about 1. The fine grain and the bands
-// fade out with distance before they are small enough to crawl.
+// fade out with distance before they are small enough to crawl; the bands
+// wander with the patches they cross.
 float detail() {
-  vec2 p = vWorld.xz + vWorld.y * vec2(0.7, -0.5);  // faces that stand up get a pattern too
-  float dist = length(vWorld - uCamPos);
-  float k = 1.0 - uDetailC.w + uDetailA.y * (facet(p * uDetailA.x) - 0.5);
-  k += uDetailA.w * (1.0 - clamp(dist * uDetailC.y, 0.0, 1.0)) * (facet(p * uDetailA.z + 19.7) - 0.5);
-  float band = dot(vWorld, uDetailB.xyz) + uDetailC.x * uTime + 0.6 * facet(p * uDetailA.x * 0.5 + 7.3);
-  k += uDetailB.w * (1.0 - clamp(dist * uDetailC.z, 0.0, 1.0)) * (abs(fract(band) - 0.5) * 2.0 - 0.5);
+  float tone = facet(vFacets.xy);
+  float k = 1.0 - uDetailC.w + uDetailA.y * (tone - 0.5);
+  k += uDetailA.w * (1.0 - clamp(vDepth * uDetailC.y, 0.0, 1.0)) * (facet(vFacets.zw) - 0.5);
+#ifdef BANDS
+  float band = vBand + 0.6 * tone;
+  k += uDetailB.w * (1.0 - clamp(vDepth * uDetailC.z, 0.0, 1.0)) * (abs(fract(band) - 0.5) * 2.0 - 0.5);
+#endif
   return k;
 }
 #endif
@@ -166,6 +194,9 @@ float sunLight() {
 #endif
 void main() {
 #ifdef SUN_DEPTH
+#ifdef TEXTURED
+  if (texture(uTex, vUv).a < 0.5) discard;  // the sun shines through a picture's holes
+#endif
   fragColor = vec4(1.0);  // only the depth is kept
   return;
 #endif
@@ -370,11 +401,13 @@ GlRenderer::~GlRenderer() {
     for (auto& tex : face)
       for (GLuint p : tex)
         if (p) glDeleteProgram(p);
-  if (sunDepthProgram_) glDeleteProgram(sunDepthProgram_);
+  for (GLuint p : sunDepthPrograms_)
+    if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
-  for (GLuint p : detailPrograms_)
-    if (p) glDeleteProgram(p);
+  for (auto& bands : detailPrograms_)
+    for (GLuint p : bands)
+      if (p) glDeleteProgram(p);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
@@ -392,21 +425,28 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);  // meshes' textures go on unit 0
         glUniform1i(glGetUniformLocation(p, "uSunMap"), kSunMapUnit);
       }
-  sunDepthProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SUN_DEPTH\n") + kLighting);
-  if (!sunDepthProgram_) return false;
+  for (int tex = 0; tex < 2; ++tex) {
+    GLuint& p = sunDepthPrograms_[tex];
+    p = LinkProgram(version, kMeshVs, kMeshFs, error,
+                    std::string("#define SUN_DEPTH\n") + (tex ? "#define TEXTURED\n" : "") + kLighting);
+    if (!p) return false;
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+  }
   skyProgram_ = LinkProgram(version, kSkyVs, kSkyFs, error);
   if (!skyProgram_) return false;
   shadowProgram_ = LinkProgram(version, kMeshVs, kMeshFs, error, std::string("#define SHADOW\n") + kLighting);
   if (!shadowProgram_) return false;
-  for (int sun = 0; sun < 2; ++sun) {
-    GLuint& p = detailPrograms_[sun];
-    p = LinkProgram(
-        version, kMeshVs, kMeshFs, error,
-        std::string("#define FACE_NORMALS\n#define DETAIL\n") + (sun ? "#define SUN_SHADOW\n" : "") + kLighting);
-    if (!p) return false;
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uSunMap"), kSunMapUnit);
-  }
+  for (int bands = 0; bands < 2; ++bands)
+    for (int sun = 0; sun < 2; ++sun) {
+      GLuint& p = detailPrograms_[bands][sun];
+      p = LinkProgram(version, kMeshVs, kMeshFs, error,
+                      std::string("#define FACE_NORMALS\n#define DETAIL\n") + (bands ? "#define BANDS\n" : "") +
+                          (sun ? "#define SUN_SHADOW\n" : "") + kLighting);
+      if (!p) return false;
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "uSunMap"), kSunMapUnit);
+    }
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -664,13 +704,24 @@ bool GlRenderer::drawSunMap() {
   // shades itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
-  glUseProgram(sunDepthProgram_);
-  uniformMat(sunDepthProgram_, "uViewProj", sunViewProj_);
+  for (GLuint p : sunDepthPrograms_) {
+    glUseProgram(p);
+    uniformMat(p, "uViewProj", sunViewProj_);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  GLuint current = 0;
   for (const Batch& b : sunBatches_) {
     if (!b.mesh || b.mesh->count == 0) continue;
+    // A picture with holes casts only its solid part.
+    if (const GLuint p = sunDepthPrograms_[b.mesh->tex != 0]; p != current) {
+      current = p;
+      glUseProgram(p);
+    }
+    if (b.mesh->tex) glBindTexture(GL_TEXTURE_2D, b.mesh->tex);
     bindInstances(b);
     drawRanges(b);
   }
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }
@@ -700,7 +751,7 @@ void GlRenderer::drawBatches() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(kFrontFaceClockwise ? GL_CW : GL_CCW);
   glCullFace(GL_BACK);
-  std::vector<GLuint> programs{shadowProgram_, detailPrograms_[sun]};
+  std::vector<GLuint> programs{shadowProgram_, detailPrograms_[0][sun], detailPrograms_[1][sun]};
   for (auto& face : programs_)
     for (auto& tex : face) programs.push_back(tex[sun]);
   if (sun) sunMap_.BindTexture(GL_TEXTURE0 + kSunMapUnit);
@@ -722,9 +773,9 @@ void GlRenderer::drawBatches() {
     uniform3(p, "uCamForward", f.cameraForward);
     glUniform2f(glGetUniformLocation(p, "uFog"), f.fogStart, f.fogEnd);
   }
-  glUseProgram(detailPrograms_[sun]);
+  glUseProgram(detailPrograms_[1][sun]);
   // Drifts are whole numbers of bands over the wrap, so it does not jump.
-  glUniform1f(glGetUniformLocation(detailPrograms_[sun], "uTime"), std::fmod(f.time, kDetailTimeWrap));
+  glUniform1f(glGetUniformLocation(detailPrograms_[1][sun], "uTime"), std::fmod(f.time, kDetailTimeWrap));
   GLuint current = programs_[1][0][sun];
   glUseProgram(current);
 
@@ -756,7 +807,7 @@ void GlRenderer::drawBatches() {
     if (!b.mesh || b.mesh->count == 0) continue;
     const bool detailed = b.mesh->detail && b.mesh->faceNormals && !b.mesh->tex;
     if (const GLuint p = b.mesh->shadow ? shadowProgram_
-                         : detailed     ? detailPrograms_[sun]
+                         : detailed     ? detailPrograms_[b.mesh->detail->bandStrength > 0][sun]
                                         : programs_[b.mesh->faceNormals][b.mesh->tex != 0][sun];
         p != current) {
       current = p;

@@ -87,9 +87,10 @@ class GlRenderer {
   // The sun's depth from the casters, with the high tier; false without.
   bool drawSunMap();
 
-  GLuint programs_[2][2][2] = {};  // [lit per corner][textured][sun's shadows]
-  GLuint detailPrograms_[2] = {};  // [sun's shadows]
-  GLuint skyProgram_ = 0, shadowProgram_ = 0, sunDepthProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint programs_[2][2][2] = {};     // [lit per corner][textured][sun's shadows]
+  GLuint detailPrograms_[2][2] = {};  // [bands][sun's shadows]
+  GLuint skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint sunDepthPrograms_[2] = {};  // [textured]
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<float> instances_;
   std::vector<float> levels_;  // per item: height of a flat, level item; NaN for the rest
