@@ -36,7 +36,10 @@ const std::pair<const char*, SurfaceDetail> kDetails[] = {
     {"tartan", Facets(2.f, 0.05f, 0.22f, 0.1f)},
     {"asphalt", Facets(2.5f, 0.08f, 0.25f, 0.09f)},
     {"gravel", Facets(1.2f, 0.1f, 0.12f, 0.24f)},
-    {"water", Banded(Facets(6.f, 0.07f, 0.9f, 0.06f), {0.35f, 0, 0.6f}, 0.14f, 80, 0.35f)},
+    // Ripples about 2.5 m apart and strong enough to read from the running
+    // line tens of metres off; they fade further out than other bands, as
+    // open water fills much of a boat course's view.
+    {"water", Banded(Facets(6.f, 0.1f, 0.9f, 0.06f), {0.2f, 0, 0.34f}, 0.34f, 140, 0.35f)},
     {"leaves", Facets(0.9f, 0.16f, 0.3f, 0.1f)},
     {"paving", Facets(1.6f, 0.1f, 0.5f, 0.1f)},
 };

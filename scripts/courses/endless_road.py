@@ -14,6 +14,7 @@ from scenegen.buildings import house
 from scenegen.geometry import v
 from scenegen.objects import mr, obj
 from scenegen.pieces import BENCH, CACTUS, HILL, LAMP_POST, MESAS, bench, boulder, cactus, lamp_post, mesa, random_tree
+from scenegen.shore import disc, ellipse, waterline
 from scenegen.sweep import Path, arc, band, beside, facing, flecks, sides, straight
 from scenegen.tiles import route_points, template_paths, tile
 
@@ -33,7 +34,7 @@ def road(path):
     return ([obj("Tarmac", comps=[dict(band(path, lambda s: [(-ROAD_HALF, ROAD_Y), (ROAD_HALF, ROAD_Y)], "#55595f"), detail="asphalt")]),
              obj("LineL", comps=[band(path, line(-1), "#f2f2f2")]),
              obj("LineR", comps=[band(path, line(1), "#f2f2f2")])]
-            + sides(path, "Shoulder", ROAD_HALF, VERGE, "#b8ab8c", y=0.02, drop=0.0, fall=0.6))
+            + sides(path, "Shoulder", ROAD_HALF, VERGE, "#b8ab8c", y=0.02, drop=0.0, fall=0.6, detail="gravel"))
 
 
 def road_tile(name, path, parts):
@@ -41,8 +42,8 @@ def road_tile(name, path, parts):
     return tile(TILES, name, path, road(path) + parts, route_points(path, ROAD_Y))
 
 
-def land(path, color):
-    return sides(path, "Land", VERGE + 0.6, 60.0, color)
+def land(path, color, detail="grass"):
+    return sides(path, "Land", VERGE + 0.6, 60.0, color, detail=detail)
 
 
 def trees(path, rng, n, kind, crowns, taken, beyond=(3, 30), prefix="Tree"):
@@ -114,8 +115,11 @@ def lakeside(rng):
     path = Path([straight(56)])
     centre = path.point(28, -24, 0.02)
     parts = land(path, "#78b35a")
-    parts += [obj("LakeShore", pos=(centre[0], 0.015, centre[2]), comps=[mr("cylinder", [36, 0.02, 50], "#d8c79a")]),
-              obj("Lake", pos=centre, comps=[mr("cylinder", [32, 0.03, 46], "#3f8fc6")]),
+    edge = ellipse(16, 23)
+    parts += [obj("LakeWater", pos=(centre[0], 0, centre[2]), children=[
+                  obj("LakeShore", comps=[mr("custom", [1, 1, 1], "#d8c79a", detail="sand", **disc(ellipse(18, 25), 0.025))]),
+                  obj("Lake", comps=[mr("custom", [1, 1, 1], "#3f8fc6", detail="water", **disc(edge, 0.035))]),
+                  *waterline("Lake", edge, 0.035, 0.025, "#b9a878")]),
               obj("Pier", pos=path.point(28, -9.5, 0.25), rot=(0, 90, 0), comps=[mr("box", [2.0, 0.2, 4.0], "#a1887f")])]
     taken = [path.point(s, -24) for s in (10, 28, 46)]
     parts += trees(path, rng, 14, "round", ["#3f8f3a", "#6aa84f"], taken, beyond=(3, 28))
@@ -124,7 +128,7 @@ def lakeside(rng):
 
 def desert(rng):
     path = Path([straight(4), arc(45, -25), arc(45, 25), straight(4)])
-    parts = land(path, "#d9b36c")
+    parts = land(path, "#d9b36c", "sand")
     parts += beside(path, rng, 14, (2, 26), lambda k, p, side, s: CACTUS.instance(
         obj("Cactus%d" % k, pos=p, rot=(0, rng.uniform(0, 360), 0), children=cactus())), edge=lambda s: VERGE, spacing=4.0)
     parts += beside(path, rng, 6, (6, 30), lambda k, p, side, s: boulder(

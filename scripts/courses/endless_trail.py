@@ -39,12 +39,13 @@ ARROW_COLOR = "#ffd54f"
 def trail(path):
     """The walkable path: a ribbon along the centre line with its collider."""
     pts = [path.point(s, 0, TRAIL_Y) for s in path.stations()]
-    return obj("RoadCollider", comps=[mr("ribbon", [1, 1, 1], "#cdb891", points=pts, width=WIDTH), {"type": "MeshCollider"}])
+    return obj("RoadCollider", comps=[mr("ribbon", [1, 1, 1], "#cdb891", points=pts, width=WIDTH, detail="gravel"),
+                                      {"type": "MeshCollider"}])
 
 
 def grounds(path, color):
-    return sides(path, "Verge", 0.0, WIDTH / 2 + 0.8, "#9fbf6a", y=0.0, drop=0.0, fall=0.1) + \
-        sides(path, "Meadow", WIDTH / 2 + 0.9, 55.0, color)
+    return sides(path, "Verge", 0.0, WIDTH / 2 + 0.8, "#9fbf6a", y=0.0, drop=0.0, fall=0.1, detail="grass") + \
+        sides(path, "Meadow", WIDTH / 2 + 0.9, 55.0, color, detail="grass")
 
 
 def woods(path, rng, n, kinds, crowns, beyond=(1.5, 30), taken=None):
@@ -115,7 +116,7 @@ def build():
         trail_tile(rng, "CurveRight", [straight(LEAD), bend(30)], "#86b95a", 24, ["#8bc34a", "#e0a030"],
                    extra=[boulder])]
     # Ground that walks with the runner under the tiles (no collider).
-    far_ground = obj("FarGround", pos=(0, -0.45 - TRAIL_Y, 0), comps=[mr("plane", [1400, 1, 1400], "#6f9f52")])
+    far_ground = obj("FarGround", pos=(0, -0.45 - TRAIL_Y, 0), comps=[mr("plane", [1400, 1, 1400], "#6f9f52", detail="grass")])
     objs = [light((50, -30, 0), 1.05, fogColor="#d6e8f8", fogStart=70, fogEnd=260),
             obj(TILES, children=templates),
             obj("MapManager", comps=[{"type": "MapManager", "AllTP": template_paths(TILES, [t["name"] for t in templates]),

@@ -21,10 +21,10 @@ ENTRY = Entry(index=10, name="S8_KayakRiver",
 HALF = 6.0
 WET_ROCK, CLIFF, LEAVES = "#6f675e", "#9a8f82", "#a86f32"
 CLIFF_TOP = 5.0
-RIVER = River(HALF, water="#2f9c93", deep="#217a74", shore="#a19d94", bank=CLIFF, ripple="#e3f7f488",
+RIVER = River(HALF, water="#2f9c93", deep="#217a74", shore="#a19d94", bank=CLIFF, ripple="#e3f7f488", shore_detail="gravel",
               bank_profile=[(0, 0.35), (1.0, 1.0), (2.0, 2.6), (2.8, 4.6), (3.6, CLIFF_TOP), (9, 5.4), (40, 6.0),
                             (58, -0.45)])
-BANK_COLORS = [(0, WET_ROCK), (2, CLIFF), (4, LEAVES)]
+BANK_COLORS = [(0, WET_ROCK, "rock"), (2, CLIFF, "rock"), (4, LEAVES, "leaves")]
 AUTUMN = ["#e07b24", "#c0392b", "#f1c40f", "#d35400", "#b9770e"]
 TOP = (4.0, 34.0)  # where trees stand: beyond the water's edge, on the cliff tops
 

@@ -8,6 +8,7 @@ from scenegen.course import course, lanes_beside
 from scenegen.geometry import Clearance, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
+from scenegen.shore import disc, ellipse, waterline
 
 ENTRY = Entry(index=3, name="S4_LagoonDemo",
               title="泻湖群岛", card=Card(ground="#e7d7a5", track="#b8a888"),
@@ -16,6 +17,9 @@ ENTRY = Entry(index=3, name="S4_LagoonDemo",
 # (x, z, width, depth) of the islands the trail crosses.
 ISLANDS = [(-60, -65, 70, 40), (10, -55, 60, 36), (110, 10, 80, 60), (40, 65, 90, 40), (-110, 50, 70, 50)]
 HUTS = [(0, 0, 10), (-30, 15, 40), (35, -10, 70)]  # (x, z, yaw)
+# The lagoon's edge and the sand bar's, round the middle.
+LAGOON, SAND_BAR = ellipse(210, 125), ellipse(250, 160)
+WET_SAND = "#d2b77c"
 # How far palms keep from either running line: half the wider road, a margin, the fronds.
 PALM_CLEARANCE = 10
 
@@ -29,8 +33,10 @@ def build():
              v(140, 0.3, 0), v(110, 3, 50), v(60, 7, 70), v(0, 3, 60), v(-60, 0.6, 70), v(-120, 2, 40)]
     clear = Clearance(path_points(beach), path_points(trail))
     ground = [obj("Sea", pos=(0, -0.6, 0), comps=[mr("plane", [1600, 1, 1600], "#1b8fb5", detail="water")]),
-              obj("Lagoon", pos=(0, -0.45, 0), comps=[mr("cylinder", [420, 0.1, 250], "#3fd0c9", detail="water")]),
-              obj("SandBar", pos=(0, -0.5, 0), comps=[mr("cylinder", [500, 0.1, 320], "#eed9a0", detail="sand")])]
+              obj("Lagoon", comps=[mr("custom", [1, 1, 1], "#3fd0c9", detail="water", **disc(LAGOON, -0.4))]),
+              obj("SandBar", comps=[mr("custom", [1, 1, 1], "#eed9a0", detail="sand", **disc(SAND_BAR, -0.45))]),
+              *waterline("Lagoon", LAGOON, -0.4, -0.45, WET_SAND),
+              *waterline("SandBar", SAND_BAR, -0.6, -0.45, WET_SAND, land_outside=False)]
     scen = [obj("Island%d" % k, pos=(x, -2.2, z), comps=[mr("sphere", [w, 6, d], "#e8cf8e", detail="sand")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
     scen += scatter(rng, 55, beach, (8, 30), -0.5, lambda k, p: random_tree("palm", "Palm%d" % k, p, rng, crown="#2e9e4f"),
                     clear, PALM_CLEARANCE)

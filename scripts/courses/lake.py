@@ -11,6 +11,7 @@ from scenegen.course import course
 from scenegen.geometry import Clearance, on_ground, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import random_tree
+from scenegen.shore import waterline
 
 ENTRY = Entry(index=2, name="S2_Demo_Scene_Lake",
               title="湖畔环线", card=Card(ground="#6fae58", track="#8a8f98"),
@@ -71,6 +72,7 @@ def build():
     ground = [obj("Ground", pos=(0, -0.4, 0), comps=[mr("plane", [1400, 1, 1400], "#6fae58", detail="grass")]),
               obj("Lake", comps=[mr("custom", [1, 1, 1], "#3d8fd1", detail="water", **inset(WATER_INSET, -0.3))]),
               obj("LakeShore", comps=[mr("custom", [1, 1, 1], "#d8cf9a", detail="sand", **inset(SHORE_INSET, -0.34))]),
+              *waterline("Lake", lambda t: radius_at(t) - WATER_INSET, -0.3, -0.34, "#b8ab76"),
               obj("Island", pos=(30, -0.6, -20), comps=[mr("sphere", [40, 6, 34], "#5d9e4b", detail="grass")])]
     clear = Clearance(path_points(wps))
     scen = scatter(rng, 70, wps, (9, 60), -0.4, lambda k, p: random_tree("round", "Tree%d" % k, p, rng),

@@ -49,7 +49,7 @@ def loop():
 def road(line):
     """The paving, which the runner walks (its edges dip to the lawn), a kerb
     along both sides and a pale stripe down the middle, drawn only."""
-    paving = band(line, lambda s: [(-HALF, 0.0), (-HALF + 0.05, ON_PATH), (HALF - 0.05, ON_PATH), (HALF, 0.0)], PAVING)
+    paving = band(line, lambda s: [(-HALF, 0.0), (-HALF + 0.05, ON_PATH), (HALF - 0.05, ON_PATH), (HALF, 0.0)], PAVING, detail="paving")
     kerb = [(0.0, 0.0), (0.04, 0.12), (0.32, 0.12), (0.36, 0.0)]
     out = [obj("RoadCollider", comps=[paving, {"type": "MeshCollider"}])]
     for side in (-1, 1):
@@ -165,9 +165,9 @@ def build():
     start_yaw = round(math.degrees(heading), 2)
     spot_objs = spots(line)
     objs = [obj("Directional Light", rot=(55, -125, 0), comps=[{"type": "Light", "intensity": 1.15}]),
-            obj("Lawn", pos=(HALF - 300, 0, 80), comps=[mr("plane", [600, 1, 700], "#7cc45a")]),
-            obj("Beach", pos=((HALF + SEA_EDGE) / 2, 0, 80), comps=[mr("plane", [SEA_EDGE - HALF, 1, 700], "#f1dfae")]),
-            obj("Sea", pos=(SEA_EDGE + 400, -0.05, 80), comps=[mr("plane", [800, 1, 1400], "#2b9fd6")]),
+            obj("Lawn", pos=(HALF - 300, 0, 80), comps=[mr("plane", [600, 1, 700], "#7cc45a", detail="grass")]),
+            obj("Beach", pos=((HALF + SEA_EDGE) / 2, 0, 80), comps=[mr("plane", [SEA_EDGE - HALF, 1, 700], "#f1dfae", detail="sand")]),
+            obj("Sea", pos=(SEA_EDGE + 400, -0.05, 80), comps=[mr("plane", [800, 1, 1400], "#2b9fd6", detail="water")]),
             obj("GroundCollider", pos=(0, -0.5, 80), comps=[{"type": "BoxCollider", "size": [700, 1, 700]}]),
             obj("Promenade", children=road(line)),
             obj("Scenery", children=seaside(rng) + park(line, rng)),

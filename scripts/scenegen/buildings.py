@@ -69,7 +69,7 @@ def gable_roof(w, d, top, wall, roof):
                  pos=((k * 2 - 1) * w / 4, top + rise / 2 + 0.1, 0), comps=[mr("box", v(slab, 0.18, d + 0.9), roof)])
              for k in range(2)]
     return [obj("Gable", pos=(0, top, 0), scale=[1, round(math.tan(math.radians(pitch)), 3), 1], children=[
-        obj("Fill", rot=(0, 0, 45), comps=[mr("box", v(w * 0.7071, w * 0.7071, d - 0.02), wall)])]), *slabs]
+        obj("Fill", rot=(0, 0, 45), comps=[mr("box", v(w * 0.7071, w * 0.7071, d - 0.02), wall, detail="paving")])]), *slabs]
 
 
 def flat_roof(w, d, top, roof):
@@ -98,8 +98,8 @@ def house(name, pos, yaw, rng, wall="#f2efe8", roof="#3b3f45", lantern_lit=True)
     floors = 2 if kind == "flat" else 1
     h = max(h, floors * FLOOR + 0.4)
     top = base + h
-    parts = [obj("Base", pos=(0, 0.25, 0), comps=[mr("box", v(w + 0.3, 0.5, d + 0.3), PLINTH)]),
-             obj("Walls", pos=(0, base + h / 2, 0), comps=[mr("box", v(w, h, d), wall)])]
+    parts = [obj("Base", pos=(0, 0.25, 0), comps=[mr("box", v(w + 0.3, 0.5, d + 0.3), PLINTH, detail="rock")]),
+             obj("Walls", pos=(0, base + h / 2, 0), comps=[mr("box", v(w, h, d), wall, detail="paving")])]
     if kind == "gable":
         parts += gable_roof(w, d, top, wall, roof)
     elif kind == "flat":

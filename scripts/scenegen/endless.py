@@ -27,10 +27,10 @@ def camera_rig(sky_top, sky_horizon, far=900, scale=1.0):
     return obj("CameraRig", pos=RIG_POS, rot=(RIG_PITCH, 0, 0), children=[cam], **keys)
 
 
-def far_ground(color, y=-0.45, size=1400):
+def far_ground(color, y=-0.45, size=1400, detail="grass"):
     """Ground that travels with the player under the tiles, so nothing past
     a tile's edge or outside a bend shows the sky from below."""
-    return obj("FarGround", pos=(0, y, 0), comps=[mr("plane", [size, 1, size], color)])
+    return obj("FarGround", pos=(0, y, 0), comps=[mr("plane", [size, 1, size], color, detail=detail)])
 
 
 def screen_flow():

@@ -14,14 +14,21 @@ from .sweep import band, beside, blades, distance_to_polyline, flecks
 CLEARANCE = 3.5
 SHORE = [(-0.6, -0.25), (0.8, 0.12), (2.2, 0.35)]  # (beyond the water's edge, height)
 FAR_GROUND_Y = -0.45
+# The foam: from 0.9 m out on the water to under the shore, where it rises
+# out of the water (about 0.35 m beyond the edge), a little above the water.
+FOAM_BAND = [(-0.9, 0.04), (0.6, 0.04)]
+FOAM = "#e3f1ef"
 
 
 class River:
-    def __init__(self, half_width, water, deep, shore, bank, bank_profile, ripple="#d8f0fb88"):
+    def __init__(self, half_width, water, deep, shore, bank, bank_profile, ripple="#d8f0fb88", foam=FOAM,
+                 shore_detail="sand", bank_detail="grass"):
         """bank_profile: (metres beyond the shore's top, height) going
-        outward, from the shore's top (0, 0.35) to the far ground's height."""
+        outward, from the shore's top (0, 0.35) to the far ground's height.
+        The details name the shore's and the bank's surface patterns."""
         self.half_width = half_width
-        self.colors = {"water": water, "deep": deep, "shore": shore, "bank": bank, "ripple": ripple}
+        self.colors = {"water": water, "deep": deep, "shore": shore, "bank": bank, "ripple": ripple, "foam": foam}
+        self.details = {"shore": shore_detail, "bank": bank_detail}
         self.bank_profile = bank_profile
         self.profile = SHORE + [(SHORE[-1][0] + o, y) for o, y in bank_profile[1:]]
 
@@ -40,7 +47,8 @@ class River:
         """The water (its edges and the deeper middle), both shores and both
         banks of a tile along `path`; w(s) is the water's half width (the
         course's own when None). bank_colors splits the bank: (index of a
-        bank_profile point, colour) for each part from that point outward."""
+        bank_profile point, colour, detail) for each part from that point
+        outward. A line of foam lies where each shore comes out of the water."""
         w = self.width(w)
         c = self.colors
 
@@ -50,17 +58,18 @@ class River:
                 return row if sign > 0 else row[::-1]
             return at
 
-        out = [obj("WaterEdgeL", comps=[band(path, lambda s: [(-w(s) - 1.5, 0), (-w(s) + 2.5, 0)], c["water"])]),
-               obj("WaterDeep", comps=[band(path, lambda s: [(-w(s) + 2.5, 0), (w(s) - 2.5, 0)], c["deep"])]),
-               obj("WaterEdgeR", comps=[band(path, lambda s: [(w(s) - 2.5, 0), (w(s) + 1.5, 0)], c["water"])])]
+        out = [obj("WaterEdgeL", comps=[band(path, lambda s: [(-w(s) - 1.5, 0), (-w(s) + 2.5, 0)], c["water"], detail="water")]),
+               obj("WaterDeep", comps=[band(path, lambda s: [(-w(s) + 2.5, 0), (w(s) - 2.5, 0)], c["deep"], detail="water")]),
+               obj("WaterEdgeR", comps=[band(path, lambda s: [(w(s) - 2.5, 0), (w(s) + 1.5, 0)], c["water"], detail="water")])]
         bank = [(SHORE[-1][0] + o, y) for o, y in self.bank_profile]
-        parts = bank_colors or [(0, c["bank"])]
+        parts = bank_colors or [(0, c["bank"], self.details["bank"])]
         for sign, tag in ((-1, "L"), (1, "R")):
-            out.append(obj("Shore" + tag, comps=[band(path, across(sign, SHORE), c["shore"])]))
-            for k, (start, color) in enumerate(parts):
+            out.append(obj("Foam" + tag, comps=[band(path, across(sign, FOAM_BAND), c["foam"], detail="water")]))
+            out.append(obj("Shore" + tag, comps=[band(path, across(sign, SHORE), c["shore"], detail=self.details["shore"])]))
+            for k, (start, color, detail) in enumerate(parts):
                 stop = parts[k + 1][0] if k + 1 < len(parts) else len(bank) - 1
                 name = "Bank%s%s" % (tag, k if len(parts) > 1 else "")
-                out.append(obj(name, comps=[band(path, across(sign, bank[start:stop + 1]), color)]))
+                out.append(obj(name, comps=[band(path, across(sign, bank[start:stop + 1]), color, detail=detail)]))
         return out
 
     def ripples(self, path, rng, count=26, w=None):

@@ -119,13 +119,14 @@ def blades(roots, color, **fields):
     return mr("custom", [1, 1, 1], color, vertices=verts, indices=idx, **fields)
 
 
-def sides(path, name, inner, outer, color, y=0.0, drop=-0.45, fall=12.0):
+def sides(path, name, inner, outer, color, y=0.0, drop=-0.45, fall=12.0, **fields):
     """Ground both sides of a road from `inner` to `outer` metres off its
     centre line at height y, then falling `fall` metres further to `drop`
-    (the ground that travels with the player)."""
+    (the ground that travels with the player); fields go to both meshes (a
+    surface's detail)."""
     row = [(inner, y), (outer, y), (outer + fall, drop)]
-    return [obj(name + "L", comps=[band(path, lambda s: [(-o, h) for o, h in row[::-1]], color)]),
-            obj(name + "R", comps=[band(path, lambda s: list(row), color)])]
+    return [obj(name + "L", comps=[band(path, lambda s: [(-o, h) for o, h in row[::-1]], color, **fields)]),
+            obj(name + "R", comps=[band(path, lambda s: list(row), color, **fields)])]
 
 
 def beside(path, rng, n, beyond, make, edge=None, height=None, spacing=3.0, taken=None, keep=None):

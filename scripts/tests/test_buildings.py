@@ -15,13 +15,9 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 
 from scenegen import buildings  # noqa: E402
 from scenegen.objects import mr, obj  # noqa: E402
+from scenegen.shore import luma  # noqa: E402
 
 CONTENT = os.path.join(HERE, "..", "..", "content", "scenes")
-
-
-def luma(color):
-    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
-    return 0.3 * r + 0.59 * g + 0.11 * b
 
 
 def boxes(o, at=(0, 0, 0)):

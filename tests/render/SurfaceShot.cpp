@@ -7,7 +7,7 @@
 // The race is run as a host runs it: the user (with the machine type), the
 // scene's finish, then a reading each second at 12 km/h from the countdown's
 // end, for `seconds` of the race.
-//   surface_shot --scene NAME --out FILE.png [--seconds S] [--machine-type 1|2]
+//   surface_shot --scene NAME --out FILE.png [--seconds S] [--machine-type 1|2] [--runner PATH]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   if (!session) return 2;
   fe::World& world = *session.world;
   world.Step();
-  check(world.activeScene().FindPath("DollyCart1") != nullptr, "the scene has the player's runner");
+  const std::string runner = shot::argument(argc, argv, "runner", "DollyCart1");
+  check(world.activeScene().FindPath(runner) != nullptr, "the scene has the player's runner " + runner);
   const std::string machine = shot::argument(argc, argv, "machine-type", "1");
   world.messages().Post("", "ReceiveUserInfo",
                         R"({"userName":"小明","sex":"1","machineTypeIndex":")" + machine + "\"}");

@@ -82,6 +82,19 @@ if(TARGET fitengine_window)
              COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${course} --seconds 40 --machine-type 2
                      --out ${shot_dir}/surfaces_${course}_ride_40s.png)
   endforeach()
+  # The same on the boat and endless scenes: their water, banks, verges and
+  # far ground carry patterns too.
+  foreach(scene S7_BoatOld:DollyCart1 S8_KayakRiver:DollyCart1 S9_EndlessRoad:DollyCart1
+          S10_PowerUpPark:FreeRunner S11_EndlessTrail:FreeRunner)
+    string(REPLACE ":" ";" parts ${scene})
+    list(GET parts 0 name)
+    list(GET parts 1 runner)
+    foreach(at 0 40 150)
+      render_check(surfaces_${name}_${at}s
+               COMMAND ${render_prefix} $<TARGET_FILE:surface_shot> --scene ${name} --seconds ${at} --runner ${runner}
+                       --out ${shot_dir}/surfaces_${name}_${at}s.png)
+    endforeach()
+  endforeach()
   render_check(shadows_S3_FreePark
            COMMAND ${render_prefix} $<TARGET_FILE:shadow_shot> --scene S3_FreePark --runner FreeRunner
                    --out ${shot_dir}/shadows_S3_FreePark.png)
