@@ -8,7 +8,7 @@ from scenegen.course import course, lanes_beside
 from scenegen.geometry import Clearance, path_points, ring, scatter, v
 from scenegen.objects import mr, obj
 from scenegen.pieces import HUT, hut, random_tree, road
-from scenegen.shore import disc, ellipse, waterline
+from scenegen.shore import disc, ellipse, sphere_waterline, waterline
 
 ENTRY = Entry(index=3, name="S4_LagoonDemo",
               title="泻湖群岛", card=Card(ground="#e7d7a5", track="#b8a888"),
@@ -20,6 +20,8 @@ HUTS = [(0, 0, 10), (-30, 15, 40), (35, -10, 70)]  # (x, z, yaw)
 # The lagoon's edge and the sand bar's, round the middle.
 LAGOON, SAND_BAR = ellipse(210, 125), ellipse(250, 160)
 WET_SAND = "#d2b77c"
+LAGOON_Y = -0.4  # the water's top
+ISLAND_Y, ISLAND_HEIGHT = -2.2, 6  # the middle and height of an island's sphere
 # How far palms keep from either running line: half the wider road, a margin, the fronds.
 PALM_CLEARANCE = 10
 
@@ -33,11 +35,17 @@ def build():
              v(140, 0.3, 0), v(110, 3, 50), v(60, 7, 70), v(0, 3, 60), v(-60, 0.6, 70), v(-120, 2, 40)]
     clear = Clearance(path_points(beach), path_points(trail))
     ground = [obj("Sea", pos=(0, -0.6, 0), comps=[mr("plane", [1600, 1, 1600], "#1b8fb5", detail="water")]),
-              obj("Lagoon", comps=[mr("custom", [1, 1, 1], "#3fd0c9", detail="water", **disc(LAGOON, -0.4))]),
+              obj("Lagoon", comps=[mr("custom", [1, 1, 1], "#3fd0c9", detail="water", **disc(LAGOON, LAGOON_Y))]),
               obj("SandBar", comps=[mr("custom", [1, 1, 1], "#eed9a0", detail="sand", **disc(SAND_BAR, -0.45))]),
-              *waterline("Lagoon", LAGOON, -0.4, -0.45, WET_SAND),
+              *waterline("Lagoon", LAGOON, LAGOON_Y, -0.45, WET_SAND),
               *waterline("SandBar", SAND_BAR, -0.6, -0.45, WET_SAND, land_outside=False)]
-    scen = [obj("Island%d" % k, pos=(x, -2.2, z), comps=[mr("sphere", [w, 6, d], "#e8cf8e", detail="sand")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
+    scen = [obj("Island%d" % k, pos=(x, ISLAND_Y, z), comps=[mr("sphere", [w, ISLAND_HEIGHT, d], "#e8cf8e", detail="sand")]) for k, (x, z, w, d) in enumerate(ISLANDS)]
+    # Foam round each island where its sphere comes out of the lagoon; its
+    # sides rise from there, so no flat strip of wet sand.
+    out_of_water = (LAGOON_Y - (ISLAND_Y - ISLAND_HEIGHT / 2)) / ISLAND_HEIGHT
+    ground += [obj("IslandShore%d" % k, pos=(x, 0, z), children=waterline(
+        "Island", sphere_waterline(w, d, out_of_water), LAGOON_Y, LAGOON_Y, None, land_outside=False))
+        for k, (x, z, w, d) in enumerate(ISLANDS)]
     scen += scatter(rng, 55, beach, (8, 30), -0.5, lambda k, p: random_tree("palm", "Palm%d" % k, p, rng, crown="#2e9e4f"),
                     clear, PALM_CLEARANCE)
     scen += scatter(rng, 25, trail, (8, 24), 0.5,

@@ -166,7 +166,7 @@ def build():
     spot_objs = spots(line)
     objs = [obj("Directional Light", rot=(55, -125, 0), comps=[{"type": "Light", "intensity": 1.15}]),
             obj("Lawn", pos=(HALF - 300, 0, 80), comps=[mr("plane", [600, 1, 700], "#7cc45a", detail="grass")]),
-            obj("Beach", pos=((HALF + SEA_EDGE) / 2, 0, 80), comps=[mr("plane", [SEA_EDGE - HALF, 1, 700], "#f1dfae", detail="sand")]),
+            obj("Beach", pos=((HALF + SEA_EDGE) / 2, 0, 80), comps=[mr("plane", [SEA_EDGE - HALF, 1, 700], "#e6cf96", detail="sand")]),
             obj("Sea", pos=(SEA_EDGE + 400, -0.05, 80), comps=[mr("plane", [800, 1, 1400], "#2b9fd6", detail="water")]),
             obj("GroundCollider", pos=(0, -0.5, 80), comps=[{"type": "BoxCollider", "size": [700, 1, 700]}]),
             obj("Promenade", children=road(line)),

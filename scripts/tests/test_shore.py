@@ -69,6 +69,32 @@ class Shore(unittest.TestCase):
             self.assertEqual(uncovered(m[edge], m[foam], other_y), [], "%s %s" % (scene, edge))
             self.assertGreater(shore.luma(m[foam]["color"]), shore.luma(water) + 60, foam)
 
+    def test_the_lagoons_islands_have_foam_where_their_spheres_cut_the_water(self):
+        """Where the engine's island sphere (12 round, 6 rings from pole to
+        pole) crosses the lagoon's top: at each meridian and between them."""
+        with open(os.path.join(CONTENT, "S4_LagoonDemo.json"), encoding="utf-8") as f:
+            top = json.load(f)["objects"]
+        objs = {o["name"]: o for o in top + [c for o in top for c in o.get("children", [])]}
+        water_y = meshes("S4_LagoonDemo.json")["Lagoon"]["vertices"][0][1]
+        k = 0
+        while "Island%d" % k in objs:
+            island = objs["Island%d" % k]
+            (cx, cy, cz), (w, h, d) = island["position"], island["components"][0]["size"]
+            shore_obj = objs["IslandShore%d" % k]
+            foam = next(c for ch in shore_obj["children"] if ch["name"].endswith("Foam") for c in ch["components"])
+            y = (water_y - cy) / h
+            lat = [(0.5 * math.sin(math.pi * r / 6), -0.5 * math.cos(math.pi * r / 6)) for r in range(7)]
+            (r0, y0), (r1, y1) = next((a, b) for a, b in zip(lat, lat[1:]) if a[1] <= y <= b[1])
+            rho = r0 + (r1 - r0) * (y - y0) / (y1 - y0)
+            corners = [(w * rho * math.cos(math.pi * m / 6), d * rho * math.sin(math.pi * m / 6)) for m in range(12)]
+            cut = corners + [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2) for a, b in zip(corners, corners[1:] + corners[:1])]
+            for x, z in cut:
+                ring = reach(foam, math.atan2(z, x), spread=0.03)
+                self.assertTrue(ring and ring[0] + 0.2 < math.hypot(x, z) < ring[1] - 0.2, "island %d at %s: %s" % (k, (x, z), ring))
+                self.assertGreater(ring[2], water_y)
+            k += 1
+        self.assertEqual(k, 5)
+
     def test_a_rivers_foam_lies_where_each_shore_comes_out_of_the_water(self):
         river = River(6.0, water="#2f9c93", deep="#217a74", shore="#a19d94", bank="#9a8f82",
                       bank_profile=[(0, 0.35), (3, 0.6), (30, -0.45)])
