@@ -14,10 +14,10 @@ from .sweep import band, beside, blades, distance_to_polyline, flecks
 CLEARANCE = 3.5
 SHORE = [(-0.6, -0.25), (0.8, 0.12), (2.2, 0.35)]  # (beyond the water's edge, height)
 FAR_GROUND_Y = -0.45
-# The foam: from 0.9 m out on the water to under the shore, where it rises
+# The foam, pale blue: from a third of a metre out on the water to under the shore, where it rises
 # out of the water (about 0.35 m beyond the edge), a little above the water.
-FOAM_BAND = [(-0.9, 0.04), (0.6, 0.04)]
-FOAM = "#e3f1ef"
+FOAM_BAND = [(-0.35, 0.03), (0.6, 0.03)]
+FOAM = "#b4d9ec"
 
 
 class River:
