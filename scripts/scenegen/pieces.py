@@ -3,6 +3,7 @@ rocks, mesas, hills, huts, cacti and roads; and the banks that carry roads."""
 import math
 
 from . import rock_shapes
+from .buildings import HIPPED
 from .geometry import v
 from .objects import Piece, mr, obj
 
@@ -89,8 +90,16 @@ def boulder_mesh(size, color, variant):
 
 
 def hut():
-    return [obj("Stilts", pos=(0, 1, 0), comps=[mr("box", [4, 2, 4], "#8d6e63")]),
-            obj("Roof", pos=(0, 3, 0), rot=(0, 45, 0), comps=[mr("sphere", [6, 2.4, 6], "#c8a165")])]
+    """A hut on four stilts over the water: a deck, walls of woven cane with a
+    door and a window, and a thatched hipped roof on wide eaves."""
+    stilts = [obj("Stilt%d" % k, pos=(x, 0.6, z), comps=[mr("cylinder", [0.22, 2.6, 0.22], "#6d4c2f")])
+              for k, (x, z) in enumerate(((-1.6, -1.6), (1.6, -1.6), (1.6, 1.6), (-1.6, 1.6)))]
+    return stilts + [
+        obj("Deck", pos=(0, 1.95, 0.4), comps=[mr("box", [4.4, 0.2, 5.2], "#8d6e63", detail="paving")]),
+        obj("Walls", pos=(0, 3.05, 0), comps=[mr("box", [3.6, 2.0, 3.6], "#c9a26b", detail="leaves")]),
+        obj("Door", pos=(0, 2.85, 1.82), comps=[mr("box", [0.9, 1.6, 0.06], "#4e342e")]),
+        obj("Window", pos=(1.84, 3.2, 0), comps=[mr("box", [0.06, 0.7, 0.9], "#4e342e")]),
+        obj("Roof", pos=(0, 5.05, 0), comps=[mr("custom", [5.6, 2.0, 5.6], "#c8a165", detail="sand", **HIPPED)])]
 
 
 def road_components(wps, width, color, looped, detail="asphalt", markings=None):
@@ -116,7 +125,7 @@ CACTUS = Piece("Cactus", obj("Cactus", children=cactus()), "A cactus with one ar
 MESAS = [Piece("Mesa" + ("%d" % (k + 1) if k else ""), obj("Mesa", children=mesa(40, 50, 40, "#b5532f", "#d98a5c", "#8f4326", k)),
                 "A mesa of red rock, one of the seeded shapes: a broken talus, a wall with a lighter stratum, ledges and a flat cap; instances set its size and colours.")
          for k in range(len(MESA_SHAPES))]
-HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on stilts under a thatched roof.")
+HUT = Piece("Hut", obj("Hut", children=hut()), "A hut on four stilts with a deck, cane walls, a door and a window under a thatched hipped roof.")
 ROCKS = [Piece("Rock" + ("%d" % (k + 1) if k else ""), obj("Rock", comps=[boulder_mesh([6, 7, 6], "#9c4a2b", k)]),
                 "A low-poly boulder, one of the seeded lumps; instances set its size and colour.")
          for k in range(len(BOULDER_SHAPES))]
