@@ -6,6 +6,7 @@
 // a line meets the ground, a pixel between the two shows in most rows.
 //   look_shot --scene NAME --out FILE.png [--seconds S] [--runner PATH] [--lines yes|no]
 // (--lines no: the course has too few lines painted on its ground in view)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -108,9 +109,18 @@ int main(int argc, char** argv) {
     check(darker * 2 > places, std::to_string(darker) + " of " + std::to_string(places) +
                                    " places where the sun's shadow of the runner falls are darker with the high tier");
   }
+  // The low tier may draw the scene smaller and draw it up (on a software
+  // rasteriser), which moves an edge by up to a pixel: a pixel is lighter
+  // only when it is clearly lighter than the low tier's whole neighbourhood
+  // there (drawn up, the low tier's finest points lose some of their light).
   int lighter = 0;
-  for (int y = 0; y < high.h; ++y)
-    for (int x = 0; x < high.w; ++x) lighter += Brightness(high.at(x, y)) > Brightness(low.at(x, y)) + kDarker;
+  for (int y = 1; y + 1 < high.h; ++y)
+    for (int x = 1; x + 1 < high.w; ++x) {
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around = std::max(around, Brightness(low.at(x + dx, y + dy)));
+      lighter += Brightness(high.at(x, y)) > around + 2 * kDarker;
+    }
   check(lighter * 1000 < high.w * high.h, std::to_string(lighter) + " pixels are lighter with the sun's shadows");
 
   const bool lines = shot::argument(argc, argv, "lines", "yes") == "yes";

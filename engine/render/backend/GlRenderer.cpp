@@ -454,6 +454,16 @@ bool GlRenderer::Init(const std::string& version, std::string* error) {
   return target_.Init(version, SmoothingFor(renderer ? renderer : ""), kSceneSamples, error);
 }
 
+// A software rasteriser pays for every pixel shaded, so there the low tier
+// draws the scene at three quarters of the window's size (about half the
+// pixels) and draws it up to the window; the UI over it stays sharp.
+constexpr float kLowTierScale = 0.75f;
+
+void GlRenderer::SetTier(RenderTier tier) {
+  tier_ = tier;
+  target_.SetScale(tier == RenderTier::Low ? kLowTierScale : 1.f);
+}
+
 void GlRenderer::freeMesh(GpuMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
@@ -731,10 +741,11 @@ void GlRenderer::drawBatches() {
   drawCalls_ = 0;
   const bool sun = drawSunMap();
   target_.Begin(viewport_);
+  const glm::ivec2 drawn = target_.drawSize();
   while (glGetError() != GL_NO_ERROR) {
   }  // what others left, so the query below reads its own
   offsetUnitsPerStep_ = OffsetUnitsPerStep(target_.depthBits());
-  glViewport(0, 0, viewport_.x, viewport_.y);
+  glViewport(0, 0, drawn.x, drawn.y);
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_TRUE);
@@ -784,10 +795,9 @@ void GlRenderer::drawBatches() {
   auto drawSky = [&] {
     skyDrawn = true;
     if (skyFrom >= 1) return;  // all ground colour: the clear shows it
-    const int firstRow =
-        std::clamp(static_cast<int>((skyFrom + 1) / 2 * static_cast<float>(viewport_.y)), 0, viewport_.y);
+    const int firstRow = std::clamp(static_cast<int>((skyFrom + 1) / 2 * static_cast<float>(drawn.y)), 0, drawn.y);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, firstRow, viewport_.x, viewport_.y - firstRow);
+    glScissor(0, firstRow, drawn.x, drawn.y - firstRow);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);  // depth test stays on: only where no mesh is
     glUseProgram(skyProgram_);

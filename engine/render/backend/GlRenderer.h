@@ -40,7 +40,7 @@ class GlRenderer {
   // Draws the last frame again (a screenshot after the frame was shown).
   void Redraw();
   // What is drawn from the next frame on (see RenderTier).
-  void SetTier(RenderTier tier) { tier_ = tier; }
+  void SetTier(RenderTier tier);
   RenderTier tier() const { return tier_; }
   // GL draw calls the last Draw or Redraw made.
   int drawCalls() const { return drawCalls_; }

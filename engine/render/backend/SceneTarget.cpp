@@ -36,11 +36,22 @@ void main() {
 }
 )";
 
+// A smaller picture drawn up to the window: one filtered look a pixel, which
+// blends each edge over a pixel and a third of the window's.
+const char* kUpscaleFs = R"(
+uniform mediump sampler2D uScene;
+uniform vec2 uWindowTexel;
+void main() {
+  fragColor = vec4(texture(uScene, gl_FragCoord.xy * uWindowTexel).rgb, 1.0);
+}
+)";
+
 }  // namespace
 
 SceneTarget::~SceneTarget() {
   release();
   if (program_) glDeleteProgram(program_);
+  if (upscale_) glDeleteProgram(upscale_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -55,9 +66,12 @@ bool SceneTarget::Init(const std::string& versionLine, EdgeSmoothing smoothing, 
   }
   if (smoothing_ == EdgeSmoothing::PostPass) {
     program_ = LinkProgram(versionLine, kFullScreenVs, kSmoothFs, error);
-    if (!program_) return false;
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uScene"), 0);
+    upscale_ = program_ ? LinkProgram(versionLine, kFullScreenVs, kUpscaleFs, error) : 0;
+    if (!program_ || !upscale_) return false;
+    for (GLuint p : {program_, upscale_}) {
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "uScene"), 0);
+    }
     glGenVertexArrays(1, &vao_);
   }
   return true;
@@ -111,10 +125,16 @@ bool SceneTarget::make(glm::ivec2 size) {
   return complete;
 }
 
+void SceneTarget::SetScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.f); }
+
 void SceneTarget::Begin(glm::ivec2 size) {
-  if (smoothing_ != EdgeSmoothing::None && size != size_) {
+  window_ = size;
+  glm::ivec2 want = size;
+  if (smoothing_ == EdgeSmoothing::PostPass && scale_ < 1)
+    want = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale_)), glm::ivec2(1));
+  if (smoothing_ != EdgeSmoothing::None && want != size_) {
     release();
-    if (!make(size)) {
+    if (!make(want)) {
       // Drawn straight into the window then: rough edges, but a picture.
       log::Linef("render: the driver refused a scene buffer of {}x{}; edges are not smoothed", size.x, size.y);
       release();
@@ -134,10 +154,16 @@ void SceneTarget::Resolve() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_FALSE);
-    glViewport(0, 0, size_.x, size_.y);
-    glUseProgram(program_);
-    glUniform2f(glGetUniformLocation(program_, "uTexel"), 1.f / static_cast<float>(size_.x),
-                1.f / static_cast<float>(size_.y));
+    glViewport(0, 0, window_.x, window_.y);
+    if (size_ == window_) {
+      glUseProgram(program_);
+      glUniform2f(glGetUniformLocation(program_, "uTexel"), 1.f / static_cast<float>(size_.x),
+                  1.f / static_cast<float>(size_.y));
+    } else {
+      glUseProgram(upscale_);
+      glUniform2f(glGetUniformLocation(upscale_, "uWindowTexel"), 1.f / static_cast<float>(window_.x),
+                  1.f / static_cast<float>(window_.y));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

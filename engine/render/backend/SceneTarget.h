@@ -11,7 +11,7 @@ namespace fe {
 enum class EdgeSmoothing { None, Multisample, PostPass };
 
 // Where the 3D scene is drawn: a buffer of the window's size (multisampled,
-// or a texture for the pass over it), turned into the window's own picture
+// or a texture for the pass over it, maybe smaller), turned into the window's own picture
 // once the scene is done; the UI is then drawn over that. Without smoothing
 // (or where the driver refuses the buffers) it is the window's buffer.
 class SceneTarget {
@@ -25,8 +25,14 @@ class SceneTarget {
   // driver's most if it offers fewer).
   bool Init(const std::string& versionLine, EdgeSmoothing smoothing, int samples, std::string* error);
   EdgeSmoothing smoothing() const { return smoothing_; }
-  // Binds the buffers for the scene, made anew when the size changed.
+  // With the pass over the picture, the scene may be drawn at a fraction of
+  // the window's size (0.5..1) and drawn up to it: the pass's filtered look
+  // then smooths the edges too. Multisampled scenes keep the window's size.
+  void SetScale(float scale);
+  // Binds the buffers for a window of `size`, made anew when it changed.
   void Begin(glm::ivec2 size);
+  // The pixels the scene is drawn into, as Begin made them.
+  glm::ivec2 drawSize() const { return smoothing_ == EdgeSmoothing::None ? window_ : size_; }
   // Turns the scene into the window's picture and binds the window's buffer.
   void Resolve();
   // The depth buffer's bits, of the buffer Begin bound; 0 if unknown.
@@ -40,10 +46,12 @@ class SceneTarget {
   // OpenGL ES resolves samples only into a buffer of their own format, so
   // they go through one of those on the way to the window's.
   bool es_ = false;
-  glm::ivec2 size_{0};
+  float scale_ = 1;
+  glm::ivec2 window_{0}, size_{0};
   GLuint fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0;
   GLuint singleFbo_ = 0, single_ = 0;  // the resolved samples, on ES
   GLuint program_ = 0, vao_ = 0;       // the pass over the picture
+  GLuint upscale_ = 0;                 // the pass over a smaller picture
 };
 
 }  // namespace fe
