@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
 #include "game/course/CharacterControl.h"
 
 namespace {
@@ -24,6 +25,17 @@ bool SegmentMeetsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float
 float DistanceToBox(glm::vec3 p, glm::vec3 lo, glm::vec3 hi) { return glm::length(p - glm::clamp(p, lo, hi)); }
 
 float MaxAbs(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// The world box of a generated shape: they fit the unit cube, scaled by the
+// renderer's size.
+void PartBox(const fe::MeshRenderer& r, glm::vec3& lo, glm::vec3& hi) {
+  const glm::mat4 m = r.transform().localToWorld();
+  const glm::vec3 c(m[3]);
+  glm::vec3 h(0);
+  for (int k = 0; k < 3; ++k) h += glm::abs(glm::vec3(m[k])) * (r.size[k] * 0.5f);
+  lo = c - h;
+  hi = c + h;
+}
 
 constexpr float kBesideRunner = 0.6f;
 
@@ -163,7 +175,10 @@ bool CameraClearView::FarFrom(Unit& u, const Line& line, uint64_t since) const {
   const glm::vec3 aside = off - line.along * t;
   const float clear = reach + radius * 1.7321f + slack;
   if (glm::dot(aside, aside) <= clear * clear) return false;
-  const float near = reach + std::max(nearRadius, nearFade) + slack;
+  // A shape of this reach covers at most about reach / (distance * tan) of
+  // the screen's height; twice that keeps off-axis views inside the bound.
+  const float framed = edgeShare > 0 ? 2 * reach / (line.tanHalfFov * edgeShare) : 0;
+  const float near = reach + std::max({nearRadius, nearFade, framed}) + slack;
   return !u.grows || glm::dot(off, off) > near * near;
 }
 
@@ -183,17 +198,39 @@ bool CameraClearView::InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, flo
   for (const Part& p : u.parts) {
     const fe::MeshRenderer* r = p.renderer.get();
     if (!r || !p.active || !r->enabled()) continue;
-    // The generated shapes fit the unit cube, scaled by the renderer's size:
-    // each part's box, so an arch the runner stands under is not in the way.
-    const glm::mat4 m = r->transform().localToWorld();
-    const glm::vec3 c(m[3]);
-    glm::vec3 h(0);
-    for (int k = 0; k < 3; ++k) h += glm::abs(glm::vec3(m[k])) * (r->size[k] * 0.5f);
-    meets = meets || SegmentMeetsBox(eye, look, c - h, c + h, radius);
-    nearest = std::min(nearest, DistanceToBox(eye, c - h, c + h));
+    // Each part's box, so an arch the runner stands under is not in the way.
+    glm::vec3 lo, hi;
+    PartBox(*r, lo, hi);
+    meets = meets || SegmentMeetsBox(eye, look, lo, hi, radius);
+    nearest = std::min(nearest, DistanceToBox(eye, lo, hi));
     any = true;
   }
   return any && meets;
+}
+
+bool CameraClearView::Crowds(const Unit& u, const Line& line, bool edges) const {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  bool seen = false;
+  for (const Part& p : u.parts) {
+    const fe::MeshRenderer* r = p.renderer.get();
+    if (!r || !p.active || !r->enabled()) continue;
+    glm::vec3 a, b;
+    PartBox(*r, a, b);
+    if (fe::BoxOutsideView(line.viewProj, a, b)) continue;
+    seen = true;
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec4 c = line.viewProj * glm::vec4(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z, 1);
+      if (c.w <= 0 || c.z < -c.w) return true;  // in view and through the near plane
+      const glm::vec2 ndc = glm::vec2(c) / c.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+  }
+  if (!seen || !edges) return false;
+  // Normalised device units run 2 across the screen.
+  const glm::vec2 share = (hi - lo) * 0.5f;
+  const bool overEdge = lo.x < -1 || lo.y < -1 || hi.x > 1 || hi.y > 1;
+  return overEdge && std::max(share.x, share.y) > edgeShare;
 }
 
 void CameraClearView::Update() {
@@ -209,6 +246,8 @@ void CameraClearView::Update() {
   epoch_ = fe::Transform::AdvanceChangeEpoch();
   const unsigned long tree = fe::SceneObject::treeVersion();
   Line line{eye, look - eye, 0};
+  line.viewProj = fe::ProjectionMatrix(*cam, screenAspect) * fe::ViewMatrix(cam->transform());
+  line.tanHalfFov = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) / 2);
   const float length2 = glm::dot(line.along, line.along);
   line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
   if (!grid_.Holds(containers, tree, since)) {
@@ -249,8 +288,11 @@ void CameraClearView::Visit(Unit& u, unsigned long tree, const Line& line, glm::
   float nearest = 1e9f;
   // Most units stand far from the line to the runner: their reach says so
   // without placing each of their parts.
-  const bool inWay = !FarFrom(u, line, since) && InTheWay(u, eye, look, nearest);
-  const bool close = u.grows && nearest < nearFade;
+  const bool near = !FarFrom(u, line, since);
+  const bool inWay = near && InTheWay(u, eye, look, nearest);
+  // The arch may fill the screen's edges as the runner comes under it: only
+  // the near plane cutting it counts.
+  const bool close = u.grows && (nearest < nearFade || (near && Crowds(u, line, u.runner)));
   u.hidden = u.runner && nearest < nearRadius;
   u.fade = inWay || close ? std::min(1.f, u.fade + step) : std::max(0.f, u.fade - step);
   Apply(u);
@@ -307,5 +349,7 @@ FE_REGISTER(CameraClearView) {
       .Field("nearRadius", &CameraClearView::nearRadius)
       .Field("nearFade", &CameraClearView::nearFade)
       .Field("fadedAlpha", &CameraClearView::fadedAlpha)
-      .Field("fadeSpeed", &CameraClearView::fadeSpeed);
+      .Field("fadeSpeed", &CameraClearView::fadeSpeed)
+      .Field("edgeShare", &CameraClearView::edgeShare)
+      .Field("screenAspect", &CameraClearView::screenAspect);
 }

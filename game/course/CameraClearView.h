@@ -15,7 +15,11 @@
 // the finish arch standing between the camera and the runner fade to
 // `fadedAlpha` while they do. A runner or the arch that comes within
 // `nearFade` of the camera fades too, wherever it stands (beside the camera
-// it would fill the screen's edge, cut by the near plane), and a robot that
+// it would fill the screen's edge, cut by the near plane), and so does one
+// the camera frames badly farther off: a part of it in view but cut by the
+// near plane, or a runner taller or wider than `edgeShare` of the screen
+// running over the screen's edge (a robot passing the camera's corner shows
+// as a giant cut-off limb there). A robot that
 // comes within `nearRadius` (a lane passing through the rig, or right in
 // front of the lens) is not drawn at all, nor its name label, until it is
 // clear again.
@@ -38,6 +42,9 @@ class CameraClearView : public fe::Component {
   float nearFade = 3.f;
   float fadedAlpha = 0.25f;
   float fadeSpeed = 4;  // of the fade, per second
+  float edgeShare = 0.3f;
+  // The screen's width over its height: the window the game opens.
+  float screenAspect = 16.f / 9.f;
 
   void Start() override;
   void Update() override;
@@ -114,6 +121,10 @@ class CameraClearView : public fe::Component {
   struct Line {
     glm::vec3 from, along;
     float inverseLength2;
+    // The camera's: view and projection, and the tangent of half its
+    // vertical field of view.
+    glm::mat4 viewProj{1};
+    float tanHalfFov = 0.58f;
   };
   // True when, by its reach alone, no part of the unit can be in the way of
   // the line nor within `nearRadius` of its start.
@@ -122,6 +133,10 @@ class CameraClearView : public fe::Component {
   // Whether a part of the unit, as it stands now, comes within `radius` of
   // the line from `eye` to `look`; `nearest` gets its parts' distance to the eye.
   bool InTheWay(const Unit& u, glm::vec3 eye, glm::vec3 look, float& nearest) const;
+  // Whether the camera frames the unit badly: a part in view cut by the near
+  // plane, or (with `edges`) the unit running over the screen's edge while
+  // taller or wider than `edgeShare` of it.
+  bool Crowds(const Unit& u, const Line& line, bool edges) const;
   void Apply(Unit& u) const;
   // One unit's frame: its layout when the tree changed, whether it is in
   // the way, its fade.

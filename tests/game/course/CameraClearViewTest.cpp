@@ -90,6 +90,38 @@ TEST_F(CameraClearViewTest, ARobotBesideTheCameraFadesWithItsName) {
   }
 }
 
+// The camera where the chase camera holds it, 4.5 m behind and 2.2 m above
+// the runner, looking down at its chest: a robot is judged by what it covers
+// of the screen, not only by how far it is from the camera.
+TEST(CameraClearViewFraming, ARobotTheFrameCutsCloseUpFadesOneInFullViewDoesNot) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[
+      {"name":"Cam","tag":"MainCamera","position":[0,2.2,-4.5],"rotation":[11.3,0,0],"components":[{"type":"Camera"}]},
+      {"name":"Runner"},
+      {"name":"Robot","position":[30,0,0],"components":[{"type":"CharacterControl"}],"children":[
+        {"name":"Body","position":[0,0.875,0],"components":[{"type":"MeshRenderer","mesh":"box","size":[0.5,1.75,0.35]}]}]},
+      {"name":"View","components":[{"type":"CameraClearView","target":"Runner","fadeSpeed":4}]}]})"));
+  tw.Frames(1);
+  auto* view = tw.Find("View")->GetComponent<CameraClearView>();
+  auto* robot = tw.Find("Robot");
+  struct Case {
+    glm::vec3 at;
+    bool faded;
+    const char* what;
+  } cases[] = {{{1.2f, 0, 2}, false, "ahead, a lane over, in full view"},
+               {{1.2f, 0, 0}, false, "level with the runner"},
+               {{-2.4f, 0, -1}, false, "two lanes over, nearer, still all in the frame"},
+               {{1.2f, 0, -5}, true, "beside and just behind the camera"},
+               {{3.2f, 0, -1.3f}, true, "over 4 m off, cut by the screen's right edge, half its height"},
+               {{-3.3f, 0, -1.3f}, true, "the same on the left"},
+               {{13, 0, 8}, false, "far off at the edge of the frame: small there"}};
+  for (const Case& c : cases) {
+    robot->transform().setPosition(c.at);
+    tw.Seconds(0.5);
+    EXPECT_EQ(view->FadeOf(robot), c.faded ? 1.f : 0.f) << c.what;
+  }
+}
+
 }  // namespace
 
 // A unit whose own origin stands far off still fades when a part of it
