@@ -95,16 +95,19 @@ void TrackRoad::PaintLines(const std::vector<glm::vec3>& pts, bool closed, float
     mr->width = kLineWidth;
     mr->loop = closed;
   }
-  // The dashes: quads along the middle, measured along the road.
+  // The dashes: quads along the middle (or `centreOffset` off it), measured
+  // along the road.
+  std::vector<glm::vec3> middle(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) middle[i] = pts[i] + side[i] * centreOffset;
   fe::MeshRenderer* mr = Line(gameObject(), "CentreLine");
   mr->mesh = "custom";
   mr->vertices.clear();
   mr->indices.clear();
-  const size_t segments = closed ? pts.size() : pts.size() - 1;
+  const size_t segments = closed ? middle.size() : middle.size() - 1;
   float at = 0;  // metres from the start of a dash or gap
   bool dash = true;
   for (size_t i = 0; i < segments; ++i) {
-    const glm::vec3 a = pts[i], b = pts[(i + 1) % pts.size()];
+    const glm::vec3 a = middle[i], b = middle[(i + 1) % middle.size()];
     const float len = glm::distance(a, b);
     float t = 0;
     while (t < len) {
@@ -133,5 +136,6 @@ FE_REGISTER(TrackRoad) {
       .Field("length", &TrackRoad::length)
       .Field("spacing", &TrackRoad::spacing)
       .Field("lift", &TrackRoad::lift)
-      .Field("markings", &TrackRoad::markings);
+      .Field("markings", &TrackRoad::markings)
+      .Field("centreOffset", &TrackRoad::centreOffset);
 }

@@ -27,6 +27,9 @@ class TrackRoad : public fe::Component {
   // a dashed one down the middle (children EdgeLineL, EdgeLineR and
   // CentreLine, on the layer ray casts skip); empty: none.
   std::string markings;
+  // Metres right of the track (as it runs) the dashed line is painted: off
+  // the running line, between the lanes, where the field is not centred on it.
+  float centreOffset = 0;
 
   // The points the ribbon runs through, in this object's space; empty
   // without a track.

@@ -28,6 +28,9 @@ ROBOT_OUTFITS = [
 ROBOT_CUTS = ["tee", "singlet", "long", "singlet", "tee", "long", "tee"]
 # The computer runners' lanes: metres right of the player's track.
 ROBOT_OFFSETS = [-1.2, 1.2, -2.4, 2.4, -3.6, 3.6, 4.8]
+# A painted road's dashed line: halfway from the player's track to the first
+# lane on its right, so nobody runs on it.
+CENTRE_LINE = min(off for off in ROBOT_OFFSETS if off > 0) / 2
 
 
 def robot_tracks(base, wps, looped=True, scale=1.0):
@@ -62,7 +65,8 @@ def course(*, name, comment, light, ground, waypoints, road_width, road_color, p
     climbs; `zones` (track, width) the footprint zones laid along the tracks'
     first stretch (width None: most of the player's road); `more_lanes` the
     computer runners' lanes beside the other tracks (results of lanes_beside)."""
-    tracks = ([road("DollyTrack1", waypoints, road_width, road_color, detail=road_detail, markings=road_markings)] + list(more_tracks) +
+    tracks = ([road("DollyTrack1", waypoints, road_width, road_color, detail=road_detail, markings=road_markings,
+                    centre_offset=CENTRE_LINE if road_markings else 0.0)] + list(more_tracks) +
               robot_tracks("RobotTrack", waypoints) + list(more_lanes))
     objs = [obj("Directional Light", rot=light["rot"], comps=[dict({"type": "Light"}, **light["light"])])]
     objs += ground

@@ -102,14 +102,17 @@ def hut():
         obj("Roof", pos=(0, 5.05, 0), comps=[mr("custom", [5.6, 2.0, 5.6], "#c8a165", detail="sand", **HIPPED)])]
 
 
-def road_components(wps, width, color, looped, detail="asphalt", markings=None):
-    """`markings` "lines" paints an asphalt road's edge and centre lines."""
+def road_components(wps, width, color, looped, detail="asphalt", markings=None, centre_offset=0.0):
+    """`markings` "lines" paints an asphalt road's edge and centre lines, the
+    dashed one `centre_offset` metres right of the track."""
     path = {"type": "PathTrack", "looped": looped}
     if wps is not None:
         path = {"type": "PathTrack", "waypoints": wps, "looped": looped}
     track_road = {"type": "TrackRoad", "spacing": 2}
     if markings:
         track_road["markings"] = markings
+    if centre_offset:
+        track_road["centreOffset"] = centre_offset
     return [path, track_road,
             {"type": "MeshRenderer", "mesh": "ribbon", "width": width, "color": color, "loop": looped, "detail": detail},
             {"type": "MeshCollider"}]
@@ -176,8 +179,8 @@ def random_tree(kind, name, pos, rng, trunk=TRUNK, crown=CROWN):
     return PALM_TREE.instance(obj(name, pos=pos, children=palm_tree(h, lean, angles, crown)))
 
 
-def road(name, wps, width, color, looped=True, detail="asphalt", markings=None):
-    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped, detail, markings)))
+def road(name, wps, width, color, looped=True, detail="asphalt", markings=None, centre_offset=0.0):
+    return ROAD.instance(obj(name, comps=road_components(wps, width, color, looped, detail, markings, centre_offset)))
 
 
 def bank(track, color, detail, base=-0.45):

@@ -67,7 +67,9 @@ TEST(TrackRoad, LinesArePaintedOnTheRoad) {
     {"type":"TrackRoad","spacing":1,"markings":"lines"},{"type":"MeshRenderer","mesh":"ribbon","width":8},
     {"type":"MeshCollider"}]},
     {"name":"Bare","components":[{"type":"PathTrack","waypoints":[[0,0,0],[0,0,50]]},
-    {"type":"TrackRoad","markings":"zebra"},{"type":"MeshRenderer","mesh":"ribbon","width":8}]}]})"));
+    {"type":"TrackRoad","markings":"zebra"},{"type":"MeshRenderer","mesh":"ribbon","width":8}]},
+    {"name":"Shifted","components":[{"type":"PathTrack","waypoints":[[100,0,0],[100,0,50]]},
+    {"type":"TrackRoad","markings":"lines","centreOffset":0.6},{"type":"MeshRenderer","mesh":"ribbon","width":8}]}]})"));
   tw.Frames(1);
   auto* track = tw.Find("Track")->GetComponent<fe::PathTrack>();
   // Across the track at a place: how far off the centre (seen from above),
@@ -117,6 +119,12 @@ TEST(TrackRoad, LinesArePaintedOnTheRoad) {
   ASSERT_TRUE(fe::Physics::Raycast(mid + glm::vec3(0, 1, 0), {0, -1, 0}, hit));
   EXPECT_EQ(&hit.collider->gameObject(), tw.Find("Track")) << "ray casts pass the paint and stand on the road";
   EXPECT_EQ(tw.Find("Bare/CentreLine"), nullptr);
+  // Moved off the middle to the right of the way the track runs (+z here),
+  // the edges staying where they were.
+  const auto& shifted = tw.Find("Shifted/CentreLine")->GetComponent<fe::MeshRenderer>()->vertices;
+  ASSERT_FALSE(shifted.empty());
+  for (const glm::vec3& q : shifted) EXPECT_NEAR(q.x, 100.6f, 0.07f) << "a dash's corner";
+  EXPECT_NEAR(tw.Find("Shifted/EdgeLineR")->GetComponent<fe::MeshRenderer>()->points[3].x, 100 + 4 - 0.35f, 1e-3f);
   EXPECT_TRUE(tw.Logged("markings 'zebra' are not known"));
 }
 

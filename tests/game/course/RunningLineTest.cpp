@@ -41,6 +41,9 @@ constexpr float kAcross = 0.25f;
 constexpr float kContrast = 0.2f;
 // The footprint zone keeps the runner on it for this much of its length.
 constexpr float kZoneShare = 0.9f;
+// A runner's shoes land up to this far either side of its line (the hips
+// 0.09 m out, half a shoe): a painted line whose edge is nearer is run on.
+constexpr float kOffThePaint = 0.15f;
 
 struct Course {
   const char* scene;
@@ -292,6 +295,69 @@ TEST_P(RunningLine, TheFootprintZoneLiesAlongTheRunningLine) {
   });
   EXPECT_FALSE(sinks) << "the zone's surface lies up to " << Metres(under.worst) << " m under the road ("
                       << Metres(under.from) << " to " << Metres(under.to) << " m along)";
+}
+
+// A stretch of a painted line: its middle from a to b, and half its width.
+struct Paint {
+  std::string line;
+  glm::vec3 a, b;
+  float halfWidth;
+};
+
+// The lines painted on a road or a track (a road's edge and centre lines,
+// a stadium's lanes), in the world.
+std::vector<Paint> PaintedLines(const fe::Scene& scene) {
+  std::vector<Paint> out;
+  for (const fe::SceneObject* o : scene.AllObjects()) {
+    const std::string& name = o->name();
+    auto* r = o->GetComponent<fe::MeshRenderer>();
+    if (!r || !o->activeInHierarchy() ||
+        !(name.rfind("LaneLine", 0) == 0 || name.rfind("EdgeLine", 0) == 0 || name == "CentreLine"))
+      continue;
+    auto add = [&](glm::vec3 a, glm::vec3 b, float width) {
+      out.push_back({o->path(), o->transform().TransformPoint(a), o->transform().TransformPoint(b), width / 2});
+    };
+    if (r->mesh == "ribbon")
+      for (size_t i = 0; i + 1 < r->points.size() + (r->loop ? 1 : 0); ++i)
+        add(r->points[i], r->points[(i + 1) % r->points.size()], r->width);
+    else if (r->mesh == "custom")  // dashes: quads across the line
+      for (size_t k = 0; k + 3 < r->vertices.size(); k += 4) {
+        const auto& v = r->vertices;
+        add((v[k] + v[k + 1]) / 2.f, (v[k + 2] + v[k + 3]) / 2.f, glm::distance(v[k], v[k + 1]));
+      }
+  }
+  return out;
+}
+
+float DistanceSeenFromAbove(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+  const glm::vec2 q(p.x, p.z), u(a.x, a.z), d = glm::vec2(b.x, b.z) - u;
+  const float l2 = glm::dot(d, d);
+  const float t = l2 > 0 ? glm::clamp(glm::dot(q - u, d) / l2, 0.f, 1.f) : 0.f;
+  return glm::distance(q, u + d * t);
+}
+
+// Nobody runs on the paint: every runner's line (the player's and the
+// computer runners' lanes) keeps clear of every painted line of the course.
+TEST_P(RunningLine, EveryRunnersLineKeepsOffThePaintedLines) {
+  const auto lines = PaintedLines(tw.world.activeScene());
+  std::string faults;
+  for (const fe::SceneObject* o : tw.world.activeScene().AllObjects()) {
+    auto* runner = o->GetComponent<CharacterControl>();
+    if (!runner || !runner->pathCart || !runner->pathCart->track) continue;
+    const fe::PathTrack* lane = runner->pathCart->track.get();
+    std::map<std::string, Span> on;  // painted line: where the runner's line comes nearest
+    for (float s = 0; s < lane->length(); s += kStep) {
+      const glm::vec3 p = lane->PointAt(s);
+      for (const Paint& paint : lines)
+        if (const float d = DistanceSeenFromAbove(p, paint.a, paint.b) - paint.halfWidth; d < kOffThePaint)
+          on[paint.line].Add(s, d, true);
+    }
+    for (auto& [line, span] : on)
+      faults += "\n  " + o->name() +
+                (span.worst <= 0 ? " runs on " : " runs " + Metres(span.worst) + " m from the edge of ") + line + " (" +
+                Metres(span.from) + " to " + Metres(span.to) + " m along its line)";
+  }
+  EXPECT_TRUE(faults.empty()) << "on the paint:" << faults;
 }
 
 const Course kCourses[] = {
