@@ -15,12 +15,18 @@ CONTROL = NAME + "#RoleRun"  # what the receiver hands the machine's speed
 ON_PATH = 0.06
 
 
+# A turn button's side: big enough to hold with a thumb, small enough that
+# the endless trail's panels, power-ups unfolded, cover at most a quarter of
+# the screen.
+TURN_BUTTON = 140
+
+
 def turn_button(name, anchor_x, x, caption):
     """A round button at a lower corner, big enough to hold with a thumb."""
     return {"prefab": "WorkoutButton", "name": name, "position": [x, 24, 0], "overrides": {
-        ".#RectTransform": {"size": [160, 160], "anchor": [anchor_x, 0], "pivot": [anchor_x, 0]},
-        ".#Image": {"color": "#1f2d3dcc", "cornerRadius": 80},
-        "Text#RectTransform": {"size": [160, 160]},
+        ".#RectTransform": {"size": [TURN_BUTTON, TURN_BUTTON], "anchor": [anchor_x, 0], "pivot": [anchor_x, 0]},
+        ".#Image": {"color": "#1f2d3dcc", "cornerRadius": TURN_BUTTON // 2},
+        "Text#RectTransform": {"size": [TURN_BUTTON, TURN_BUTTON]},
         "Text#Text": {"text": caption, "fontSize": 40}}}
 
 

@@ -78,7 +78,7 @@ def button(name, pos, size, color, caption, font, anchor=TOP_LEFT, corner=12, **
 
 
 # The six power-up buttons unfolded: a row above the start button.
-POWER_UP_XS, POWER_UP_Y, POWER_UP_SIZE = [-230, -138, -46, 46, 138, 230], 124, (84, 52)
+POWER_UP_XS, POWER_UP_Y, POWER_UP_SIZE = [-210, -126, -42, 42, 126, 210], 124, (76, 48)
 # The dock, left of the start button, with the fold buttons.
 DOCK_X = -214
 
@@ -100,12 +100,17 @@ def buttons(hints, boat):
 
 def fold_buttons():
     """One button unfolds the six power-up buttons, its twin folds them back
-    (each gives way to the other, as the top bar's open and close)."""
+    (each gives way to the other, as the top bar's open and close). While
+    the row is out the two hint tags give way to it, so that the panels
+    still cover at most a quarter of the screen."""
     shown = ["Buttons/Button%d" % k for k in range(6)]
+    hints = ["Buttons/Button6", "Buttons/Button7"]
     unfold = button("PowerUpsOpen", (DOCK_X, 36, 0), (88, 56), "#f39c12", "道具", 24, anchor=BOTTOM)
     fold = button("PowerUpsClose", (DOCK_X, 36, 0), (88, 56), "#44546a", "收起", 24, anchor=BOTTOM, active=False)
-    unfold["components"].append({"type": "ShowOnClick", "show": shown + ["PowerUpsClose"], "hide": ["PowerUpsOpen"]})
-    fold["components"].append({"type": "ShowOnClick", "show": ["PowerUpsOpen"], "hide": shown + ["PowerUpsClose"]})
+    unfold["components"].append({"type": "ShowOnClick", "show": shown + ["PowerUpsClose"],
+                                 "hide": ["PowerUpsOpen"] + hints})
+    fold["components"].append({"type": "ShowOnClick", "show": ["PowerUpsOpen"] + hints,
+                               "hide": shown + ["PowerUpsClose"]})
     return [unfold, fold]
 
 

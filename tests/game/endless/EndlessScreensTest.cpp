@@ -163,12 +163,23 @@ TEST_P(EndlessScreens, EachReadingShowsOnceAndTheKayakShowsNoSlopeOrSteps) {
 }
 
 // The share of the screen the panels take, at the two common window sizes,
-// with the power-up buttons as the scene starts (folded) and unfolded.
+// with the power-up buttons as the scene starts (folded) and unfolded: a
+// player may keep them open all the run.
 TEST_P(EndlessScreens, InPlayThePanelsCoverAtMostAQuarterOfTheScreen) {
-  for (const glm::vec2 screen : {glm::vec2{1280, 720}, glm::vec2{1920, 1080}}) {
-    const double folded = CoveredArea(ScreenPieces(tw, screen), screen) / (screen.x * screen.y);
-    EXPECT_LE(folded, 0.25) << GetParam().name << " at " << screen.x << "x" << screen.y;
-    std::printf("%s %gx%g: panels cover %.1f %% of the screen\n", GetParam().name, screen.x, screen.y, 100 * folded);
+  for (const char* buttons : {"folded", "unfolded"}) {
+    if (buttons == std::string("unfolded")) {
+      // The power-up park has no buttons to unfold: its pickups give the power-ups.
+      if (!ShownNow("CanvasPowerUp/PowerUpsOpen")) continue;
+      ASSERT_TRUE(tw.Find("CanvasPowerUp/PowerUpsOpen")->GetComponent<fe::Button>()->Click());
+      tw.Frames(1);
+    }
+    for (const glm::vec2 screen : {glm::vec2{1280, 720}, glm::vec2{1920, 1080}}) {
+      const double share = CoveredArea(ScreenPieces(tw, screen), screen) / (screen.x * screen.y);
+      EXPECT_LE(share, 0.25) << GetParam().name << " at " << screen.x << "x" << screen.y << ", the power-ups "
+                             << buttons;
+      std::printf("%s %gx%g, power-ups %s: panels cover %.1f %% of the screen\n", GetParam().name, screen.x, screen.y,
+                  buttons, 100 * share);
+    }
   }
 }
 
@@ -184,10 +195,15 @@ TEST_P(EndlessScreens, ThePowerUpButtonsFoldIntoOne) {
     for (int k = 0; k < 6; ++k) n += ShownNow(("CanvasPowerUp/Buttons/Button" + std::to_string(k)).c_str());
     return n;
   };
+  auto hintsShown = [&] {
+    return ShownNow("CanvasPowerUp/Buttons/Button6") + ShownNow("CanvasPowerUp/Buttons/Button7");
+  };
   EXPECT_EQ(buttonsShown(), 0) << "folded as the run starts";
+  EXPECT_EQ(hintsShown(), 2);
   ASSERT_TRUE(tw.Find("CanvasPowerUp/PowerUpsOpen")->GetComponent<fe::Button>()->Click());
   tw.Frames(1);
   EXPECT_EQ(buttonsShown(), 6);
+  EXPECT_EQ(hintsShown(), 0) << "the hint tags give way to the row";
   EXPECT_FALSE(ShownNow("CanvasPowerUp/PowerUpsOpen"));
   const glm::vec2 screen{1280, 720};
   const double unfolded = CoveredArea(ScreenPieces(tw, screen), screen) / (screen.x * screen.y);
@@ -195,6 +211,7 @@ TEST_P(EndlessScreens, ThePowerUpButtonsFoldIntoOne) {
   ASSERT_TRUE(tw.Find("CanvasPowerUp/PowerUpsClose")->GetComponent<fe::Button>()->Click());
   tw.Frames(1);
   EXPECT_EQ(buttonsShown(), 0);
+  EXPECT_EQ(hintsShown(), 2) << "and come back as it folds";
   EXPECT_TRUE(ShownNow("CanvasPowerUp/PowerUpsOpen"));
 }
 
