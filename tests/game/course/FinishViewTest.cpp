@@ -4,10 +4,16 @@
 // in view beside them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/FrameSetup.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/UiLayout.h"
 #include "game/GameTest.h"
@@ -79,6 +85,60 @@ TEST_P(FinishView, TheRankPageLeavesTheCelebrationAndTheControlsInView) {
       shown(o->transform().position(), o->path());
     }
   EXPECT_EQ(bursts, 3) << "the fireworks are going off";
+}
+
+// The finish arch never sits on the camera: from the approach to the end of
+// the celebration no part of it drawn in view is cut by the near plane (the
+// inside of a post or the banner filling the screen). The fireworks over it
+// are no part of it: their sparks fly round the camera.
+TEST_P(FinishView, TheArchIsNeverCutByTheNearPlane) {
+  Start(GetParam().scene, GetParam().machineType, 400);
+  const fe::SceneObject* arch = tw.Find("FinishLine/Arch");
+  ASSERT_NE(arch, nullptr);
+  std::map<std::string, fe::MeshData> meshes;
+  std::set<std::string> cut;
+  int looked = 0, after = -1;
+  float nearest = 1e9f;  // the camera's distance to the arch's nearest corner
+  for (int s = 0; s < 160 && after < 12; ++s) {
+    const bool paused = Called("pauseMachine");
+    if (paused && after < 0) after = 0;
+    if (after >= 0) ++after;
+    distance += paused ? 0 : 12 / 3.6;
+    ++elapsed;
+    Reading(paused ? 0 : 12);
+    // From the last 60 m on, every third frame.
+    for (int f = 0; f < 20; ++f) {
+      tw.Frames(3);
+      if (distance < 400 - 60) continue;
+      const fe::FrameSetup frame = fe::BuildFrame(tw.world.activeScene(), {1280, 720});
+      const glm::mat4 vp = frame.proj * frame.view;
+      for (const fe::DrawItem& d : frame.items) {
+        bool below = false;
+        for (const fe::SceneObject* o = &d.renderer->gameObject(); o && !below; o = o->parent()) below = o == arch;
+        if (!below) continue;
+        ++looked;
+        auto it = meshes.find(d.mesh.key);
+        if (it == meshes.end()) it = meshes.emplace(d.mesh.key, fe::BuildMesh(*d.renderer, nullptr)).first;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        bool front = false, behind = false;
+        for (const glm::vec3& p : it->second.positions) {
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+          const glm::vec4 c = vp * d.model * glm::vec4(p, 1);
+          (c.z < -c.w ? behind : front) = true;
+        }
+        for (const glm::vec3& p : it->second.positions)
+          nearest = std::min(nearest, glm::distance(glm::vec3(d.model * glm::vec4(p, 1)), frame.cameraPosition));
+        if (front && behind && !fe::BoxOutsideView(vp * d.model, lo, hi))
+          cut.insert(d.renderer->gameObject().path() + " at " + std::to_string(s) + " s");
+      }
+    }
+  }
+  EXPECT_GE(after, 0) << "the runner never reached the finish";
+  EXPECT_GT(looked, 0) << "the arch was never drawn";
+  EXPECT_TRUE(cut.empty()) << "cut by the near plane: " << testing::PrintToString(cut);
+  std::printf("%s type %s: the camera came within %.2f m of the arch\n", GetParam().scene.c_str(),
+              GetParam().machineType, nearest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, FinishView, ::testing::ValuesIn(course_test::CoursesAndMachines()),
