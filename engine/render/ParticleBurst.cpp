@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace fe {
@@ -47,8 +48,14 @@ void ParticleBurst::Burst() {
     mr->size = glm::vec3(size);
     mr->color =
         colors.empty() ? Color::White() : colors[static_cast<size_t>(rng_.Range(0, static_cast<int>(colors.size())))];
+    ShowAway(*o, *mr);
     sparks_.push_back({o, dir * speed * rng_.Range(0.7f, 1.f), 0.f});
   }
+}
+
+void ParticleBurst::ShowAway(SceneObject& spark, MeshRenderer& renderer) const {
+  const Camera* cam = Camera::main();
+  renderer.visible = !cam || glm::distance(spark.transform().position(), cam->transform().position()) >= clearOfCamera;
 }
 
 int ParticleBurst::liveSparks() const {
@@ -69,7 +76,10 @@ void ParticleBurst::Update() {
     s.velocity.y -= gravity * dt;
     auto& t = s.obj->transform();
     t.setLocalPosition(t.localPosition() + s.velocity * dt);
-    if (auto* mr = s.obj->GetComponent<MeshRenderer>()) mr->size = glm::vec3(size * (1 - s.age / lifetime));
+    if (auto* mr = s.obj->GetComponent<MeshRenderer>()) {
+      mr->size = glm::vec3(size * (1 - s.age / lifetime));
+      ShowAway(*s.obj, *mr);
+    }
   }
   std::erase_if(sparks_, [](const Spark& s) { return !s.obj; });
   if (repeatEvery > 0) {
@@ -94,6 +104,7 @@ FE_REGISTER(ParticleBurst) {
       .Field("repeatEvery", &ParticleBurst::repeatEvery)
       .Field("spreadRadius", &ParticleBurst::spreadRadius)
       .Field("colors", &ParticleBurst::colors)
-      .Field("seed", &ParticleBurst::seed);
+      .Field("seed", &ParticleBurst::seed)
+      .Field("clearOfCamera", &ParticleBurst::clearOfCamera);
   t.Method("Burst", &ParticleBurst::Burst);
 }

@@ -9,6 +9,7 @@
 
 namespace fe {
 
+class MeshRenderer;
 class SceneObject;
 
 // A small firework: each activation throws `count` glowing sparks upward and
@@ -28,6 +29,9 @@ class ParticleBurst : public Component {
   float spreadRadius = 0;     // each burst starts this far from the centre, at random
   std::vector<Color> colors;  // spark colours picked at random; empty: white
   int seed = 1;
+  // A spark nearer the main camera than this is not drawn: flying past the
+  // lens it would fill the screen, cut by the near plane.
+  float clearOfCamera = 1.5f;
 
   // Throws one burst now.
   void Burst();
@@ -45,6 +49,7 @@ class ParticleBurst : public Component {
     float age;
   };
   std::vector<Spark> sparks_;
+  void ShowAway(SceneObject& spark, MeshRenderer& renderer) const;
   Random rng_;
   bool seeded_ = false;
   float sinceBurst_ = 0;

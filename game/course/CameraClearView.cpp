@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/course/CharacterControl.h"
 
 namespace {
@@ -54,7 +55,14 @@ void CameraClearView::Collect(fe::SceneObject* object, bool runner, bool grows) 
 }
 
 void CameraClearView::Refresh(Unit& u) {
-  const auto renderers = u.object->GetComponentsInChildren<fe::MeshRenderer>(true);
+  auto renderers = u.object->GetComponentsInChildren<fe::MeshRenderer>(true);
+  // A firework's sparks are no part of what they fly round (over the arch,
+  // past the camera): they would fade the arch under them. They keep clear
+  // of the camera themselves.
+  std::erase_if(renderers, [](const fe::MeshRenderer* r) {
+    const fe::SceneObject* up = r->gameObject().parent();
+    return up && up->GetComponent<fe::ParticleBurst>();
+  });
   if (renderers.size() == u.parts.size()) return;
   std::vector<Part> parts;
   for (auto* r : renderers) {

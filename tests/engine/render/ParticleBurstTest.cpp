@@ -53,4 +53,27 @@ TEST(ParticleBurst, RepeatsWhileActiveAndClearsWhenHidden) {
   EXPECT_EQ(tw.Find("FX")->childCount(), 0u);
 }
 
+// Sparks thrown straight up through the camera's place: none is drawn
+// nearer the lens than clearOfCamera, the rest are.
+TEST(ParticleBurst, SparksAreNotDrawnPastTheLens) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[
+    {"name":"Cam","tag":"MainCamera","position":[0,4,0],"components":[{"type":"Camera"}]},
+    {"name":"FX","position":[0,2,0],"components":[{"type":"ParticleBurst","count":20,"lifetime":1.2,"upward":0.9,
+      "speed":5,"gravity":0,"clearOfCamera":1.5}]}]})"));
+  const glm::vec3 lens(0, 4, 0);
+  int hidden = 0, shown = 0;
+  for (int f = 0; f < 60; ++f) {
+    tw.Frames(1);
+    for (auto* spark : tw.Find("FX")->childrenView()) {
+      const float d = glm::distance(spark->transform().position(), lens);
+      const bool visible = spark->GetComponent<fe::MeshRenderer>()->visible;
+      EXPECT_EQ(visible, d >= 1.5f) << "a spark " << d << " m from the camera";
+      (visible ? shown : hidden) += 1;
+    }
+  }
+  EXPECT_GT(hidden, 0) << "the sparks flew past the camera";
+  EXPECT_GT(shown, 0);
+}
+
 }  // namespace

@@ -90,6 +90,28 @@ TEST_F(CameraClearViewTest, ARobotBesideTheCameraFadesWithItsName) {
   }
 }
 
+// The fireworks over the finish arch are no part of it: sparks flying round
+// the camera (the burst right at it) leave the arch, well clear of the
+// camera and of the line to the runner, as it is drawn.
+TEST(CameraClearViewFireworks, SparksPastTheCameraLeaveTheArchAsItIs) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadJson(R"({"name":"T","objects":[
+      {"name":"Cam","tag":"MainCamera","position":[0,2,-8],"components":[{"type":"Camera"}]},
+      {"name":"Runner"},
+      {"name":"Finish","position":[6,0,4],"children":[
+        {"name":"Post","position":[0,2,0],"components":[{"type":"MeshRenderer","mesh":"box","size":[0.4,4,0.4]}]},
+        {"name":"FX","position":[-6,0,-12],"components":[{"type":"ParticleBurst","count":30,"speed":2,"upward":0,
+          "gravity":0,"lifetime":1.5,"repeatEvery":0.5}]}]},
+      {"name":"View","components":[{"type":"CameraClearView","target":"Runner","units":["Finish"],"fadeSpeed":4}]}]})"));
+  auto* view = tw.Find("View")->GetComponent<CameraClearView>();
+  for (int s = 0; s < 8; ++s) {
+    tw.Seconds(0.25);
+    ASSERT_GT(tw.Find("Finish/FX")->childCount(), 0u) << "sparks are flying";
+    EXPECT_EQ(view->FadeOf(tw.Find("Finish")), 0) << "at " << 0.25 * (s + 1) << " s";
+  }
+  EXPECT_FLOAT_EQ(tw.Find("Finish/Post")->GetComponent<fe::MeshRenderer>()->color.a, 1);
+}
+
 // The camera where the chase camera holds it, 4.5 m behind and 2.2 m above
 // the runner, looking down at its chest: a robot is judged by what it covers
 // of the screen, not only by how far it is from the camera.
