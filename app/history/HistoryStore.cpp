@@ -92,10 +92,12 @@ bool Settle(sqlite3* db, const std::string& path, std::string& error) {
     return false;
   }
   std::string e;
-  // WAL: a reader never waits for the writer, and a process killed mid-write
-  // loses at most the transaction it had open.
-  if (!Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", e) ||
-      !Migrate(db, static_cast<int>(*version), LatestSchema(), e)) {
+  // Migrated first: a step that fails rolls back and leaves the file as it
+  // was, while the switch to WAL writes the file's header. WAL: a reader
+  // never waits for the writer, and a process killed mid-write loses at
+  // most the transaction it had open.
+  if (!Exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", e) ||
+      !Migrate(db, static_cast<int>(*version), LatestSchema(), e) || !Exec(db, "PRAGMA journal_mode = WAL;", e)) {
     error = fmt::format("{}: {}", path, e);
     return false;
   }

@@ -141,6 +141,9 @@ TEST(HistoryStore, RefusesAFileThatIsNotAWorkoutHistoryAndLeavesItAsItIs) {
          MakeDb(p, "PRAGMA application_id = 1179080520; PRAGMA user_version = -553648129; CREATE TABLE workouts (id);");
        },
        "has a damaged schema number (-553648129)"},
+      {"a schema number without its tables",
+       [](const std::string& p) { MakeDb(p, "PRAGMA application_id = 1179080520; PRAGMA user_version = 2;"); },
+       "schema step 2 -> 3 failed"},
   };
   for (const Case& c : cases) {
     const std::string path = apptest::TempPath("refused.db");
