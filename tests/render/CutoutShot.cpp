@@ -18,8 +18,6 @@ namespace {
 
 using shot::check;
 
-int Brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
     glm::vec2 at;
     const bool shows = view.shows(world, at, 4);
     check(shows, what + " is in view");
-    if (shows) value = Brightness(pic.at(static_cast<int>(at.x), static_cast<int>(at.y)));
+    if (shows) value = shot::brightness(pic.at(static_cast<int>(at.x), static_cast<int>(at.y)));
     return shows;
   };
   int open = 0, hole = 0;

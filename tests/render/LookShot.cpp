@@ -23,8 +23,6 @@ using shot::check;
 
 constexpr int kDarker = 24;  // summed over the channels
 
-int Brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
-
 // Edges of bright lines on a darker ground in the lower middle of the
 // picture (under no panel): how many were found, and at how many a pixel
 // between the ground's brightness and the line's lies on the edge.
@@ -35,9 +33,9 @@ Edges LineEdges(const shot::Picture& pic, const shot::View& view) {
   Edges e;
   for (int y = pic.h * 55 / 100; y < pic.h * 85 / 100; y += 3)
     for (int x = pic.w / 5 + 6; x < pic.w * 4 / 5 - 6; ++x) {
-      const int ground = Brightness(pic.at(x - 5, y)), line = Brightness(pic.at(x + 3, y));
+      const int ground = shot::brightness(pic.at(x - 5, y)), line = shot::brightness(pic.at(x + 3, y));
       // A rise of a bright line out of the ground within a few pixels.
-      if (line < 600 || line - ground < 150 || Brightness(pic.at(x - 1, y)) > ground + 10) continue;
+      if (line < 600 || line - ground < 150 || shot::brightness(pic.at(x - 1, y)) > ground + 10) continue;
       if (view.underUi({static_cast<float>(x - 5), static_cast<float>(y)}) ||
           view.underUi({static_cast<float>(x + 3), static_cast<float>(y)}))
         continue;
@@ -45,7 +43,7 @@ Edges LineEdges(const shot::Picture& pic, const shot::View& view) {
       const int lo = ground + (line - ground) / 5, hi = line - (line - ground) / 5;
       bool between = false;
       for (int k = 0; k <= 3; ++k) {
-        const int b = Brightness(pic.at(x + k, y));
+        const int b = shot::brightness(pic.at(x + k, y));
         between = between || (b > lo && b < hi);
       }
       e.smoothed += between;
@@ -104,7 +102,7 @@ int main(int argc, char** argv) {
       for (int dx = -2; dx <= 2; ++dx) {
         const int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
         ++places;
-        darker += Brightness(low.at(x, y)) - Brightness(high.at(x, y)) >= kDarker;
+        darker += shot::brightness(low.at(x, y)) - shot::brightness(high.at(x, y)) >= kDarker;
       }
     check(darker * 2 > places, std::to_string(darker) + " of " + std::to_string(places) +
                                    " places where the sun's shadow of the runner falls are darker with the high tier");
@@ -118,8 +116,8 @@ int main(int argc, char** argv) {
     for (int x = 1; x + 1 < high.w; ++x) {
       int around = 0;
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) around = std::max(around, Brightness(low.at(x + dx, y + dy)));
-      lighter += Brightness(high.at(x, y)) > around + 2 * kDarker;
+        for (int dx = -1; dx <= 1; ++dx) around = std::max(around, shot::brightness(low.at(x + dx, y + dy)));
+      lighter += shot::brightness(high.at(x, y)) > around + 2 * kDarker;
     }
   check(lighter * 1000 < high.w * high.h, std::to_string(lighter) + " pixels are lighter with the sun's shadows");
 

@@ -26,8 +26,6 @@ using shot::check;
 // A pixel this much darker (summed over the channels) shows the shadow.
 constexpr int kDarker = 24;
 
-int Brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
-
 struct Box {
   glm::vec2 lo{1e9f}, hi{-1e9f};
   bool holds(int x, int y) const { return x >= lo.x - 2 && y >= lo.y - 2 && x <= hi.x + 2 && y <= hi.y + 2; }
@@ -74,7 +72,7 @@ int main(int argc, char** argv) {
   };
   auto darkening = [&](glm::vec2 at) {
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-    return Brightness(without.at(x, y)) - Brightness(with.at(x, y));
+    return shot::brightness(without.at(x, y)) - shot::brightness(with.at(x, y));
   };
   // Each shadow's patch of the screen, and the places of its strong middle.
   std::vector<Box> patches;
@@ -122,7 +120,7 @@ int main(int argc, char** argv) {
     for (int x = 0; x < with.w; ++x) {
       const unsigned char *a = with.at(x, y), *b = without.at(x, y);
       if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
-      if (Brightness(a) > Brightness(b) + 3) ++lighter;
+      if (shot::brightness(a) > shot::brightness(b) + 3) ++lighter;
       if (std::none_of(patches.begin(), patches.end(), [&](const Box& p) { return p.holds(x, y); })) ++elsewhere;
     }
   check(lighter == 0, std::to_string(lighter) + " pixels are lighter with the shadows");

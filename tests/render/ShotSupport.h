@@ -39,6 +39,9 @@ struct Picture {
   const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
+// A pixel's red, green and blue summed.
+inline int brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+
 inline bool load(const std::string& path, Picture& p) {
   int n = 0;
   unsigned char* d = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
